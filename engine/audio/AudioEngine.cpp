@@ -1,0 +1,151 @@
+#include "engine/audio/AudioEngine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMixerFrequency = 44100;
+constexpr int kMixerChannels = 2;  // stereo
+constexpr int kMixerChunkSize = 1024;
+constexpr int kPlayOnce = 0;        // Mix_PlayChannel / Mix_PlayMusic: 0 extra loops
+constexpr int kAnyFreeChannel = -1;
+// The silent clock is fed float frame steps; a track ends once less than this is left, so a
+// whole number of frames ends it exactly on its last frame.
+constexpr double kSilentClockTolerance = 1e-6;
+
+AudioEngine* g_audioEngine = nullptr;
+
+Mix_Chunk* asChunk(void* chunk) { return static_cast<Mix_Chunk*>(chunk); }
+Mix_Music* asMusic(void* music) { return static_cast<Mix_Music*>(music); }
+
+}  // namespace
+
+AudioEngine* AudioEngine::getInstance() {
+    if (!g_audioEngine) g_audioEngine = new AudioEngine();
+    return g_audioEngine;
+}
+
+void AudioEngine::destroyInstance() {
+    delete g_audioEngine;
+    g_audioEngine = nullptr;
+}
+
+AudioEngine::~AudioEngine() { closeMixer(); }
+
+void AudioEngine::init(bool silent) {
+    closeMixer();
+    silentRemaining_ = 0.0;
+    silent_ = silent || !openMixer();
+}
+
+bool AudioEngine::openMixer() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logVerbose(std::string("AudioEngine: no audio device, silent audio: ") + SDL_GetError());
+        return false;
+    }
+    if (Mix_OpenAudio(kMixerFrequency, MIX_DEFAULT_FORMAT, kMixerChannels, kMixerChunkSize) != 0) {
+        logVerbose(std::string("AudioEngine: cannot open the mixer, silent audio: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    // Decoders load on first use anyway; asking early only makes a missing one show up at start.
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    opened_ = true;
+    return true;
+}
+
+void AudioEngine::closeMixer() {
+    if (!opened_) return;
+    Mix_HaltChannel(-1);
+    freeMusic();
+    for (auto& entry : chunks_) {
+        if (entry.second) Mix_FreeChunk(asChunk(entry.second));
+    }
+    chunks_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    opened_ = false;
+    silent_ = true;
+}
+
+void AudioEngine::playEffect(const std::string& name) {
+    lastEffect_ = name;
+    ++effectsPlayed_;
+    if (silent_) {
+        // Resolving the name still reports a missing sound in verbose headless runs.
+        FileUtils::getInstance()->fullPathForFilename(name);
+        return;
+    }
+    if (Mix_Chunk* chunk = asChunk(effectChunk(name))) Mix_PlayChannel(kAnyFreeChannel, chunk, kPlayOnce);
+}
+
+void* AudioEngine::effectChunk(const std::string& name) {
+    const auto cached = chunks_.find(name);
+    if (cached != chunks_.end()) return cached->second;
+    // A name that fails is cached as null, so a missing sound is reported once, not on every play.
+    Mix_Chunk* chunk = nullptr;
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    if (!path.empty()) {
+        chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) logVerbose("AudioEngine: cannot decode " + path + ": " + Mix_GetError());
+    }
+    chunks_[name] = chunk;
+    return chunk;
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& name) {
+    // A new request always replaces the current track, even when the new one cannot play.
+    stopBackgroundMusic();
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    if (path.empty()) return;
+    if (silent_) {
+        silentRemaining_ = kSilentTrackSeconds;
+        return;
+    }
+    playMixerMusic(path);
+}
+
+void AudioEngine::playMixerMusic(const std::string& path) {
+    freeMusic();
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (!music) {
+        logVerbose("AudioEngine: cannot decode " + path + ": " + Mix_GetError());
+        return;
+    }
+    music_ = music;
+    if (Mix_PlayMusic(music, kPlayOnce) != 0) {
+        logVerbose("AudioEngine: cannot play " + path + ": " + Mix_GetError());
+    }
+}
+
+void AudioEngine::freeMusic() {
+    if (!music_) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(asMusic(music_));
+    music_ = nullptr;
+}
+
+void AudioEngine::stopBackgroundMusic() {
+    silentRemaining_ = 0.0;
+    if (opened_) Mix_HaltMusic();
+}
+
+bool AudioEngine::isBackgroundMusicPlaying() const {
+    if (silent_) return silentRemaining_ > 0.0;
+    return Mix_PlayingMusic() != 0;
+}
+
+void AudioEngine::update(float dt) {
+    if (!silent_ || silentRemaining_ <= 0.0 || !(dt > 0.f)) return;
+    silentRemaining_ -= static_cast<double>(dt);
+    if (silentRemaining_ < kSilentClockTolerance) silentRemaining_ = 0.0;
+}
+
+}  // namespace engine

@@ -1,0 +1,239 @@
+#include "engine/platform/FileUtils.h"
+
+#include <SDL.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kResourceFolder = "assets";
+constexpr const char* kPrefOrganisation = "zembrak";
+constexpr const char* kPrefApplication = "zembrak";
+constexpr const char* kTempSuffix = ".tmp-XXXXXX";  // mkstemp wants exactly six X's at the end
+
+FileUtils* g_fileUtils = nullptr;
+
+std::string withTrailingSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+/// Joins a folder and a relative name with exactly one '/' between them ("" joins to the name).
+std::string joinPath(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    return withTrailingSlash(dir) + name;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+/// mkdir -p: creates every missing folder of `dir`. True when the folder exists afterwards.
+bool makeDirectories(const std::string& dir) {
+    if (dir.empty()) return false;
+    for (size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
+        const std::string prefix = dir.substr(0, slash);
+        if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    return isDirectory(dir);
+}
+
+/// A drive letter ("C:") makes a name absolute on Windows-style paths even without a separator.
+bool hasDrivePrefix(const std::string& name) {
+    return name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
+}
+
+/// True when some '/'- or '\'-separated component of `name` is exactly "..".
+bool hasParentComponent(const std::string& name) {
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+/// The per-user data folder when nobody chose one: SDL's preference path, else the XDG default.
+std::string defaultWritableDirectory() {
+    if (char* pref = SDL_GetPrefPath(kPrefOrganisation, kPrefApplication)) {
+        std::string dir = pref;
+        SDL_free(pref);
+        return withTrailingSlash(dir);
+    }
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return withTrailingSlash(joinPath(xdg, kPrefApplication));
+    }
+    const char* home = std::getenv("HOME");
+    return withTrailingSlash(joinPath(joinPath(home && *home ? home : ".", ".local/share"), kPrefApplication));
+}
+
+/// Writes all of `size` bytes, resuming after short writes and signals.
+bool writeAll(int fd, const uint8_t* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+std::string parentDirectory(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+/// Makes a finished rename survive a power cut; a failure here does not undo the write.
+void syncDirectory(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    if (!g_fileUtils) {
+        g_fileUtils = new FileUtils();
+        g_fileUtils->root_ = executableDirectory() + kResourceFolder;
+    }
+    return g_fileUtils;
+}
+
+void FileUtils::destroyInstance() {
+    delete g_fileUtils;
+    g_fileUtils = nullptr;
+}
+
+void FileUtils::setResourceRoot(const std::string& root) { root_ = root; }
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
+
+void FileUtils::addSearchPath(const std::string& path) { searchPaths_.push_back(path); }
+
+bool FileUtils::isSafeName(const std::string& name) {
+    if (name.empty()) return false;
+    if (name[0] == '/' || name[0] == '\\' || hasDrivePrefix(name)) return false;
+    return !hasParentComponent(name);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (!isSafeName(name)) {
+        logVerbose("FileUtils: refused file name \"" + name + "\"");
+        return "";
+    }
+    for (const std::string& folder : searchPaths_) {
+        const std::string candidate = joinPath(joinPath(root_, folder), name);
+        if (isRegularFile(candidate)) return candidate;
+    }
+    const std::string inRoot = joinPath(root_, name);
+    if (isRegularFile(inRoot)) return inRoot;
+    logVerbose("FileUtils: file not found: " + name);
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    const std::vector<uint8_t> bytes = getDataFromFile(name);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
+    std::vector<uint8_t> bytes;
+    const std::string path = fullPathForFilename(name);
+    if (!path.empty()) readFileAtPath(path, bytes);
+    return bytes;
+}
+
+std::string FileUtils::getWritablePath() const {
+    if (writable_.empty()) writable_ = defaultWritableDirectory();
+    if (!isDirectory(writable_) && !makeDirectories(writable_.substr(0, writable_.size() - 1))) {
+        logVerbose("FileUtils: cannot create writable directory " + writable_);
+    }
+    return writable_;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) { writable_ = withTrailingSlash(dir); }
+
+bool FileUtils::readFileAtPath(const std::string& path, std::vector<uint8_t>& out) {
+    out.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        logVerbose("FileUtils: cannot open " + path);
+        return false;
+    }
+    uint8_t buffer[16384];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.insert(out.end(), buffer, buffer + got);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    if (!ok) {
+        logVerbose("FileUtils: cannot read " + path);
+        out.clear();
+    }
+    return ok;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) {
+    if (path.empty() || (!data && size > 0)) return false;
+    std::string tempPath = path + kTempSuffix;
+    const int fd = ::mkstemp(&tempPath[0]);
+    if (fd < 0) {
+        logVerbose("FileUtils: cannot create a temporary file for " + path);
+        return false;
+    }
+    bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(tempPath.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tempPath.c_str());
+        logVerbose("FileUtils: cannot write " + path);
+        return false;
+    }
+    syncDirectory(parentDirectory(path));
+    return true;
+}
+
+std::string executableDirectory() {
+    static const std::string directory = [] {
+        if (char* base = SDL_GetBasePath()) {
+            std::string dir = base;
+            SDL_free(base);
+            return withTrailingSlash(dir);
+        }
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+        if (length <= 0) return std::string("./");
+        return withTrailingSlash(parentDirectory(std::string(buffer, static_cast<size_t>(length))));
+    }();
+    return directory;
+}
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/input/InputScript.h"
+
+using engine::InputEvent;
+using engine::parseInputScript;
+using Kind = engine::InputEvent::Kind;
+
+namespace {
+
+std::vector<std::string> describeAll(const std::vector<InputEvent>& events) {
+    std::vector<std::string> lines;
+    for (const InputEvent& e : events) lines.push_back(engine::formatInputEvent(e));
+    return lines;
+}
+
+TEST(InputScript, ReadsTheDocumentedForm) {
+    const auto result = parseInputScript(
+        "# frame  event   args\r\n"
+        "30      tap     568 320     # down on frame 30, up on frame 31\r\n"
+        "\n"
+        "   \t\n"
+        "90      down    500.5 -300\n"
+        "95      move    560 280\n"
+        "100     up      600 250\n"
+        "120     key     Escape#trailing comment without a space\n"
+        "120 key Return");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(describeAll(result.events),
+              (std::vector<std::string>{"30 down 568 320", "31 up 568 320", "90 down 500.5 -300", "95 move 560 280",
+                                        "100 up 600 250", "120 key Escape", "120 key Return"}));
+}
+
+TEST(InputScript, ATapsUpIsOrderedByFrameThenAsWritten) {
+    const auto result = parseInputScript("10 tap 1 2\n10 key A\n11 move 3 4\n");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(describeAll(result.events),
+              (std::vector<std::string>{"10 down 1 2", "10 key A", "11 up 1 2", "11 move 3 4"}));
+}
+
+TEST(InputScript, MalformedLinesAreReportedWithTheirLineNumber) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* reasonFragment;
+    };
+    const Case cases[] = {
+        {"30 jump 1 2", 1, "unknown event"},
+        {"30 TAP 1 2", 1, "unknown event"},
+        {"# comment\n\n30 tap 1", 3, "missing"},
+        {"30 tap 1 2 3", 1, "extra"},
+        {"30 key", 1, "missing"},
+        {"30 key Left Shift", 1, "extra"},
+        {"30", 1, "missing"},
+        {"30 # tap 1 2", 1, "missing"},
+        {"x tap 1 2", 1, "frame"},
+        {"3.5 tap 1 2", 1, "frame"},
+        {"+3 tap 1 2", 1, "frame"},
+        {"-5 tap 1 2", 1, "negative"},
+        {"99999999999999999999 tap 1 2", 1, "range"},
+        {"9223372036854775807 tap 1 2", 1, "range"},
+        {"30 tap a 2", 1, "coordinates"},
+        {"30 move 1 2x", 1, "coordinates"},
+        {"30 down 1 nan", 1, "coordinates"},
+        {"30 down inf 1", 1, "coordinates"},
+        {"30 up 1e99 1", 1, "coordinates"},
+        {"10 tap 1 2\n20 up 1 2\n19 down 1 2\n5 key A", 3, "before"},
+        {"10 down 1 2\n10 up 1 2\nbad", 3, "frame"},
+    };
+    for (const Case& c : cases) {
+        const auto result = parseInputScript(c.script);
+        EXPECT_FALSE(result.ok) << c.script;
+        EXPECT_EQ(result.errorLine, c.line) << c.script;
+        const std::string prefix = "line " + std::to_string(c.line) + ": ";
+        EXPECT_EQ(result.error.rfind(prefix, 0), 0u) << result.error;
+        EXPECT_NE(result.error.find(c.reasonFragment), std::string::npos) << result.error;
+        EXPECT_EQ(result.error.find('\n'), std::string::npos) << result.error;
+        EXPECT_TRUE(result.events.empty()) << c.script;
+    }
+}
+
+TEST(InputScript, EmptyScriptsAreFine) {
+    for (const char* script : {"", "\n\n", "# only a comment\n"}) {
+        const auto result = parseInputScript(script);
+        EXPECT_TRUE(result.ok) << script;
+        EXPECT_TRUE(result.events.empty());
+    }
+}
+
+TEST(InputScript, FormattedEventsReadBackExactly) {
+    std::vector<InputEvent> events;
+    auto add = [&events](long frame, Kind kind, float x, float y, const char* key = "") {
+        InputEvent e;
+        e.frame = frame;
+        e.kind = kind;
+        e.point = {x, y};
+        e.key = key;
+        events.push_back(e);
+    };
+    add(0, Kind::Down, 568.f, 320.f);
+    add(0, Kind::Move, 0.1f, -0.3333333f);
+    add(1, Kind::Move, 1e-7f, 3.4e38f);
+    add(1, Kind::Move, -123.456f, 1135.99994f);
+    add(2, Kind::Up, 1.17549435e-38f, 16777217.f);
+    add(2, Kind::Key, 0.f, 0.f, "Escape");
+    add(4000000000L, Kind::Key, 0.f, 0.f, "A");
+
+    EXPECT_EQ(engine::formatInputEvent(events[0]), "0 down 568 320");
+    EXPECT_EQ(engine::formatInputEvent(events[5]), "2 key Escape");
+
+    std::string script;
+    for (const InputEvent& e : events) script += engine::formatInputEvent(e) + "\n";
+    const auto result = parseInputScript(script);
+    ASSERT_TRUE(result.ok) << result.error << "\n" << script;
+    ASSERT_EQ(result.events.size(), events.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        const InputEvent& a = events[i];
+        const InputEvent& b = result.events[i];
+        EXPECT_EQ(a.frame, b.frame) << i;
+        EXPECT_EQ(a.kind, b.kind) << i;
+        EXPECT_EQ(a.key, b.key) << i;
+        if (a.kind != Kind::Key) {
+            EXPECT_EQ(std::memcmp(&a.point.x, &b.point.x, sizeof(float)), 0) << i << ": " << script;
+            EXPECT_EQ(std::memcmp(&a.point.y, &b.point.y, sizeof(float)), 0) << i << ": " << script;
+        }
+    }
+}
+
+}  // namespace
