@@ -1,0 +1,359 @@
+#include "engine/app/Application.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+namespace {
+std::string g_viewError;
+
+/// Index of the SDL render driver called `name`, or -1.
+int renderDriverIndex(const std::string& name) {
+    int n = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < n; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && name == info.name) return i;
+    }
+    return -1;
+}
+
+bool readWholeFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+}  // namespace
+
+// --- GLView ----------------------------------------------------------------------------------------
+
+const std::string& GLView::lastError() { return g_viewError; }
+
+GLView* GLView::createWithRect(const std::string& title, const Rect& rect) {
+    const GLContextAttrs& a = Application::getInstance()->getGLContextAttrs();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
+
+    const RunOptions& options = Application::getInstance()->getOptions();
+    Uint32 flags = options.headless ? 0 : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          int(rect.size.width), int(rect.size.height), flags);
+    if (!window) {
+        g_viewError = SDL_GetError();
+        return nullptr;
+    }
+    // Prefer the accelerated renderer (OpenGL / GLES, Mesa's software GL without a GPU); fall back to
+    // SDL's software renderer. A forced name takes that driver only.
+    SDL_Renderer* sdl = nullptr;
+    if (!options.rendererName.empty()) {
+        int index = renderDriverIndex(options.rendererName);
+        if (index < 0) {
+            g_viewError = "unknown renderer '" + options.rendererName + "'";
+            SDL_DestroyWindow(window);
+            return nullptr;
+        }
+        sdl = SDL_CreateRenderer(window, index, 0);
+    } else {
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!sdl) sdl = SDL_CreateRenderer(window, renderDriverIndex("software"), 0);
+    }
+    if (!sdl) {
+        g_viewError = SDL_GetError();
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    auto* view = new GLView();
+    view->window_ = window;
+    view->sdlRenderer_ = sdl;
+    view->renderer_ = std::make_unique<Renderer>(sdl);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl, &info) == 0) view->rendererName_ = info.name;
+    Application::getInstance()->setView(view);
+    int w = 0, h = 0;
+    view->getFrameSize(w, h);
+    Director* director = Director::getInstance();
+    director->setFrameSize(w, h);
+    director->setRenderer(view->getRenderer());
+    logVerbose("renderer: " + view->rendererName_);
+    return view;
+}
+
+GLView::~GLView() {
+    Director* director = Director::peekInstance();
+    if (director && director->getRenderer() == renderer_.get()) director->setRenderer(nullptr);
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void GLView::getFrameSize(int& width, int& height) const {
+    width = height = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
+}
+
+std::vector<uint8_t> GLView::readPixels(int& width, int& height) const {
+    getFrameSize(width, height);
+    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    SDL_SetRenderTarget(sdlRenderer_, nullptr);
+    if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(), width * 4) != 0)
+        pixels.clear();
+    return pixels;
+}
+
+bool GLView::saveScreenshot(const std::string& path) const {
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels = readPixels(w, h);
+    if (pixels.empty()) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void GLView::present() { SDL_RenderPresent(sdlRenderer_); }
+
+// --- Application -----------------------------------------------------------------------------------
+
+Application* Application::getInstance() {
+    static Application app;
+    return &app;
+}
+
+int Application::run(ApplicationDelegate& delegate) {
+    delegate_ = &delegate;
+    if (!options_.inputScript.empty()) {
+        std::string text;
+        if (!readWholeFile(options_.inputScript, text)) {
+            std::fprintf(stderr, "zembrak: cannot read input script %s\n", options_.inputScript.c_str());
+            return 2;
+        }
+        InputScriptResult parsed = parseInputScript(text);
+        if (!parsed.ok) {
+            std::fprintf(stderr, "zembrak: %s: %s\n", options_.inputScript.c_str(), parsed.error.c_str());
+            return 2;
+        }
+        script_ = std::move(parsed.events);
+    }
+    if (options_.headless) {
+        // No display at all: SDL's offscreen video driver, silent audio.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "zembrak: no display available (%s); run with --headless to play without a window\n",
+                     SDL_GetError());
+        return 1;
+    }
+    AudioEngine::getInstance()->init(options_.headless);
+    delegate.initGLContextAttrs();
+    if (!delegate.applicationDidFinishLaunching() || !view_) {
+        if (!view_)
+            std::fprintf(stderr, "zembrak: no display available (%s); run with --headless to play without a window\n",
+                         GLView::lastError().c_str());
+        shutdown();
+        return 1;
+    }
+    int code = options_.headless ? runHeadless() : runWindowed();
+    if (!options_.recordFile.empty()) {
+        std::ofstream out(options_.recordFile, std::ios::binary | std::ios::trunc);
+        out << "# frame  event   args\n";
+        for (const std::string& line : recorded_) out << line << '\n';
+        if (!out) {
+            std::fprintf(stderr, "zembrak: cannot write recording %s\n", options_.recordFile.c_str());
+            code = code ? code : 3;
+        }
+    }
+    shutdown();
+    return code;
+}
+
+void Application::shutdown() {
+    Director::destroyInstance();
+    SpriteFrameCache::destroyInstance();
+    TextureCache::destroyInstance();
+    AudioEngine::destroyInstance();
+    delete view_;
+    view_ = nullptr;
+    SDL_Quit();
+}
+
+bool Application::takeScreenshotIfDue(long frame, bool atExit) {
+    if (options_.screenshotFile.empty() || screenshotTaken_) return false;
+    bool due = atExit ? options_.screenshotFrame < 0 : options_.screenshotFrame == frame;
+    if (!due) return false;
+    screenshotTaken_ = true;
+    if (!view_->saveScreenshot(options_.screenshotFile)) {
+        std::fprintf(stderr, "zembrak: cannot write screenshot %s\n", options_.screenshotFile.c_str());
+        exitCode_ = 3;
+    }
+    return true;
+}
+
+int Application::runHeadless() {
+    Director* director = Director::getInstance();
+    long total = options_.frames;
+    if (total < 0) {
+        total = RunOptions::kHeadlessDefaultFrames;
+        if (!script_.empty()) total = script_.back().frame + RunOptions::kHeadlessFramesAfterScript;
+    }
+    for (long i = 0; i < total && !quit_; ++i) {
+        long frame = director->getTotalFrames();
+        dispatchScriptedEvents(frame);
+        bool last = i + 1 == total;
+        bool shotNow = !options_.screenshotFile.empty() &&
+                       (options_.screenshotFrame == frame || (last && options_.screenshotFrame < 0));
+        director->runFrame(shotNow);
+        if (shotNow) takeScreenshotIfDue(frame, options_.screenshotFrame < 0);
+    }
+    return exitCode_;
+}
+
+int Application::runWindowed() {
+    Director* director = Director::getInstance();
+    const double interval = director->getAnimationInterval();
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    double accumulated = 0.0;
+    long framesRun = 0;
+    while (!quit_) {
+        pollSDLEvents();
+        dispatchScriptedEvents(director->getTotalFrames());
+        Uint64 now = SDL_GetPerformanceCounter();
+        accumulated += double(now - last) / freq;
+        last = now;
+        // Whole fixed steps only; after a long stall, catch up at most a quarter second.
+        if (accumulated > 0.25) accumulated = 0.25;
+        bool ran = false;
+        while (accumulated >= interval && !quit_) {
+            accumulated -= interval;
+            long frame = director->getTotalFrames();
+            bool draw = accumulated < interval;
+            director->runFrame(draw);
+            ran = true;
+            ++framesRun;
+            if (draw) takeScreenshotIfDue(frame, false);
+            if (options_.frames >= 0 && framesRun >= options_.frames) quit_ = true;
+            if (!director->isAnimating()) break;
+        }
+        if (ran) view_->present();
+        if (!ran) SDL_Delay(1);
+    }
+    if (!options_.screenshotFile.empty() && options_.screenshotFrame < 0) {
+        director->runFrame(true);
+        takeScreenshotIfDue(director->getTotalFrames() - 1, true);
+    }
+    return exitCode_;
+}
+
+void Application::dispatchScriptedEvents(long frame) {
+    while (scriptIndex_ < script_.size() && script_[scriptIndex_].frame <= frame) {
+        InputEvent e = script_[scriptIndex_++];
+        e.frame = frame;
+        dispatch(e);
+    }
+}
+
+void Application::record(const InputEvent& event) {
+    if (!options_.recordFile.empty()) recorded_.push_back(formatInputEvent(event));
+}
+
+void Application::dispatch(const InputEvent& event) {
+    record(event);
+    EventDispatcher& d = Director::getInstance()->getEventDispatcher();
+    switch (event.kind) {
+        case InputEvent::Kind::Down: d.touchBegan(event.point); break;
+        case InputEvent::Kind::Move: d.touchMoved(event.point); break;
+        case InputEvent::Kind::Up: d.touchEnded(event.point); break;
+        case InputEvent::Kind::Key:
+            d.keyPressed(event.key);
+            d.keyReleased(event.key);
+            break;
+    }
+}
+
+void Application::pollSDLEvents() {
+    Director* director = Director::getInstance();
+    auto toDesign = [&](float windowX, float windowY) {
+        // Window points -> renderer pixels (they differ on high-DPI screens) -> design coordinates.
+        int ww = 1, wh = 1, pw = 1, ph = 1;
+        SDL_GetWindowSize(view_->getWindow(), &ww, &wh);
+        view_->getFrameSize(pw, ph);
+        return director->convertPixelToDesign(windowX * pw / std::max(ww, 1), windowY * ph / std::max(wh, 1));
+    };
+    auto touch = [&](InputEvent::Kind kind, Vec2 p) {
+        InputEvent e;
+        e.frame = director->getTotalFrames();
+        e.kind = kind;
+        e.point = p;
+        dispatch(e);
+    };
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    int w = 0, h = 0;
+                    view_->getFrameSize(w, h);
+                    director->setFrameSize(w, h);
+                } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    delegate_->applicationDidEnterBackground();
+                } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    delegate_->applicationWillEnterForeground();
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: delegate_->applicationDidEnterBackground(); break;
+            case SDL_APP_DIDENTERFOREGROUND: delegate_->applicationWillEnterForeground(); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown_ = true;
+                    touch(InputEvent::Kind::Down, toDesign(float(ev.button.x), float(ev.button.y)));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_) touch(InputEvent::Kind::Move, toDesign(float(ev.motion.x), float(ev.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                    mouseDown_ = false;
+                    touch(InputEvent::Kind::Up, toDesign(float(ev.button.x), float(ev.button.y)));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (!ev.key.repeat) {
+                    InputEvent e;
+                    e.frame = director->getTotalFrames();
+                    e.kind = InputEvent::Kind::Key;
+                    // One token per key, so recordings stay in the script format ("Left_Shift").
+                    e.key = SDL_GetKeyName(ev.key.keysym.sym);
+                    std::replace(e.key.begin(), e.key.end(), ' ', '_');
+                    if (!e.key.empty()) dispatch(e);
+                }
+                break;
+            default: break;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+// The application shell: SDL start-up, the window (or a headless surface), the frame loop, input from
+// SDL or from a script, recordings and screenshots. The game plugs in through ApplicationDelegate.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+#include "engine/input/InputScript.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Renderer;
+
+/// The drawing surface the game asks for before the display exists.
+struct GLContextAttrs {
+    int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8, depthBits = 24, stencilBits = 8;
+};
+
+class ApplicationDelegate {
+public:
+    virtual ~ApplicationDelegate() = default;
+    virtual void initGLContextAttrs() {}
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+};
+
+struct RunOptions {
+    bool headless = false;
+    long frames = -1;               // run this many frames, then exit (-1: until quit)
+    std::string rendererName;       // force an SDL render driver ("software", "opengl", ...)
+    std::string inputScript;        // replay these events (file path)
+    std::string recordFile;         // write the session's events here
+    std::string screenshotFile;     // PNG written at `screenshotFrame`, or at exit when it is -1
+    long screenshotFrame = -1;
+    /// Headless runs without --frames stop this many frames after the script's last event (or after
+    /// this many frames without a script), so they always end.
+    static constexpr long kHeadlessDefaultFrames = 600;
+    static constexpr long kHeadlessFramesAfterScript = 60;
+};
+
+/// The window (or headless surface) and its renderer.
+class GLView {
+public:
+    /// Creates the window; null when there is no display (the reason is in lastError()).
+    static GLView* createWithRect(const std::string& title, const Rect& rect);
+    ~GLView();
+    SDL_Window* getWindow() const { return window_; }
+    Renderer* getRenderer() const { return renderer_.get(); }
+    /// Pixel size of what is drawn.
+    void getFrameSize(int& width, int& height) const;
+    /// The drawn frame's pixels (RGBA, top row first).
+    std::vector<uint8_t> readPixels(int& width, int& height) const;
+    bool saveScreenshot(const std::string& path) const;
+    void present();
+    const std::string& rendererName() const { return rendererName_; }
+    static const std::string& lastError();
+
+private:
+    GLView() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    std::string rendererName_;
+};
+
+class Application {
+public:
+    static Application* getInstance();
+    void setOptions(const RunOptions& options) { options_ = options; }
+    const RunOptions& getOptions() const { return options_; }
+    void setGLContextAttrs(const GLContextAttrs& attrs) { attrs_ = attrs; }
+    const GLContextAttrs& getGLContextAttrs() const { return attrs_; }
+    /// Starts SDL, asks the delegate to launch, runs the loop. Returns the process exit code.
+    int run(ApplicationDelegate& delegate);
+    /// Ends the loop after the current frame.
+    void quit() { quit_ = true; }
+    GLView* getView() const { return view_; }
+    void setView(GLView* view) { view_ = view; }
+    /// Releases everything that holds GPU resources, then the view and SDL.
+    void shutdown();
+
+private:
+    int runHeadless();
+    int runWindowed();
+    void dispatchScriptedEvents(long frame);
+    void dispatch(const InputEvent& event);
+    void record(const InputEvent& event);
+    void pollSDLEvents();
+    bool takeScreenshotIfDue(long frame, bool atExit);
+
+    RunOptions options_;
+    GLContextAttrs attrs_;
+    ApplicationDelegate* delegate_ = nullptr;
+    GLView* view_ = nullptr;
+    std::vector<InputEvent> script_;
+    size_t scriptIndex_ = 0;
+    std::vector<std::string> recorded_;
+    bool quit_ = false;
+    bool screenshotTaken_ = false;
+    bool mouseDown_ = false;
+    int exitCode_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// The one drawing path: nodes hand textured triangles in design coordinates to the Renderer, which maps
+// them to pixels and batches consecutive triangles of one texture, blend mode, clip and target into one
+// SDL_RenderGeometry call.
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/base/Types.h"
+
+namespace engine {
+
+class Texture2D;
+
+struct Vertex {
+    Vec2 position;  // design coordinates
+    Color4B color;
+    Vec2 texCoord;  // normalised (0..1), v = 0 at the texture's top row
+};
+
+class Renderer {
+public:
+    explicit Renderer(SDL_Renderer* sdl);
+    ~Renderer();
+    /// The renderer textures are uploaded to (null in pure unit tests: textures then keep only their size).
+    static Renderer* current();
+    SDL_Renderer* getSDLRenderer() const { return sdl_; }
+
+    /// Starts a frame on the window: clears it (letterbox bars and background) to `clear`.
+    void beginFrame(const Color4B& clear);
+    /// Flushes what is pending (the caller presents or reads the pixels).
+    void endFrame();
+
+    /// Quad corners: bottom-left, bottom-right, top-left, top-right.
+    void addQuad(Texture2D* texture, const Vertex quad[4], BlendMode blend);
+    /// Indexed triangles. A null texture draws plain colour.
+    void addTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount, BlendMode blend);
+
+    /// Restricts drawing to a rectangle in design coordinates (intersected with the current one).
+    void pushClipRect(const Rect& designRect);
+    void popClipRect();
+
+    /// Redirects drawing into a target texture whose pixel (0,0) is the design point (0, height).
+    void pushRenderTarget(Texture2D* target);
+    void popRenderTarget();
+
+    void flush();
+    /// Draw calls issued since beginFrame.
+    int getDrawCalls() const { return drawCalls_; }
+    int getQuadsDrawn() const { return quads_; }
+
+private:
+    struct Target {
+        Texture2D* texture;  // null: the window
+        float scale;
+        Vec2 offset;         // pixel offset of the design origin's bottom edge
+        float pixelHeight;
+        std::vector<Rect> clips;  // design-space rectangles
+        bool discard;             // a target without pixels: drawing is dropped
+    };
+    void applyState();
+    void mapVertex(const Vertex& in, SDL_Vertex& out) const;
+    Target& top() { return targets_.back(); }
+
+    SDL_Renderer* sdl_;
+    std::vector<Target> targets_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    Texture2D* batchTexture_ = nullptr;
+    BlendMode batchBlend_ = BlendMode::Alpha;
+    int drawCalls_ = 0;
+    int quads_ = 0;
+};
+
+}  // namespace engine
