@@ -1,0 +1,118 @@
+#include "game/app/CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+
+namespace {
+bool parseLong(const std::string& text, long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool parseSeed(const std::string& text, unsigned long long& out) {
+    if (text.empty() || text[0] == '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (errno || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+/// "FILE" or "FILE@FRAME".
+bool parseScreenshot(const std::string& text, std::string& file, long& frame) {
+    size_t at = text.rfind('@');
+    frame = -1;
+    file = text;
+    if (at == std::string::npos) return !file.empty();
+    file = text.substr(0, at);
+    return !file.empty() && parseLong(text.substr(at + 1), frame) && frame >= 0;
+}
+}  // namespace
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult r;
+    CommandLine& o = r.options;
+    auto fail = [&](const std::string& why) {
+        r.ok = false;
+        r.error = why;
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.run.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--frames") {
+            if (!value(v) || !parseLong(v, o.run.frames) || o.run.frames < 0) return fail("--frames needs a count");
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return fail("--assets needs a folder");
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return fail("--data-dir needs a folder");
+        } else if (a == "--lang") {
+            if (!value(o.language)) return fail("--lang needs a language code");
+        } else if (a == "--seed") {
+            if (!value(v) || !parseSeed(v, o.seed)) return fail("--seed needs a non-negative number");
+            o.seedGiven = true;
+        } else if (a == "--screenshot") {
+            if (!value(v) || !parseScreenshot(v, o.run.screenshotFile, o.run.screenshotFrame))
+                return fail("--screenshot needs FILE or FILE@FRAME");
+        } else if (a == "--input") {
+            if (!value(o.run.inputScript)) return fail("--input needs a script file");
+        } else if (a == "--record") {
+            if (!value(o.run.recordFile)) return fail("--record needs a file");
+        } else if (a == "--renderer") {
+            if (!value(o.run.rendererName)) return fail("--renderer needs a driver name");
+        } else if (a == "--start") {
+            if (!value(o.start)) return fail("--start needs level:PACK,MISSION,LEVEL");
+        } else if (a == "--render-map") {
+            if (!value(o.renderMap)) return fail("--render-map needs a .tmx file");
+        } else if (a == "--out") {
+            if (!value(o.renderOut)) return fail("--out needs a .png file");
+        } else if (a == "--route") {
+            for (int k = 0; k < 4; ++k) {
+                if (!value(v)) return fail("--route needs FILE.tmx LAYER X1,Y1 X2,Y2");
+                o.route.push_back(v);
+            }
+        } else {
+            return fail("unknown option " + a + " (see --help)");
+        }
+    }
+    if (!o.renderMap.empty() && o.renderOut.empty()) return fail("--render-map needs --out FILE.png");
+    return r;
+}
+
+std::string commandLineHelp() {
+    return "usage: zembrak [options]\n"
+           "  --headless             run without a display (offscreen video, silent audio)\n"
+           "  --frames N             run N frames, then exit (headless default: 600, or 60 after the script)\n"
+           "  --assets DIR           resource root (default: the assets folder next to the program)\n"
+           "  --data-dir DIR         writable directory for the save file and settings\n"
+           "  --lang CODE            device language (es gives Spanish, anything else English)\n"
+           "  --seed N               seed of the random source\n"
+           "  --screenshot FILE[@F]  write a PNG of frame F (default: the last frame)\n"
+           "  --input FILE           replay a script of timed events (FRAME tap|down|move|up X Y, FRAME key NAME)\n"
+           "  --record FILE          write this session's events in the script format\n"
+           "  --renderer NAME        force an SDL render driver (software, opengl, opengles2)\n"
+           "  --start level:P,M,L    open pack P, mission M, level L (1-based) directly\n"
+           "  --render-map FILE.tmx --out FILE.png   draw a tile map's visible layers to a PNG\n"
+           "  --route FILE.tmx LAYER X1,Y1 X2,Y2     print the route a bot walks between two tiles\n"
+           "  --verbose              name every missing or unreadable file\n"
+           "  --help                 this text\n";
+}
+

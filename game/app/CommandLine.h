@@ -1,0 +1,34 @@
+#pragma once
+// The program's command line: what to run (the game, or a level-designer tool) and how.
+
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+
+
+struct CommandLine {
+    engine::RunOptions run;
+    std::string assetsDir;  // resource root override
+    std::string dataDir;    // writable directory override
+    std::string language;   // device language override ("es", "en", ...)
+    bool seedGiven = false;
+    unsigned long long seed = 0;
+    bool verbose = false;
+    bool help = false;
+    /// "--start level:PACK,MISSION,LEVEL" (1-based): open that level directly.
+    std::string start;
+    /// Level-designer tools.
+    std::string renderMap, renderOut;
+    std::vector<std::string> route;  // FILE LAYER X1,Y1 X2,Y2
+};
+
+struct CommandLineResult {
+    CommandLine options;
+    bool ok = true;
+    std::string error;  // one line
+};
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+std::string commandLineHelp();
+

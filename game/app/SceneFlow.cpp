@@ -1,0 +1,57 @@
+#include "game/app/SceneFlow.h"
+
+#include "engine/scene/Director.h"
+
+namespace scene_flow {
+
+float fadeFor(Switch s) {
+    switch (s) {
+        case Switch::DesktopToJobs:
+        case Switch::JobsBackToDesktop:
+        case Switch::JobsContinueToFunctions:
+        case Switch::FunctionsNextToSelectFunctions:
+        case Switch::FunctionsBackToJobs:
+        case Switch::SelectFunctionsNextToAvatar:
+        case Switch::SelectFunctionsBackToFunctions:
+        case Switch::AvatarBackToSelectFunctions:
+        case Switch::NetworkLevelToConsoleLoadLevel:
+        case Switch::NetworkBackToAvatar:
+        case Switch::ConsoleLoadLevelDoneToGameplay:
+        case Switch::LevelExitToFunctions:
+        case Switch::MissionExitToJobs:
+        case Switch::EpisodeDoneToJobs:
+            return kFadeShort;
+        case Switch::JobsStartNowToConsoleNmap:
+        case Switch::FunctionsCustomizeToCustomize:
+        case Switch::CustomizeAcceptToFunctions:
+        case Switch::AvatarNextToConsoleNmap:
+        case Switch::ConsoleNmapDoneToNetwork:
+        case Switch::GameplayRestart:
+        case Switch::GameplayDefeatRestart:
+        case Switch::GameplayPauseStopToNetwork:
+        case Switch::LevelExitToNetwork:
+        case Switch::MissionExitToConsoleLoadDesktop:
+        case Switch::MissionExitToDesktop:
+        case Switch::ConsoleLoadDesktopDoneToEpisode:
+        case Switch::EpisodeDoneToDesktop:
+            return kFadeLong;
+    }
+    return kFadeShort;
+}
+
+void replaceWithFade(engine::Scene* next, float seconds) {
+    if (!next) return;
+    engine::Director* director = engine::Director::getInstance();
+    if (seconds <= 0.f || !director->getRunningScene()) {
+        if (director->getRunningScene())
+            director->replaceScene(next);
+        else
+            director->runWithScene(next);
+        return;
+    }
+    director->replaceScene(engine::TransitionFade::create(seconds, next));
+}
+
+void switchTo(Switch s, engine::Scene* next) { replaceWithFade(next, fadeFor(s)); }
+
+}  // namespace scene_flow

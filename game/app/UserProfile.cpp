@@ -1,0 +1,540 @@
+#include "app/UserProfile.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/Constants.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+using namespace profile_limits;
+
+namespace {
+
+// ---- The profile's own constants ----------------------------------------------------------------
+constexpr const char* kUpgradesFile = "debriefing/upgrades.xml";
+constexpr const char* kUpgradesRoot = "Upgrades";
+constexpr const char* kUpgradesFunction = "Function";
+constexpr const char* kUpgradeAxisElements[kUpgradeAxes] = {"distance", "duration", "cooldown"};
+constexpr const char* kUpgradeTierAttributes[kUpgradeTiers] = {"tier1", "tier2", "tier3", "tier4"};
+constexpr const char* kMusicPathPattern = "music/%s.mp3";
+constexpr int32_t kFreeRecord = -1;
+constexpr int32_t kEmptySlot = -1;
+constexpr int32_t kDefaultWallpaper = -1;
+constexpr int kFirstMail = 0;
+
+static_assert(kMusicTracks == constants::kMusicTrackCount, "one title per music track");
+static_assert(kFunctions == constants::kFunctionCount, "the profile and the HUD agree on the functions");
+
+UserProfile* s_instance = nullptr;
+
+std::time_t systemTime() { return std::time(nullptr); }
+UserProfile::TimeSource s_timeSource = systemTime;
+
+// ---- Little-endian codec ------------------------------------------------------------------------
+// Each record lists its fields once (visit*Fields); the writer and the reader both walk that list,
+// placing every field at its record offset, so the two directions cannot drift apart.
+
+void putInt32(uint8_t* at, int32_t value) {
+    const uint32_t bits = static_cast<uint32_t>(value);
+    at[0] = static_cast<uint8_t>(bits);
+    at[1] = static_cast<uint8_t>(bits >> 8);
+    at[2] = static_cast<uint8_t>(bits >> 16);
+    at[3] = static_cast<uint8_t>(bits >> 24);
+}
+
+int32_t getInt32(const uint8_t* at) {
+    const uint32_t bits = uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+    return static_cast<int32_t>(bits);
+}
+
+struct FieldWriter {
+    uint8_t* record;
+    void operator()(size_t offset, int32_t value) const { putInt32(record + offset, value); }
+    void operator()(size_t offset, uint8_t value) const { record[offset] = value; }
+    template <size_t N>
+    void operator()(size_t offset, const int32_t (&values)[N]) const {
+        for (size_t i = 0; i < N; ++i) putInt32(record + offset + 4 * i, values[i]);
+    }
+    template <size_t N>
+    void operator()(size_t offset, const uint8_t (&values)[N]) const {
+        std::memcpy(record + offset, values, N);
+    }
+};
+
+struct FieldReader {
+    const uint8_t* record;
+    void operator()(size_t offset, int32_t& value) const { value = getInt32(record + offset); }
+    void operator()(size_t offset, uint8_t& value) const { value = record[offset]; }
+    template <size_t N>
+    void operator()(size_t offset, int32_t (&values)[N]) const {
+        for (size_t i = 0; i < N; ++i) values[i] = getInt32(record + offset + 4 * i);
+    }
+    template <size_t N>
+    void operator()(size_t offset, uint8_t (&values)[N]) const {
+        std::memcpy(values, record + offset, N);
+    }
+};
+
+#define PROFILE_FIELD(Record, name) visit(offsetof(Record, name), record.name)
+
+template <class Header, class Visit>
+void visitHeaderFields(Header& record, const Visit& visit) {
+    PROFILE_FIELD(PROFILE_HEADER, functionUses);
+    PROFILE_FIELD(PROFILE_HEADER, bitcoins);
+    PROFILE_FIELD(PROFILE_HEADER, soundOn);
+    PROFILE_FIELD(PROFILE_HEADER, musicOn);
+    PROFILE_FIELD(PROFILE_HEADER, alignment0);
+    PROFILE_FIELD(PROFILE_HEADER, equippedFunctions);
+    PROFILE_FIELD(PROFILE_HEADER, avatarUnlocked);
+    PROFILE_FIELD(PROFILE_HEADER, alignment1);
+    PROFILE_FIELD(PROFILE_HEADER, currentPack);
+    PROFILE_FIELD(PROFILE_HEADER, currentMission);
+    PROFILE_FIELD(PROFILE_HEADER, currentSector);
+    PROFILE_FIELD(PROFILE_HEADER, currentLevel);
+    PROFILE_FIELD(PROFILE_HEADER, selectedAvatar);
+    PROFILE_FIELD(PROFILE_HEADER, levelCount);
+    PROFILE_FIELD(PROFILE_HEADER, unlockedPackCount);
+    PROFILE_FIELD(PROFILE_HEADER, functionCooldown);
+    PROFILE_FIELD(PROFILE_HEADER, functionUnlocked);
+    PROFILE_FIELD(PROFILE_HEADER, alignment2);
+    PROFILE_FIELD(PROFILE_HEADER, receivedMails);
+    PROFILE_FIELD(PROFILE_HEADER, reserved);
+    PROFILE_FIELD(PROFILE_HEADER, wallpaperUnlocked);
+    PROFILE_FIELD(PROFILE_HEADER, newMail);
+    PROFILE_FIELD(PROFILE_HEADER, alignment3);
+    PROFILE_FIELD(PROFILE_HEADER, unlockedPacks);
+    PROFILE_FIELD(PROFILE_HEADER, lastMission);
+    PROFILE_FIELD(PROFILE_HEADER, lastDailyReward);
+    PROFILE_FIELD(PROFILE_HEADER, selectedWallpaper);
+    PROFILE_FIELD(PROFILE_HEADER, minigameTutorial);
+    PROFILE_FIELD(PROFILE_HEADER, alignment4);
+}
+
+template <class Level, class Visit>
+void visitLevelFields(Level& record, const Visit& visit) {
+    PROFILE_FIELD(LEVEL_DATA, pack);
+    PROFILE_FIELD(LEVEL_DATA, mission);
+    PROFILE_FIELD(LEVEL_DATA, level);
+    PROFILE_FIELD(LEVEL_DATA, loot);
+    PROFILE_FIELD(LEVEL_DATA, challenges);
+    PROFILE_FIELD(LEVEL_DATA, completed);
+    PROFILE_FIELD(LEVEL_DATA, alignment);
+}
+
+template <class Mission, class Visit>
+void visitMissionFields(Mission& record, const Visit& visit) {
+    PROFILE_FIELD(MISSION_DATA, pack);
+    PROFILE_FIELD(MISSION_DATA, mission);
+    PROFILE_FIELD(MISSION_DATA, completed);
+    PROFILE_FIELD(MISSION_DATA, alignment);
+}
+
+#undef PROFILE_FIELD
+
+size_t tierOffset(int function, int axis) {
+    return save_file::kTiersOffset + 4 * size_t(function * kUpgradeAxes + axis);
+}
+
+// ---- Upgrades file ------------------------------------------------------------------------------
+
+int axisForElement(const char* name) {
+    for (int axis = 0; axis < kUpgradeAxes; ++axis) {
+        if (std::strcmp(name, kUpgradeAxisElements[axis]) == 0) return axis;
+    }
+    return -1;
+}
+
+/// Fills one function's tiers from the "distance", "duration" and "cooldown" children of a
+/// "Function" element; a missing tier attribute reads as 0, other children are ignored.
+void readFunctionUpgrades(const pugi::xml_node& function, int32_t (&axes)[kUpgradeAxes][kUpgradeTiers]) {
+    for (pugi::xml_node child = function.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        const int axis = axisForElement(child.name());
+        if (axis < 0) continue;
+        for (int tier = 0; tier < kUpgradeTiers; ++tier) {
+            axes[axis][tier] = child.attribute(kUpgradeTierAttributes[tier]).as_int(0);
+        }
+    }
+}
+
+}  // namespace
+
+// ---- Singleton ----------------------------------------------------------------------------------
+
+UserProfile* UserProfile::getInstance() {
+    if (!s_instance) s_instance = new UserProfile();
+    return s_instance;
+}
+
+void UserProfile::destroyInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+void UserProfile::setDelegate(UserProfile* profile) {
+    // Handing in the current object again must not delete it under the caller.
+    if (profile == s_instance) return;
+    delete s_instance;
+    s_instance = profile;
+}
+
+void UserProfile::setTimeSource(TimeSource source) { s_timeSource = source ? source : systemTime; }
+
+UserProfile::UserProfile() = default;
+
+// ---- Persistence --------------------------------------------------------------------------------
+
+std::string UserProfile::saveFilePath() {
+    return engine::FileUtils::getInstance()->getWritablePath() + save_file::kFileName;
+}
+
+void UserProfile::load() {
+    clearTemporalState();
+    loadUpgradesFromXml();
+    std::vector<uint8_t> bytes;
+    const std::string path = saveFilePath();
+    if (!engine::FileUtils::readFileAtPath(path, bytes)) {
+        initData();
+        return;
+    }
+    // The four blocks have no size field of their own: a truncated file cannot be told apart from
+    // garbage, so it is treated as missing rather than half-read.
+    if (bytes.size() < save_file::kSize) {
+        engine::logVerbose("Save file too short, starting a new profile: " + path);
+        initData();
+        return;
+    }
+    decode(bytes.data());
+}
+
+void UserProfile::save() {
+    std::vector<uint8_t> bytes(save_file::kSize, 0);
+    encode(bytes.data());
+    // Temp file + rename: a crash while saving keeps the previous save whole.
+    const std::string path = saveFilePath();
+    if (!engine::FileUtils::writeFileAtomically(path, bytes.data(), bytes.size())) {
+        engine::logVerbose("Could not write the save file: " + path);
+    }
+}
+
+void UserProfile::encode(uint8_t* file) const {
+    visitHeaderFields(header_, FieldWriter{file + save_file::kHeaderOffset});
+    for (int f = 0; f < kFunctions; ++f) {
+        for (int axis = 0; axis < kUpgradeAxes; ++axis) putInt32(file + tierOffset(f, axis), upgradeTiers_[f][axis]);
+    }
+    for (int i = 0; i < kLevelRecords; ++i) {
+        visitLevelFields(levels_[i], FieldWriter{file + save_file::kLevelsOffset + i * sizeof(LEVEL_DATA)});
+    }
+    for (int i = 0; i < kMissionRecords; ++i) {
+        visitMissionFields(missions_[i], FieldWriter{file + save_file::kMissionsOffset + i * sizeof(MISSION_DATA)});
+    }
+}
+
+void UserProfile::decode(const uint8_t* file) {
+    visitHeaderFields(header_, FieldReader{file + save_file::kHeaderOffset});
+    for (int f = 0; f < kFunctions; ++f) {
+        for (int axis = 0; axis < kUpgradeAxes; ++axis) upgradeTiers_[f][axis] = getInt32(file + tierOffset(f, axis));
+    }
+    for (int i = 0; i < kLevelRecords; ++i) {
+        visitLevelFields(levels_[i], FieldReader{file + save_file::kLevelsOffset + i * sizeof(LEVEL_DATA)});
+    }
+    for (int i = 0; i < kMissionRecords; ++i) {
+        visitMissionFields(missions_[i], FieldReader{file + save_file::kMissionsOffset + i * sizeof(MISSION_DATA)});
+    }
+}
+
+void UserProfile::clearTemporalState() {
+    temporal_ = TEMPORAL_HEADER{};
+    std::fill(std::begin(currentChallenges_), std::end(currentChallenges_), 0);
+}
+
+void UserProfile::clearRecords() {
+    for (LEVEL_DATA& record : levels_) {
+        record = LEVEL_DATA{};
+        record.pack = kFreeRecord;
+    }
+    for (MISSION_DATA& record : missions_) {
+        record = MISSION_DATA{};
+        record.pack = kFreeRecord;
+    }
+    std::memset(upgradeTiers_, 0, sizeof(upgradeTiers_));
+}
+
+void UserProfile::initData() {
+    header_ = PROFILE_HEADER{};
+    header_.soundOn = 1;
+    header_.musicOn = 1;
+    std::fill(std::begin(header_.equippedFunctions), std::end(header_.equippedFunctions), kEmptySlot);
+    header_.avatarUnlocked[0] = 1;
+    header_.unlockedPackCount = 1;
+    std::fill(std::begin(header_.receivedMails), std::end(header_.receivedMails), kEmptySlot);
+    header_.reserved = 1;
+    std::fill(std::begin(header_.unlockedPacks), std::end(header_.unlockedPacks), kEmptySlot);
+    std::fill(std::begin(header_.lastMission), std::end(header_.lastMission), kEmptySlot);
+    header_.unlockedPacks[0] = 0;
+    header_.lastMission[0] = 0;
+    header_.lastDailyReward = static_cast<int32_t>(s_timeSource());
+    header_.selectedWallpaper = kDefaultWallpaper;
+    header_.minigameTutorial = 1;
+    clearRecords();
+    addMail(kFirstMail);
+    addLevelData(0, 0, 0);
+}
+
+void UserProfile::loadUpgradesFromXml() {
+    std::memset(upgradeTiers_, 0, sizeof(upgradeTiers_));
+    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(kUpgradesFile);
+    pugi::xml_document document;
+    if (!document.load_buffer(text.data(), text.size())) {
+        engine::logVerbose(std::string("Upgrades file missing or malformed: ") + kUpgradesFile);
+        return;
+    }
+    const pugi::xml_node root = document.child(kUpgradesRoot);
+    int function = 0;
+    for (pugi::xml_node node = root.child(kUpgradesFunction); node && function < kFunctions;
+         node = node.next_sibling(kUpgradesFunction), ++function) {
+        readFunctionUpgrades(node, upgradeTable_.values[function]);
+    }
+}
+
+// ---- Lookups ------------------------------------------------------------------------------------
+// Counts come from the file and may hold anything: they are clamped to the tables before use.
+
+int UserProfile::usedLevelRecords() const { return std::clamp<int>(header_.levelCount, 0, kLevelRecords); }
+
+int UserProfile::usedPackSlots() const { return std::clamp<int>(header_.unlockedPackCount, 0, kPackSlots); }
+
+int UserProfile::findLevelRecord(int pack, int mission, int level) const {
+    const int used = usedLevelRecords();
+    for (int i = 0; i < used; ++i) {
+        const LEVEL_DATA& record = levels_[i];
+        if (record.pack == pack && record.mission == mission && record.level == level) return i;
+    }
+    return -1;
+}
+
+int UserProfile::findMissionRecord(int pack, int mission) const {
+    for (int i = 0; i < kMissionRecords; ++i) {
+        if (missions_[i].pack == pack && missions_[i].mission == mission) return i;
+    }
+    return -1;
+}
+
+int UserProfile::findFreeMissionRecord() const {
+    for (int i = 0; i < kMissionRecords; ++i) {
+        if (missions_[i].pack == kFreeRecord) return i;
+    }
+    return -1;
+}
+
+int UserProfile::findPackSlot(int pack) const {
+    for (int i = 0; i < kPackSlots; ++i) {
+        if (header_.unlockedPacks[i] == pack) return i;
+    }
+    return -1;
+}
+
+bool UserProfile::validFunctionAxis(int function, int axis) {
+    return function >= 0 && function < kFunctions && axis >= 0 && axis < kUpgradeAxes;
+}
+
+// ---- Levels, loot and challenges ----------------------------------------------------------------
+
+LEVEL_DATA UserProfile::levelData(int pack, int mission, int level) const {
+    const int index = findLevelRecord(pack, mission, level);
+    if (index >= 0) return levels_[index];
+    LEVEL_DATA none{};
+    none.pack = none.mission = none.level = -1;
+    return none;
+}
+
+bool UserProfile::addLevelData(int pack, int mission, int level) {
+    const int existing = findLevelRecord(pack, mission, level);
+    if (existing >= 0) {
+        levels_[existing].completed = 1;
+        return false;
+    }
+    for (int i = std::max<int>(header_.levelCount, 0); i < kLevelRecords; ++i) {
+        if (levels_[i].pack != kFreeRecord) continue;
+        levels_[i] = LEVEL_DATA{};
+        levels_[i].pack = pack;
+        levels_[i].mission = mission;
+        levels_[i].level = level;
+        ++header_.levelCount;
+        return true;
+    }
+    return true;  // table full: the new level is dropped
+}
+
+void UserProfile::addLoot(int pack, int mission, int level, int lootId) {
+    const int index = findLevelRecord(pack, mission, level);
+    if (index < 0 || lootId < 1 || lootId > kLootPerLevel) return;
+    levels_[index].loot[lootId - 1] = 1;
+}
+
+bool UserProfile::lootAdded(int pack, int mission, int level, int lootId) const {
+    const int index = findLevelRecord(pack, mission, level);
+    if (index < 0 || lootId < 1 || lootId > kLootPerLevel) return false;
+    return levels_[index].loot[lootId - 1] != 0;
+}
+
+void UserProfile::completeChallenge(int pack, int mission, int level, int index) {
+    const int record = findLevelRecord(pack, mission, level);
+    if (record < 0 || index < 0 || index >= kChallengesPerLevel) return;
+    levels_[record].challenges[index] = 1;
+}
+
+int UserProfile::totalChallenges() const {
+    int total = 0;
+    const int used = usedLevelRecords();
+    for (int i = 0; i < used; ++i) {
+        for (uint8_t flag : levels_[i].challenges) total += flag != 0;
+    }
+    return total;
+}
+
+void UserProfile::setCurrentChallenges(int a, int b, int c) {
+    currentChallenges_[0] = a;
+    currentChallenges_[1] = b;
+    currentChallenges_[2] = c;
+}
+
+int UserProfile::challenge(int index) const {
+    if (index < 0 || index >= kChallengesPerLevel) return -1;
+    return currentChallenges_[index];
+}
+
+// ---- Missions and packs -------------------------------------------------------------------------
+
+void UserProfile::addMission(int pack, int mission) {
+    int index = findMissionRecord(pack, mission);
+    if (index < 0) {
+        index = findFreeMissionRecord();
+        if (index < 0) return;  // table full
+        missions_[index] = MISSION_DATA{};
+        missions_[index].pack = pack;
+        missions_[index].mission = mission;
+    }
+    missions_[index].completed = 1;
+}
+
+bool UserProfile::missionCompleted(int pack, int mission) const {
+    const int index = findMissionRecord(pack, mission);
+    return index >= 0 && missions_[index].completed != 0;
+}
+
+void UserProfile::unlockPack(int pack) {
+    const int slot = findPackSlot(kEmptySlot);
+    if (slot < 0) return;  // all slots taken
+    ++header_.unlockedPackCount;
+    header_.unlockedPacks[slot] = pack;
+    header_.lastMission[slot] = 0;
+}
+
+bool UserProfile::packUnlocked(int pack) const {
+    const int used = usedPackSlots();
+    for (int i = 0; i < used; ++i) {
+        if (header_.unlockedPacks[i] == pack) return true;
+    }
+    return false;
+}
+
+void UserProfile::unlockMission(int pack, int mission) {
+    const int slot = findPackSlot(pack);
+    if (slot >= 0 && mission > header_.lastMission[slot]) header_.lastMission[slot] = mission;
+}
+
+bool UserProfile::missionUnlocked(int pack, int mission) const {
+    const int slot = findPackSlot(pack);
+    return slot >= 0 && mission <= header_.lastMission[slot];
+}
+
+int UserProfile::lastMissionUnlocked(int pack) const {
+    const int slot = findPackSlot(pack);
+    return slot >= 0 ? header_.lastMission[slot] : 0;
+}
+
+// ---- Mails, wallpapers, avatars, currency -------------------------------------------------------
+
+void UserProfile::addMail(int id) {
+    if (mailExists(id)) return;
+    for (int32_t& slot : header_.receivedMails) {
+        if (slot != kEmptySlot) continue;
+        slot = id;
+        header_.newMail = 1;
+        return;
+    }
+}
+
+bool UserProfile::mailExists(int id) const {
+    return std::find(std::begin(header_.receivedMails), std::end(header_.receivedMails), id) !=
+           std::end(header_.receivedMails);
+}
+
+bool UserProfile::wallpaperUnlocked(int index) const {
+    return index >= 0 && index < kWallpapers && header_.wallpaperUnlocked[index] != 0;
+}
+
+void UserProfile::unlockWallpaper() {
+    for (uint8_t& flag : header_.wallpaperUnlocked) {
+        if (flag == 0) {
+            flag = 1;
+            return;
+        }
+    }
+}
+
+bool UserProfile::avatarUnlocked(int index) const {
+    return index >= 0 && index < kAvatars && header_.avatarUnlocked[index] != 0;
+}
+
+void UserProfile::addBitcoins(int amount) { header_.bitcoins += amount; }
+
+// ---- Functions ----------------------------------------------------------------------------------
+
+void UserProfile::addFunctionUses(int amount, int function) {
+    if (function < 0 || function >= kFunctions) return;
+    header_.functionUses[function] += amount;
+}
+
+int UserProfile::functionCurrentTier(int function, int axis) const {
+    return validFunctionAxis(function, axis) ? upgradeTiers_[function][axis] : 0;
+}
+
+void UserProfile::increaseFunctionTierUpgrade(int function, int axis) {
+    if (validFunctionAxis(function, axis)) ++upgradeTiers_[function][axis];
+}
+
+int UserProfile::functionTierUpgrade(int function, int axis) const {
+    if (!validFunctionAxis(function, axis)) return 0;
+    // The table holds four tiers; a count bought beyond them (or read from a damaged file) plays
+    // the highest tier instead of reading past the table.
+    const int tier = std::clamp<int>(upgradeTiers_[function][axis], 0, kUpgradeTiers - 1);
+    return upgradeTable_.values[function][axis][tier];
+}
+
+// ---- Sound and music ----------------------------------------------------------------------------
+
+void UserProfile::nextMusic() {
+    int32_t& index = temporal_.musicIndex;
+    ++index;
+    if (index < 0 || index >= kMusicTracks) index = 0;
+}
+
+std::string UserProfile::musicName() const {
+    const int32_t index = temporal_.musicIndex;
+    const char* title = constants::kMusicTitles[(index >= 0 && index < kMusicTracks) ? index : 0];
+    char path[64];
+    std::snprintf(path, sizeof(path), kMusicPathPattern, title);
+    return path;
+}
+
+void UserProfile::playSoundEffect(const std::string& path) const {
+    if (header_.soundOn) engine::AudioEngine::getInstance()->playEffect(path);
+}

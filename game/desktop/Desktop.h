@@ -1,0 +1,21 @@
+#pragma once
+// The desktop hub: the first scene, and the screen the campaign returns to. Building it completes the
+// search paths, reads the profile from disk and picks the music track.
+
+#include "engine/scene/Scene.h"
+
+class Desktop : public engine::Layer {
+public:
+    /// flag 0: the plain desktop; flag 1: the mission pack window already open.
+    static engine::Scene* createScene(int flag);
+    static Desktop* create(int flag);
+    bool init(int flag);
+    int initialWindow() const { return initialWindow_; }
+
+    /// The content folders appended to the search paths, in order.
+    static void addContentSearchPaths();
+
+private:
+    void buildPlaceholder();
+    int initialWindow_ = 0;
+};

@@ -1,0 +1,164 @@
+#pragma once
+// The rules of one floor's node graph: node tiles joined by straight runs of path tiles, the
+// temporary blocks of the block function, and the repair of broken paths. No drawing: the scene
+// node MapConnections owns a NodeGraph, forwards these operations one to one, and draws what the
+// repair reports (the broken-path effects and the hidden or re-shown tile pictures).
+//
+// Directions: 0 is x - 1, 1 is x + 1, 2 is y - 1, 3 is y + 1.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/base/Types.h"
+#include "game/level/NodeLayer.h"
+#include "game/level/TMXPathfinding.h"
+
+/// Gids of a node layer besides the node range handed to the graph.
+namespace NodeGids {
+constexpr int kEmpty = 0;
+constexpr int kFirstPath = 19;
+constexpr int kLastPath = 21;
+constexpr int kFirstBlocked = 26;
+constexpr int kLastBlocked = 34;
+// Broken paths are drawn as pairs: the first piece of each pair carries the effect (mirrored for
+// the second pair) and its partner is only hidden. Offsets from the group's first gid:
+constexpr int kGroup1First = 26;  // 26..29
+constexpr int kGroup2First = 31;  // 31..34
+constexpr int kPieceEffect = 0;
+constexpr int kPieceEffectPartner = 1;
+constexpr int kPieceMirroredEffect = 2;
+constexpr int kPieceMirroredPartner = 3;
+constexpr int kPiecesPerGroup = 4;
+// What a repaired piece becomes: the pair of the effect becomes kRepairedPath, the mirrored pair
+// kRepairedMirroredPath.
+constexpr int kRepairedPath = 21;
+constexpr int kRepairedMirroredPath = 19;
+}  // namespace NodeGids
+
+constexpr int kDirectionCount = 4;
+
+/// For each direction 0..3, the number of tiles to the next node along a straight line, or 0 when
+/// no path leaves the node that way.
+struct NODE_CONNECTION {
+    int32_t distance[kDirectionCount] = {0, 0, 0, 0};
+};
+
+/// A tile blocked by the block function and the turns the block still lasts.
+struct BLOCK_TILE {
+    float x = 0.f;
+    float y = 0.f;
+    int32_t turns = 0;
+};
+
+/// How a broken-path piece's picture changes when its repair starts.
+enum class RepairPicture {
+    Effect,          // hide the tile and play the broken-path effect over it
+    MirroredEffect,  // the same, effect flipped horizontally
+    Hidden,          // hide the tile only
+};
+
+struct REPAIR_PIECE {
+    engine::Vec2 tile;
+    int gid = 0;
+    RepairPicture picture = RepairPicture::Hidden;
+    /// The effect of this piece, when it reaches its end, completes the repair
+    /// (`onConnectionAnimationEnd`). At most one piece of a repair carries it.
+    bool endsRepair = false;
+};
+
+class NodeGraph {
+public:
+    /// Builds the connection table at once. The layer is not owned and must outlive the graph;
+    /// repairs rewrite its gids.
+    NodeGraph(NodeLayer& layer, int firstNodeGid, int lastNodeGid, int lastWalkableGid);
+
+    // --- tile kinds -------------------------------------------------------------------------
+    bool isNodeTile(int gid) const { return gid >= firstNodeGid_ && gid <= lastNodeGid_; }
+    static bool isPathTile(int gid) { return gid >= NodeGids::kFirstPath && gid <= NodeGids::kLastPath; }
+    static bool blockedPathGid(int gid) {
+        return gid >= NodeGids::kFirstBlocked && gid <= NodeGids::kLastBlocked;
+    }
+    /// Whether the gid is one of the four of the current reconnection group (26..29 for group 1,
+    /// 31..34 for any other group, including before the first repair).
+    bool isBlockedPath(int gid) const;
+    int gid(engine::Vec2 tile) const { return layer_.gidAt(tile); }
+    bool tileNode(engine::Vec2 tile) const { return isNodeTile(gid(tile)); }
+
+    // --- connections ------------------------------------------------------------------------
+    /// The connection entry of a tile; all 0 for tiles that are not nodes or lie outside.
+    NODE_CONNECTION nodeConnection(engine::Vec2 tile) const;
+    /// The nodes joined to a node tile, in direction order; empty for other tiles.
+    std::vector<engine::Vec2> neighbours(engine::Vec2 tile) const;
+    /// Every node tile of the layer in scan order (y outer, x inner). The limit is not consulted:
+    /// callers judge the reach themselves.
+    std::vector<engine::Vec2> neighbours(engine::Vec2 tile, int limit) const;
+    /// Node tiles met walking from the tile (excluded) in the direction to the edge, nearest first,
+    /// at most `count` of them (all of them when count <= 0), joined or not.
+    std::vector<engine::Vec2> tilesInDirection(engine::Vec2 tile, int direction, int count) const;
+    /// The chain of joined nodes in the direction, at most `count`, never the starting tile.
+    std::vector<engine::Vec2> tilesInDirectionConnected(engine::Vec2 tile, int direction, int count) const;
+    /// Steps from the tile to the next node tile in the direction, or the tiles up to the edge
+    /// when no node comes first. The tiles walked over are not inspected.
+    int distanceNode(engine::Vec2 tile, int direction) const;
+    /// The route of the path search between two node tiles (both ends included).
+    std::vector<engine::Vec2> path(engine::Vec2 from, engine::Vec2 to);
+    /// Whether the tile next to `from`, one step towards `to` (along x when the x coordinates
+    /// differ, else along y), holds a blocked path piece.
+    bool pathBlocked(engine::Vec2 from, engine::Vec2 to) const;
+    /// Rebuilds the connection table from the layer.
+    void findConnections();
+
+    // --- blocks -----------------------------------------------------------------------------
+    void blockTile(engine::Vec2 tile, int turns);
+    /// Removes the first record of the tile, if any.
+    void unblockTile(engine::Vec2 tile);
+    bool tileBlocked(engine::Vec2 tile) const;
+    /// Once per bots' turn: each record with turns left loses one; records at 0 are removed.
+    /// Records with negative turns stay until unblocked.
+    void turn();
+    const std::vector<BLOCK_TILE>& blockedTiles() const { return blocks_; }
+
+    // --- repair of broken paths -------------------------------------------------------------
+    /// Starts the repair of the broken pieces of a group (1, or 2 for any other value) and
+    /// returns, in scan order, the pieces whose pictures change. `callback` runs once the repair
+    /// is complete. When no piece starts an effect that ends the repair (the group has no effect
+    /// pieces on this layer) the repair completes at once, before returning, and the list is empty.
+    std::vector<REPAIR_PIECE> reconnect(int group, std::function<void()> callback);
+    /// The picture change of one piece of the group being repaired.
+    REPAIR_PIECE reconnectBlockedTileAnimation(int gid, engine::Vec2 tile);
+    /// Marks an effect as running; true when this effect is the one that ends the repair.
+    bool animatePath();
+    /// The end of the effect that ends the repair: completes it. Returns the repaired tiles, whose
+    /// pictures are shown again.
+    std::vector<engine::Vec2> onConnectionAnimationEnd();
+    /// Every piece of the group becomes a path tile, the table is rebuilt, then the stored
+    /// callback runs and is released. Returns the repaired tiles.
+    std::vector<engine::Vec2> calculateReconnection();
+    /// Rewrites one broken piece into the path tile it becomes.
+    void reconnectBlockedTile(int gid, engine::Vec2 tile);
+    int reconnectionGroup() const { return group_; }
+    bool repairAnimating() const { return repairState_ == RepairState::Animating; }
+
+    int width() const { return layer_.width(); }
+    int height() const { return layer_.height(); }
+    int firstNodeGid() const { return firstNodeGid_; }
+    int lastNodeGid() const { return lastNodeGid_; }
+
+private:
+    enum class RepairState { Idle, Animating };
+
+    NODE_CONNECTION nodeConnections(engine::Vec2 node) const;
+    int groupFirstGid() const;
+    size_t cellIndex(int x, int y) const;
+
+    NodeLayer& layer_;
+    int firstNodeGid_;
+    int lastNodeGid_;
+    TMXPathfinding pathfinding_;
+    std::vector<NODE_CONNECTION> connections_;
+    std::vector<BLOCK_TILE> blocks_;
+    int group_ = 0;
+    RepairState repairState_ = RepairState::Idle;
+    std::function<void()> repairCallback_;
+};

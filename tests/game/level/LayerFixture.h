@@ -1,0 +1,51 @@
+#pragma once
+// Node layers drawn as text for the level tests: one string per row y, one character per column x.
+//   N node (gid 1)   M node (gid 18, the last node gid)   . empty (0)
+//   - path (19)      | path (20)     + path (21)          ! gid 22 (neither node nor walkable)
+//   a b c d broken pieces of group 1 (26..29)   A B C D broken pieces of group 2 (31..34)
+//   x gid 30 (a blocked piece of neither group)
+
+#include <string>
+#include <vector>
+
+#include "game/level/NodeLayer.h"
+
+inline int fixtureGid(char c) {
+    switch (c) {
+        case 'N': return 1;
+        case 'M': return 18;
+        case '-': return 19;
+        case '|': return 20;
+        case '+': return 21;
+        case '!': return 22;
+        case 'a': return 26;
+        case 'b': return 27;
+        case 'c': return 28;
+        case 'd': return 29;
+        case 'x': return 30;
+        case 'A': return 31;
+        case 'B': return 32;
+        case 'C': return 33;
+        case 'D': return 34;
+        default: return 0;
+    }
+}
+
+inline GridNodeLayer layerFromRows(const std::vector<std::string>& rows) {
+    std::vector<std::vector<int>> gids;
+    for (const std::string& row : rows) {
+        gids.emplace_back();
+        for (char c : row) gids.back().push_back(fixtureGid(c));
+    }
+    return GridNodeLayer(gids);
+}
+
+/// Tile lists read as "(x,y) (x,y) ..." so that a failing route prints readably.
+inline std::string tilesText(const std::vector<engine::Vec2>& tiles) {
+    std::string text;
+    for (const engine::Vec2& t : tiles) {
+        if (!text.empty()) text += ' ';
+        text += '(' + std::to_string(static_cast<int>(t.x)) + ',' + std::to_string(static_cast<int>(t.y)) + ')';
+    }
+    return text;
+}
