@@ -1,0 +1,48 @@
+#pragma once
+// Draws a particle system: each particle a square quad of the system's texture, sized, rotated (degrees,
+// clockwise like nodes) and tinted by the particle, all in one batch (one draw call per system). The
+// vertex and index buffers are sized to the total once, so steady-state frames allocate nothing.
+
+#include <string>
+#include <vector>
+
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Texture2D;
+
+class ParticleSystemQuad : public ParticleSystem {
+public:
+    /// Null when the plist is missing or is not a particle emitter (a verbose line names it).
+    static ParticleSystemQuad* create(const std::string& plist);
+    static ParticleSystemQuad* createWithConfig(const ParticleConfig& config);
+    ~ParticleSystemQuad() override;
+
+    bool init(const std::string& plist) { return initWithFile(plist); }
+    bool init(const ParticleConfig& config) { return initWithConfig(config); }
+    bool init() override { return ParticleSystem::init(); }
+    bool initWithFile(const std::string& plist) override;
+    bool initWithConfig(const ParticleConfig& config) override;
+
+    void setTexture(Texture2D* texture);
+    Texture2D* getTexture() const { return texture_; }
+    /// Additive when the file's destination blend factor is GL_ONE, alpha blending otherwise.
+    void setBlendMode(BlendMode mode) { blend_ = mode; }
+    BlendMode getBlendMode() const { return blend_; }
+
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
+
+private:
+    void buildIndices();
+    void writeQuad(const Particle& p, const Vec2& centre, const AffineTransform& transform, Vertex* out) const;
+
+    std::string plist_;  // the file being read, for resolving its texture next to it
+    Texture2D* texture_ = nullptr;
+    BlendMode blend_ = BlendMode::Alpha;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace engine
