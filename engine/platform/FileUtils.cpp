@@ -116,12 +116,23 @@ void syncDirectory(const std::string& dir) {
     ::close(fd);
 }
 
+/// The asset tree next to the program ("assets" beside it, as an installed game has it) or one folder
+/// up (the build tree keeps the program in build/game and the assets in build/assets).
+std::string defaultResourceRoot() {
+    const std::string beside = executableDirectory() + kResourceFolder;
+    const std::string above = executableDirectory() + "../" + kResourceFolder;
+    struct stat info {};
+    if (::stat(beside.c_str(), &info) != 0 && ::stat(above.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return above;
+    return beside;
+}
+
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
     if (!g_fileUtils) {
         g_fileUtils = new FileUtils();
-        g_fileUtils->root_ = executableDirectory() + kResourceFolder;
+        g_fileUtils->root_ = defaultResourceRoot();
     }
     return g_fileUtils;
 }
