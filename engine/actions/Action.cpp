@@ -283,10 +283,11 @@ void RepeatForever::step(float dt) {
     Node* target = target_;
     inner_->step(dt);
     if (target_ && inner_->isDone()) {
-        // Carry the overshoot into the next round so long runs do not drift.
+        // Carry the overshoot into the next round so long runs do not drift. A round without duration
+        // has nothing to carry: it runs once per frame, not twice on the first one.
         double overshoot = inner_->getElapsed() - inner_->getDuration();
         inner_->startWithTarget(target);
-        if (overshoot > kTimeEpsilon) inner_->step(static_cast<float>(overshoot));
+        if (overshoot > kTimeEpsilon && inner_->getDuration() > 0.f) inner_->step(static_cast<float>(overshoot));
     }
 }
 

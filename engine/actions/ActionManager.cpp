@@ -13,21 +13,20 @@ ActionManager::~ActionManager() {
 }
 
 ActionManager::Element* ActionManager::find(const Node* target) {
-    for (Element& e : elements_)
-        if (e.target == target) return &e;
-    return nullptr;
+    auto it = index_.find(target);
+    return it == index_.end() ? nullptr : &elements_[it->second];
 }
 
 const ActionManager::Element* ActionManager::find(const Node* target) const {
-    for (const Element& e : elements_)
-        if (e.target == target) return &e;
-    return nullptr;
+    auto it = index_.find(target);
+    return it == index_.end() ? nullptr : &elements_[it->second];
 }
 
 void ActionManager::releaseSlot(Action*& slot) {
     if (!slot) return;
     Action* action = slot;
     slot = nullptr;
+    dirty_ = true;
     action->stop();
     action->release();
 }
@@ -38,6 +37,7 @@ void ActionManager::addAction(Action* action, Node* target, long frame) {
     action->setStartFrame(frame);
     Element* e = find(target);
     if (!e) {
+        index_[target] = elements_.size();
         elements_.push_back({target, {}});
         e = &elements_.back();
     }
@@ -47,13 +47,18 @@ void ActionManager::addAction(Action* action, Node* target, long frame) {
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    for (Element& e : elements_)
+    auto removeFrom = [&](Element& e) {
         for (Action*& a : e.actions)
             if (a == action) {
                 releaseSlot(a);
-                if (!updating_) compact();
-                return;
+                return true;
             }
+        return false;
+    };
+    Element* owner = find(action->getOriginalTarget());
+    bool removed = owner && removeFrom(*owner);
+    for (size_t i = 0; !removed && i < elements_.size(); ++i) removed = removeFrom(elements_[i]);
+    if (removed && !updating_) compact();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -74,9 +79,15 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    if (Element* e = find(target))
-        for (Action*& a : e->actions) releaseSlot(a);
-    if (!updating_) compact();
+    auto it = index_.find(target);
+    if (it == index_.end()) return;
+    Element& e = elements_[it->second];
+    for (Action*& a : e.actions) releaseSlot(a);
+    // The node leaves the order now; its slot is dropped by the next compaction (after the next frame's
+    // actions), so that a scene of many nodes is cleaned up in linear time.
+    e.target = nullptr;
+    index_.erase(it);
+    dirty_ = true;
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -96,7 +107,8 @@ void ActionManager::update(float dt, long frame) {
     updating_ = true;
     // Index loops: callbacks may add targets and actions (appended, reallocating) or remove them (nulled).
     for (size_t ei = 0; ei < elements_.size(); ++ei) {
-        if (!elements_[ei].target->isRunning()) continue;
+        Node* target = elements_[ei].target;
+        if (!target || !target->isRunning()) continue;
         for (size_t ai = 0; ai < elements_[ei].actions.size(); ++ai) {
             Action* action = elements_[ei].actions[ai];
             if (!action || action->getStartFrame() >= frame) continue;
@@ -112,10 +124,15 @@ void ActionManager::update(float dt, long frame) {
 }
 
 void ActionManager::compact() {
+    if (!dirty_) return;
+    dirty_ = false;
     for (Element& e : elements_)
         e.actions.erase(std::remove(e.actions.begin(), e.actions.end(), nullptr), e.actions.end());
-    elements_.erase(std::remove_if(elements_.begin(), elements_.end(), [](const Element& e) { return e.actions.empty(); }),
+    elements_.erase(std::remove_if(elements_.begin(), elements_.end(),
+                                   [](const Element& e) { return !e.target || e.actions.empty(); }),
                     elements_.end());
+    index_.clear();
+    for (size_t i = 0; i < elements_.size(); ++i) index_[elements_[i].target] = i;
 }
 
 }  // namespace engine

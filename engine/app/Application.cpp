@@ -15,6 +15,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
+#include "engine/text/Label.h"
 
 namespace engine {
 
@@ -29,6 +30,34 @@ int renderDriverIndex(const std::string& name) {
         if (SDL_GetRenderDriverInfo(i, &info) == 0 && name == info.name) return i;
     }
     return -1;
+}
+
+/// The one line a windowed run prints when it cannot have a window.
+void reportNoDisplay(const std::string& reason) {
+    std::string detail = reason.empty() ? "" : " (" + reason + ")";
+    std::fprintf(stderr, "zembrak: no display available%s; run with --headless to play without a window\n",
+                 detail.c_str());
+}
+
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+/// Whether a windowed run can expect a display. SDL falls back to its offscreen driver when there is
+/// none, which would run an invisible game; a driver named in SDL_VIDEODRIVER is taken as asked.
+bool displayExpected() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    return isSet("SDL_VIDEODRIVER") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+bool isInvisibleVideoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || isSet("SDL_VIDEODRIVER")) return false;
+    return std::string(driver) == "offscreen" || std::string(driver) == "dummy";
 }
 
 bool readWholeFile(const std::string& path, std::string& out) {
@@ -159,18 +188,23 @@ int Application::run(ApplicationDelegate& delegate) {
         // No display at all: SDL's offscreen video driver, silent audio.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+    } else if (!displayExpected()) {
+        reportNoDisplay("DISPLAY and WAYLAND_DISPLAY are not set");
+        return 1;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "zembrak: no display available (%s); run with --headless to play without a window\n",
-                     SDL_GetError());
+        reportNoDisplay(SDL_GetError());
+        return 1;
+    }
+    if (!options_.headless && isInvisibleVideoDriver()) {
+        reportNoDisplay("");
+        SDL_Quit();
         return 1;
     }
     AudioEngine::getInstance()->init(options_.headless);
     delegate.initGLContextAttrs();
     if (!delegate.applicationDidFinishLaunching() || !view_) {
-        if (!view_)
-            std::fprintf(stderr, "zembrak: no display available (%s); run with --headless to play without a window\n",
-                         GLView::lastError().c_str());
+        if (!view_) reportNoDisplay(GLView::lastError());
         shutdown();
         return 1;
     }
@@ -192,6 +226,9 @@ void Application::shutdown() {
     Director::destroyInstance();
     SpriteFrameCache::destroyInstance();
     TextureCache::destroyInstance();
+    Label::releaseFontAtlases();
+    // Textures released above wait in the pool; they must go while their renderer still exists.
+    AutoreleasePool::instance().drain();
     AudioEngine::destroyInstance();
     delete view_;
     view_ = nullptr;

@@ -146,8 +146,13 @@ void Renderer::pushRenderTarget(Texture2D* target) {
 
 void Renderer::popRenderTarget() {
     flush();
-    if (targets_.size() <= 1) return;
+    // The window is never popped; a texture pushed outside a frame (nothing under it) hands back the window.
+    if (targets_.empty() || (!targets_.back().texture && !targets_.back().discard)) return;
     targets_.pop_back();
+    if (targets_.empty()) {
+        SDL_SetRenderTarget(sdl_, nullptr);
+        return;
+    }
     if (targets_.back().discard) return;
     Texture2D* under = targets_.back().texture;
     SDL_SetRenderTarget(sdl_, under ? under->getSDLTexture() : nullptr);

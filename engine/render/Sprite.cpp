@@ -126,9 +126,27 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     }
     Vec2 corners[4];
     getQuadCorners(corners);
+    // A flip mirrors the corners; hand them over in their on-screen order (left before right, bottom
+    // before top) with the texture mirrored instead. The picture is the same, and SDL's software
+    // renderer then still recognises the quad as a rectangle copy (its triangle path misplaces texels).
+    if (flippedX_) {
+        std::swap(corners[0], corners[1]), std::swap(uv[0], uv[1]);
+        std::swap(corners[2], corners[3]), std::swap(uv[2], uv[3]);
+    }
+    if (flippedY_) {
+        std::swap(corners[0], corners[2]), std::swap(uv[0], uv[2]);
+        std::swap(corners[1], corners[3]), std::swap(uv[1], uv[3]);
+    }
     Vertex quad[4];
     for (int i = 0; i < 4; ++i) quad[i] = {transform.apply(corners[i]), color, uv[i]};
-    renderer.addQuad(texture_, quad, blend_);
+    if (!rotated_) {
+        renderer.addQuad(texture_, quad, blend_);
+        return;
+    }
+    // A frame turned in the sheet cannot be a rectangle copy; split along the other diagonal so that
+    // SDL's software renderer does not take it for one (it would ignore the turn) and draws triangles.
+    static const int kTurnedQuadIndices[6] = {0, 1, 3, 0, 3, 2};
+    renderer.addTriangles(texture_, quad, 4, kTurnedQuadIndices, 6, blend_);
 }
 
 }  // namespace engine

@@ -84,6 +84,7 @@ void Director::runFrame(bool draw) {
     if (afterFrame_) afterFrame_(frame_);
     AutoreleasePool::instance().drain();
     ++frame_;
+    scheduler_.setCurrentFrame(frame_);
 }
 
 void Director::drawScene() {

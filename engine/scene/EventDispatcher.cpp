@@ -61,6 +61,10 @@ void EventDispatcher::removeEventListener(Ref* listener) {
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
+    bool any = false;
+    for (const TouchEntry& e : touchListeners_) any = any || (e.node == node && e.listener);
+    for (const KeyEntry& e : keyListeners_) any = any || (e.node == node && e.listener);
+    if (!any) return;  // most nodes have no listener: no compaction for them
     for (TouchEntry& e : touchListeners_)
         if (e.node == node && e.listener) {
             for (auto*& l : claimed_)
@@ -188,8 +192,10 @@ void EventDispatcher::dispatchKey(const std::string& key, bool pressed) {
     ++dispatching_;
     std::vector<KeyEntry> entries = keyListeners_;
     for (KeyEntry& e : entries) if (e.listener) e.listener->retain();
+    // Keys go to the running scene only: during a transition both scenes run, and neither should act.
+    Scene* running = Director::getInstance()->getRunningScene();
     for (KeyEntry& e : entries) {
-        if (!e.listener || !e.node->isRunning() || !e.listener->isEnabled()) continue;
+        if (!e.listener || !e.node->isRunning() || !e.listener->isEnabled() || e.node->getScene() != running) continue;
         bool still = std::any_of(keyListeners_.begin(), keyListeners_.end(),
                                  [&](const KeyEntry& k) { return k.listener == e.listener; });
         auto& handler = pressed ? e.listener->onKeyPressed : e.listener->onKeyReleased;

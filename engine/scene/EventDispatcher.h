@@ -2,7 +2,8 @@
 // Single-touch and keyboard input. Touch listeners belong to nodes; a touch goes to the listeners of
 // running nodes from the top-most in draw order down. A listener that returns true from onTouchBegan
 // claims the touch and receives its moved/ended/cancelled events; a claiming listener that swallows
-// stops the touch from reaching the listeners below it. Keyboard listeners all receive every key.
+// stops the touch from reaching the listeners below it. Keyboard listeners of the running scene all
+// receive every key. During a scene transition neither scene receives input.
 
 #include <functional>
 #include <string>

@@ -165,6 +165,10 @@ public:
     /// Free slot for the owner (not used by the engine).
     void setUserData(void* data) { userData_ = data; }
     void* getUserData() const { return userData_; }
+    /// Placement rules that a layout pass applies to this node (see engine/ui/LayoutComponent.h); the node
+    /// holds one reference to it.
+    void setLayoutComponent(Ref* component) { layoutComponent_ = RefPtr<Ref>(component); }
+    Ref* getLayoutComponent() const { return layoutComponent_.get(); }
 
     Node();
 
@@ -206,6 +210,7 @@ private:
     mutable bool transformDirty_ = true;
     mutable AffineTransform transform_;
     void* userData_ = nullptr;
+    RefPtr<Ref> layoutComponent_;
 };
 
 }  // namespace engine

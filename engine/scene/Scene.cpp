@@ -87,6 +87,19 @@ void TransitionFade::onEnter() {
 void TransitionFade::onExit() {
     Scene::onExit();
     unscheduleUpdate();
+    if (finished_) return;
+    // Replaced (or shut down) before the fade ended: both scenes it runs end here, once (the outgoing
+    // one was told it is leaving when the fade began).
+    finished_ = true;
+    if (outScene_ && outScene_->isRunning()) {
+        outScene_->onExit();
+        outScene_->cleanup();
+    }
+    if (inScene_->isRunning()) {
+        inScene_->onExitTransitionDidStart();
+        inScene_->onExit();
+        inScene_->cleanup();
+    }
 }
 
 void TransitionFade::update(float dt) {

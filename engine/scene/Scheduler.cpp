@@ -13,7 +13,7 @@ void Scheduler::scheduleUpdate(Node* node) {
 
 void Scheduler::unscheduleUpdate(Node* node) {
     for (UpdateEntry& e : updates_)
-        if (e.node == node) e.removed = true;
+        if (e.node == node && !e.removed) e.removed = dirty_ = true;
     if (!updating_) compact();
 }
 
@@ -27,7 +27,7 @@ void Scheduler::schedule(Node* owner, const std::function<void(float)>& callback
     unschedule(owner, key);
     Timer t;
     t.owner = owner;
-    t.callback = callback;
+    t.callback = std::make_shared<const std::function<void(float)>>(callback);
     t.key = key;
     t.interval = interval;
     t.delay = delay;
@@ -39,15 +39,15 @@ void Scheduler::schedule(Node* owner, const std::function<void(float)>& callback
 
 void Scheduler::unschedule(Node* owner, const std::string& key) {
     for (Timer& t : timers_)
-        if (t.owner == owner && t.key == key) t.removed = true;
+        if (t.owner == owner && t.key == key && !t.removed) t.removed = dirty_ = true;
     if (!updating_) compact();
 }
 
 void Scheduler::unscheduleAll(Node* owner) {
     for (Timer& t : timers_)
-        if (t.owner == owner) t.removed = true;
+        if (t.owner == owner && !t.removed) t.removed = dirty_ = true;
     for (UpdateEntry& e : updates_)
-        if (e.node == owner) e.removed = true;
+        if (e.node == owner && !e.removed) e.removed = dirty_ = true;
     if (!updating_) compact();
 }
 
@@ -78,18 +78,20 @@ void Scheduler::update(float dt, long frame) {
         } else {
             t.elapsed -= t.interval;
         }
-        // Copy: the callback may schedule timers (reallocating the vector) or unschedule itself.
-        std::function<void(float)> callback = t.callback;
+        // Hold on: the callback may schedule timers (reallocating the vector) or unschedule itself.
+        std::shared_ptr<const std::function<void(float)>> callback = t.callback;
         bool last = t.repeat != Node::kRepeatForever && t.runs >= t.repeat;
         ++t.runs;
-        if (last) t.removed = true;
-        callback(dt);
+        if (last) t.removed = dirty_ = true;
+        if (*callback) (*callback)(dt);
     }
     updating_ = false;
     compact();
 }
 
 void Scheduler::compact() {
+    if (!dirty_) return;
+    dirty_ = false;
     updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.removed; }),
                    updates_.end());
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.removed; }),

@@ -3,6 +3,7 @@
 // Timers fire on the first frame where their elapsed time reaches the interval (see kTimeEpsilon).
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
 
     /// Runs one frame: node updates, then timers. `frame` is the Director's frame number.
     void update(float dt, long frame);
+    /// The frame that runs next; what is scheduled before it runs (input handlers) waits for the one after,
+    /// as actions do.
+    void setCurrentFrame(long frame) { currentFrame_ = frame; }
     /// Number of update entries and timers (for leak checks in tests).
     size_t size() const { return updates_.size() + timers_.size(); }
 
@@ -39,7 +43,9 @@ private:
     };
     struct Timer {
         Node* owner;
-        std::function<void(float)> callback;
+        // Shared so that a running callback outlives its timer being replaced or removed, without
+        // copying the function (and its captures) every time it fires.
+        std::shared_ptr<const std::function<void(float)>> callback;
         std::string key;
         double interval;
         double delay;
@@ -50,11 +56,13 @@ private:
         long addedFrame = 0;
         bool removed = false;
     };
+    /// Drops removed entries (only when there are any: cleaning up a big scene stays linear).
     void compact();
     std::vector<UpdateEntry> updates_;
     std::vector<Timer> timers_;
     long currentFrame_ = 0;
     bool updating_ = false;
+    bool dirty_ = false;  // something is marked removed
 };
 
 }  // namespace engine

@@ -213,6 +213,8 @@ bool Label::init() {
     return true;
 }
 
+void Label::releaseFontAtlases() { atlases().clear(); }
+
 Label::~Label() {
     for (Sprite* letter : letters_)
         if (letter) letter->release();

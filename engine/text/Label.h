@@ -29,11 +29,18 @@ public:
                                 TextHAlignment h = TextHAlignment::LEFT, float maxLineWidth = 0.f);
     bool init() override;
     ~Label() override;
+    /// Drops the shared glyph atlases (their textures belong to the renderer, so this runs before the
+    /// renderer goes). Labels made afterwards render their glyphs again.
+    static void releaseFontAtlases();
 
     void setString(const std::string& utf8);
     const std::string& getString() const { return text_; }
     /// Number of characters (code points, line breaks included) of the string.
     int getStringLength() const { return int(codepoints_.size()); }
+    /// The code point of character `index` (0 when out of range), e.g. to tell line breaks apart.
+    char32_t getCharAt(int index) const {
+        return index >= 0 && index < getStringLength() ? codepoints_[size_t(index)] : 0;
+    }
     void setTTFConfig(const TTFConfig& config);
     const TTFConfig& getTTFConfig() const { return config_; }
     void setSystemFontSize(float size);
@@ -56,7 +63,7 @@ public:
 
     /// The sprite of character `index` (null for line breaks, spaces that have no glyph, or out of range).
     Sprite* getLetter(int index);
-    /// Lays out now (normally done lazily before drawing or measuring).
+    /// Lays out now if anything changed (the setters already do).
     void updateContent();
     int getLineCount();
     const Size& getContentSize();
@@ -65,7 +72,12 @@ public:
 
 private:
     // implementation details live in Label.cpp
-    void markDirty() { dirty_ = true; }
+    /// Lays the text out again at once, so that the node's size is right for whoever reads it through
+    /// Node (layouts, bounding boxes), not only through Label.
+    void markDirty() {
+        dirty_ = true;
+        updateContent();
+    }
     std::string text_;
     std::vector<char32_t> codepoints_;
     TTFConfig config_;

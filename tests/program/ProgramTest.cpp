@@ -1,0 +1,178 @@
+// The built program, run as a user or a script would run it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zembrak-program-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
+        dir = pattern;
+        ASSERT_TRUE(fs::exists(ZEMBRAK_BIN)) << ZEMBRAK_BIN;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    /// Runs the program with `args` (after `envPrefix`, e.g. "env -u DISPLAY"), at most 60 s.
+    Outcome run(const std::vector<std::string>& args, const std::string& envPrefix = "") {
+        std::string cmd = envPrefix + " timeout 60 " + quoted(ZEMBRAK_BIN);
+        for (const std::string& a : args) cmd += " " + quoted(a);
+        fs::path out = dir / "stdout", err = dir / "stderr";
+        cmd += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
+        int status = std::system(cmd.c_str());
+        Outcome r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = readFile(out);
+        r.err = readFile(err);
+        return r;
+    }
+
+    std::string write(const std::string& name, const std::string& text) {
+        fs::path p = dir / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p.string();
+    }
+
+    /// The common flags of a headless run on the built assets with its own writable folder.
+    std::vector<std::string> headless(const std::string& dataDir) {
+        fs::create_directories(dir / dataDir);
+        return {"--headless", "--assets", ZEMBRAK_ASSETS, "--data-dir", (dir / dataDir).string()};
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ProgramTest, HelpListsTheFlags) {
+    Outcome r = run({"--help"});
+    EXPECT_EQ(r.code, 0);
+    for (const char* flag : {"--headless", "--frames", "--assets", "--data-dir", "--lang", "--seed", "--screenshot",
+                             "--input", "--record", "--renderer", "--verbose", "--help"})
+        EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
+}
+
+TEST_F(ProgramTest, UnknownOptionsAreRefusedInOneLine) {
+    Outcome r = run({"--no-such-flag"});
+    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("--no-such-flag"), std::string::npos);
+}
+
+TEST_F(ProgramTest, AMalformedScriptLineIsReportedWithItsNumber) {
+    struct Case {
+        const char* script;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"# frame event args\n10 tap 568 320\n20 wiggle 1 2\n", "line 3"},
+        {"10 tap 568\n", "line 1"},
+        {"\n\n# comment\nten tap 1 2\n", "line 4"},
+        {"10 key Escape\n5 down 1 x\n", "line 2"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = headless("data");
+        args.push_back("--input");
+        args.push_back(write("script.txt", c.script));
+        Outcome r = run(args);
+        EXPECT_NE(r.code, 0) << c.script;
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << c.script << " gave: " << r.err;
+        EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
+    }
+}
+
+TEST_F(ProgramTest, SameSeedAndScriptGiveIdenticalScreenshots) {
+    std::string script = write("script.txt",
+                               "# frame  event   args\n"
+                               "20      tap     568 320\n"
+                               "40      down    500 300\n"
+                               "45      move    560 280\n"
+                               "50      up      600 250\n"
+                               "70      key     Escape\n"
+                               "80      tap     100 600\n");
+    std::string shots[2];
+    for (int i = 0; i < 2; ++i) {
+        std::vector<std::string> args = headless("data" + std::to_string(i));
+        fs::path png = dir / ("shot" + std::to_string(i) + ".png");
+        for (const std::string& a : {std::string("--seed"), std::string("1234"), std::string("--input"), script,
+                                     std::string("--screenshot"), png.string() + "@90", std::string("--frames"),
+                                     std::string("100")})
+            args.push_back(a);
+        Outcome r = run(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        shots[i] = readFile(png);
+        ASSERT_GT(shots[i].size(), 8u);
+        EXPECT_EQ(shots[i].compare(1, 3, "PNG"), 0);
+    }
+    EXPECT_TRUE(shots[0] == shots[1]) << "screenshots differ";
+}
+
+TEST_F(ProgramTest, ARecordingReplaysToTheSameRecording) {
+    std::string script = write("script.txt", "10 tap 568 320\n30 down 1 2\n31 move 3 4\n32 up 5 6\n40 key Escape\n");
+    std::string recordings[2];
+    for (int i = 0; i < 2; ++i) {
+        std::vector<std::string> args = headless("data" + std::to_string(i));
+        fs::path recording = dir / ("recorded" + std::to_string(i) + ".txt");
+        std::string input = i == 0 ? script : (dir / "recorded0.txt").string();
+        for (const std::string& a : {std::string("--seed"), std::string("5"), std::string("--input"), input,
+                                     std::string("--record"), recording.string()})
+            args.push_back(a);
+        Outcome r = run(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        recordings[i] = readFile(recording);
+    }
+    std::vector<std::string> events;
+    for (const std::string& line : lines(recordings[0]))
+        if (!line.empty() && line[0] != '#') events.push_back(line);
+    EXPECT_EQ(events.size(), 6u) << recordings[0];  // the tap is a down and an up
+    EXPECT_EQ(recordings[0], recordings[1]);
+}
+
+TEST_F(ProgramTest, WithoutADisplayThePlayCommandSaysToUseHeadless) {
+    fs::create_directories(dir / "data");
+    Outcome r = run({"--assets", ZEMBRAK_ASSETS, "--data-dir", (dir / "data").string(), "--frames", "5"},
+                "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_NE(r.code, 0);
+    std::vector<std::string> errLines = lines(r.err);
+    ASSERT_EQ(errLines.size(), 1u) << r.err;
+    EXPECT_NE(errLines[0].find("--headless"), std::string::npos) << errLines[0];
+}
+
+}  // namespace
