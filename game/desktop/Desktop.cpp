@@ -2,20 +2,18 @@
 
 #include <algorithm>
 
-#include "engine/actions/Action.h"
+#include "engine/layout/CSLoader.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/DrawNode.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrame.h"
 #include "engine/scene/Director.h"
-#include "engine/text/Label.h"
+#include "engine/ui/LayoutComponent.h"
 #include "game/app/Constants.h"
 #include "game/app/UserProfile.h"
 
 using namespace engine;
 
 namespace {
+constexpr const char* kDesktopLayout = "desktop.csb";
 constexpr const char* kContentFolders[] = {"fonts",         "interfaces", "strings", "jobs",     "debriefing",
                                            "maps",          "networks",   "avatars", "missionsPacks", "music",
                                            "chat",          "desktops",   "consoles", "mails",   "wallpapers"};
@@ -45,31 +43,15 @@ bool Desktop::init(int flag) {
     initialWindow_ = flag;
     addContentSearchPaths();
     UserProfile::getInstance()->load();
-    buildPlaceholder();
+    buildDesktopLayout();
     UserProfile::getInstance()->temporalHeader().musicIndex =
         Random::instance().uniformInt(0, constants::kMusicTrackCount - 1);
     return true;
 }
 
-void Desktop::buildPlaceholder() {
-    // Until the desktop's own layout is in: a backdrop, a title and a moving sprite.
-    Size visible = Director::getInstance()->getVisibleSize();
-    addChild(LayerColor::create(Color4B(8, 14, 24, 255)), -1);
-    DrawNode* grid = DrawNode::create();
-    for (float x = 0.f; x <= visible.width; x += 71.f)
-        grid->drawLine({x, 0.f}, {x, visible.height}, Color4F(0.1f, 0.8f, 0.4f, 0.25f));
-    for (float y = 0.f; y <= visible.height; y += 64.f)
-        grid->drawLine({0.f, y}, {visible.width, y}, Color4F(0.1f, 0.8f, 0.4f, 0.25f));
-    addChild(grid, 0);
-    Label* title = Label::createWithTTF("zembrak", constants::kFontCode, 64.f);
-    title->setTextColor(Color4B(constants::kColorGreen, 255));
-    title->setPosition(visible.width * 0.5f, visible.height * 0.6f);
-    addChild(title, 2, "labelTitle");
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("FX.plist");
-    Sprite* shadow = Sprite::createWithSpriteFrameName("fxActorsShadow.png");
-    shadow->setPosition(visible.width * 0.25f, visible.height * 0.3f);
-    shadow->runAction(RepeatForever::create(
-        Sequence::create(EaseSineInOut::create(MoveBy::create(1.f, Vec2(visible.width * 0.5f, 0.f))),
-                         EaseSineInOut::create(MoveBy::create(1.f, Vec2(-visible.width * 0.5f, 0.f))))));
-    addChild(shadow, 1, "spriteMover");
+void Desktop::buildDesktopLayout() {
+    root_ = CSLoader::createNode(kDesktopLayout);
+    root_->setContentSize(Director::getInstance()->getVisibleSize());
+    ui::Helper::doLayout(root_);
+    addChild(root_);
 }

@@ -11,11 +11,15 @@ public:
     static Desktop* create(int flag);
     bool init(int flag);
     int initialWindow() const { return initialWindow_; }
+    engine::Node* root() const { return root_; }
 
     /// The content folders appended to the search paths, in order.
     static void addContentSearchPaths();
 
 private:
-    void buildPlaceholder();
+    /// The desktop layout, sized to the visible screen and laid out. Its windows and icon handlers come
+    /// with the desktop's own features.
+    void buildDesktopLayout();
+    engine::Node* root_ = nullptr;  // owned as a child
     int initialWindow_ = 0;
 };
