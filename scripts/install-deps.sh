@@ -17,7 +17,7 @@ PACKAGES=(
   tiled
   # asset generation: music encoding and the two fonts
   libmp3lame-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-sixtyfour
 )
 
 missing=()

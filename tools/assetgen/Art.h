@@ -13,7 +13,11 @@ namespace art {
 // Isometric map geometry: diamond tiles twice as wide as high; nodes sit three tiles apart.
 constexpr int kTileWidth = 128;
 constexpr int kTileHeight = 64;
+/// The avatar's walk frames carry a step of exactly this many tiles (the game does not move the
+/// walking sprite), so joined nodes must lie this many tiles apart (two path tiles between them).
 constexpr int kNodeSpacingTiles = 3;
+/// The avatars file lists at most this many avatars, each with its skin "skinPlayer%i".
+constexpr int kMaxAvatars = 30;
 /// Screen step of one tile along the map's x axis (towards the lower right), y pointing down.
 constexpr float kTileStepX = kTileWidth / 2.f;
 constexpr float kTileStepY = kTileHeight / 2.f;
@@ -49,7 +53,8 @@ constexpr float kGlowGain = 1.6f;
 }  // namespace art
 
 // The generators, one per family of assets. Each writes its files through `out`.
-void generateAvatarSheets(Output& out, int avatarCount);
+/// The avatar skin "skinPlayer%i" with %i = index + 1; every index has its own colour scheme.
+void generateAvatarSheet(Output& out, int index);
 void generateBotSheets(Output& out);
 void generateEffectsSheet(Output& out);
 void generateInterfaceSheets(Output& out);
@@ -57,5 +62,6 @@ void generateTileset(Output& out);
 void generateParticles(Output& out);
 void generateSounds(Output& out);
 void generateMusic(Output& out);
+void generateFonts(Output& out);
 
 }  // namespace assetgen

@@ -472,28 +472,41 @@ std::vector<Canvas> teleportFrames(const Skin& skin, View view) {
     return composeFrames(drawings);
 }
 
-void addFrames(SpriteSheet& sheet, const std::string& pattern, const std::vector<Canvas>& frames) {
-    for (size_t i = 0; i < frames.size(); ++i) sheet.add(pattern + std::to_string(i + 1) + ".png", frames[i]);
+/// The first skins are drawn by hand; the later ones share the colour wheel out evenly (each its own
+/// accent hue, neighbours on the wheel far apart in index) with cloth tones and details in turn, so
+/// every index up to the avatars file's 30 looks different.
+Skin skinFor(int index) {
+    if (index < kSkinCount) return kSkins[index];
+    const int k = index - kSkinCount, generated = art::kMaxAvatars - kSkinCount;
+    const float hue = std::fmod(0.03f + static_cast<float>((k * 7) % generated) / generated, 1.f);
+    const float clothHue = std::fmod(hue + (index % 3 == 0 ? 0.5f : 0.04f), 1.f);
+    const float clothValue = 0.22f + 0.1f * static_cast<float>(index % 4);
+    Skin skin;
+    skin.hoodie = hsv(clothHue, 0.35f + 0.1f * static_cast<float>(index % 3), clothValue);
+    skin.trousers = hsv(clothHue, 0.25f, clothValue * 0.55f);
+    skin.boots = hsv(clothHue, 0.2f, 0.08f);
+    skin.accent = hsv(hue, 0.8f, 1.f);
+    skin.visor = hsv(std::fmod(hue + (index % 2 ? 0.f : 0.08f), 1.f), 0.6f, 1.f);
+    skin.detail = static_cast<Detail>((index * 3) % 8);
+    return skin;
 }
 
 void writeSkin(Output& out, int index) {
-    const Skin& skin = kSkins[index % kSkinCount];
+    const Skin skin = skinFor(index);
     SpriteSheet sheet("skinPlayer" + std::to_string(index + 1));
-    addFrames(sheet, "playerIdleFront", idleFrames(skin, View::Front));
-    addFrames(sheet, "playerIdleBack", idleFrames(skin, View::Back));
-    addFrames(sheet, "playerWalkFront", walkFrames(skin, View::Front));
-    addFrames(sheet, "playerWalkBack", walkFrames(skin, View::Back));
-    addFrames(sheet, "playerDieFront", dieFrames(skin, View::Front));
-    addFrames(sheet, "playerDieBack", dieFrames(skin, View::Back));
-    addFrames(sheet, "playerTeleportFront", teleportFrames(skin, View::Front));
-    addFrames(sheet, "playerTeleportBack", teleportFrames(skin, View::Back));
+    sheet.addNumbered("playerIdleFront", idleFrames(skin, View::Front));
+    sheet.addNumbered("playerIdleBack", idleFrames(skin, View::Back));
+    sheet.addNumbered("playerWalkFront", walkFrames(skin, View::Front));
+    sheet.addNumbered("playerWalkBack", walkFrames(skin, View::Back));
+    sheet.addNumbered("playerDieFront", dieFrames(skin, View::Front));
+    sheet.addNumbered("playerDieBack", dieFrames(skin, View::Back));
+    sheet.addNumbered("playerTeleportFront", teleportFrames(skin, View::Front));
+    sheet.addNumbered("playerTeleportBack", teleportFrames(skin, View::Back));
     sheet.write(out, art::kInterfaceFolder);
 }
 
 }  // namespace
 
-void generateAvatarSheets(Output& out, int avatarCount) {
-    for (int i = 0; i < avatarCount; ++i) writeSkin(out, i);
-}
+void generateAvatarSheet(Output& out, int index) { writeSkin(out, index); }
 
 }  // namespace assetgen

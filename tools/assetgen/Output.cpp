@@ -33,6 +33,20 @@ bool Output::providedBySource(const std::string& relative) const {
     return fs::is_regular_file(fs::path(sourceRoot_) / relative, ec);
 }
 
+bool Output::setProvidedBySource(const std::vector<std::string>& relatives) {
+    size_t provided = 0;
+    for (const std::string& r : relatives) provided += providedBySource(r) ? 1 : 0;
+    if (provided == 0) return false;
+    if (provided < relatives.size()) {
+        std::string names;
+        for (const std::string& r : relatives) names += (names.empty() ? "" : ", ") + r;
+        std::fprintf(stderr, "assetgen: the source tree holds only part of %s; none of it is generated\n",
+                     names.c_str());
+    }
+    skipped_ += static_cast<int>(relatives.size());
+    return true;
+}
+
 bool Output::write(const std::string& relative, const std::vector<uint8_t>& bytes) {
     if (providedBySource(relative)) {
         ++skipped_;

@@ -18,6 +18,10 @@ public:
 
     /// True when the source tree holds `relative` (the generator must leave it alone).
     bool providedBySource(const std::string& relative) const;
+    /// For files that only work together (a sheet's plist and its texture, a tileset and its
+    /// image): true when the source holds any of them, so that none is generated and an artist's
+    /// set is never mixed with generated parts. Warns when the source holds only some of them.
+    bool setProvidedBySource(const std::vector<std::string>& relatives);
     /// Writes bytes to `relative` under the output root unless the source provides it.
     bool write(const std::string& relative, const std::vector<uint8_t>& bytes);
     bool writeText(const std::string& relative, const std::string& text);

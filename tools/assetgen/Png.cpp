@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -38,20 +39,35 @@ uint8_t paeth(int a, int b, int c) {
 }
 
 /// Filters one row with filter `type` (0 none, 1 sub, 2 up, 3 average, 4 Paeth) into `out`.
+/// One loop per type: this runs five times per row of every sheet.
 void filterRow(int type, const uint8_t* row, const uint8_t* prev, size_t n, uint8_t* out) {
-    for (size_t i = 0; i < n; ++i) {
-        const int a = i >= kBytesPerPixel ? row[i - kBytesPerPixel] : 0;
-        const int b = prev ? prev[i] : 0;
-        const int c = (prev && i >= kBytesPerPixel) ? prev[i - kBytesPerPixel] : 0;
-        int predicted = 0;
-        switch (type) {
-            case 1: predicted = a; break;
-            case 2: predicted = b; break;
-            case 3: predicted = (a + b) / 2; break;
-            case 4: predicted = paeth(a, b, c); break;
-            default: predicted = 0; break;
-        }
-        out[i] = static_cast<uint8_t>(row[i] - predicted);
+    const size_t bpp = kBytesPerPixel;
+    const size_t head = std::min(bpp, n);
+    switch (type) {
+        case 1:
+            for (size_t i = 0; i < head; ++i) out[i] = row[i];
+            for (size_t i = bpp; i < n; ++i) out[i] = static_cast<uint8_t>(row[i] - row[i - bpp]);
+            break;
+        case 2:
+            if (!prev) return filterRow(0, row, prev, n, out);
+            for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(row[i] - prev[i]);
+            break;
+        case 3:
+            for (size_t i = 0; i < head; ++i) out[i] = static_cast<uint8_t>(row[i] - (prev ? prev[i] : 0) / 2);
+            for (size_t i = bpp; i < n; ++i) {
+                out[i] = static_cast<uint8_t>(row[i] - (row[i - bpp] + (prev ? prev[i] : 0)) / 2);
+            }
+            break;
+        case 4:
+            for (size_t i = 0; i < head; ++i) out[i] = static_cast<uint8_t>(row[i] - paeth(0, prev ? prev[i] : 0, 0));
+            for (size_t i = bpp; i < n; ++i) {
+                out[i] = static_cast<uint8_t>(
+                    row[i] - paeth(row[i - bpp], prev ? prev[i] : 0, prev ? prev[i - bpp] : 0));
+            }
+            break;
+        default:
+            std::memcpy(out, row, n);
+            break;
     }
 }
 

@@ -117,6 +117,21 @@ Color mix(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 Color scaled(Color c, float k) { return {clamp01(c.r * k), clamp01(c.g * k), clamp01(c.b * k), c.a}; }
+Color hsv(float h, float s, float v, float a) {
+    h = h - std::floor(h);
+    const float k = h * 6.f;
+    const int sector = static_cast<int>(k) % 6;
+    const float f = k - std::floor(k);
+    const float p = v * (1.f - s), q = v * (1.f - s * f), t = v * (1.f - s * (1.f - f));
+    switch (sector) {
+        case 0: return {v, t, p, a};
+        case 1: return {q, v, p, a};
+        case 2: return {p, v, t, a};
+        case 3: return {p, q, v, a};
+        case 4: return {t, p, v, a};
+        default: return {v, p, q, a};
+    }
+}
 Vec2 lerp(Vec2 a, Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
 Canvas::Canvas(int width, int height)
@@ -419,6 +434,13 @@ std::vector<uint8_t> Canvas::toRgba8() const {
         out[i + 2] = byte(px_[i + 2] / a);
         out[i + 3] = a8;
     }
+    return out;
+}
+
+Canvas composeNeon(const Canvas& base, const Canvas& glow, int radius, float gain) {
+    Canvas out(base.width(), base.height());
+    out.over(base);
+    out.glowOver(glow, radius, gain);
     return out;
 }
 

@@ -18,6 +18,8 @@ Color rgb(int r, int g, int b, float a = 1.f);
 Color withAlpha(Color c, float a);
 Color mix(Color a, Color b, float t);
 Color scaled(Color c, float brightness);  // brightens or darkens the colour, keeps alpha
+/// Hue 0..1 (wrapping), saturation and value 0..1.
+Color hsv(float h, float s, float v, float a = 1.f);
 
 struct Vec2 {
     float x = 0, y = 0;
@@ -92,6 +94,10 @@ private:
     int w_ = 0, h_ = 0;
     std::vector<float> px_;
 };
+
+/// The neon look of a drawing made of a solid layer and a light layer: the solid layer, the light
+/// layer's blur added as a halo, the sharp light layer on top.
+Canvas composeNeon(const Canvas& base, const Canvas& glow, int radius, float gain);
 
 /// A small deterministic random source (xorshift64*), so that every run draws the same art and sound.
 class Rng {

@@ -1,6 +1,8 @@
 #include "SpriteSheet.h"
 
 #include <algorithm>
+#include <cstring>
+#include <map>
 #include <numeric>
 #include <sstream>
 
@@ -15,6 +17,7 @@ constexpr int kMinSheetSide = 64;
 constexpr int kFrameGap = 2;          // transparent pixels between frames against bleeding
 constexpr int kSheetMargin = 1;       // and along the sheet's edges
 constexpr int kHeightGranule = 4;     // sheet heights are rounded up to a multiple of this
+constexpr float kVisibleAlpha = 0.5f / 255.f;  // below half of one 8-bit step a pixel is written as empty
 
 std::string rectText(const PackedRect& r) {
     std::ostringstream s;
@@ -22,10 +25,34 @@ std::string rectText(const PackedRect& r) {
     return s.str();
 }
 
-std::string sizeText(int w, int h) {
+std::string pairText(int a, int b) {
     std::ostringstream s;
-    s << '{' << w << ',' << h << '}';
+    s << '{' << a << ',' << b << '}';
     return s.str();
+}
+
+/// Grows [start, start + len) inside [0, total) by one pixel when total - len is odd.
+void evenMargins(int total, int& start, int& len) {
+    if ((total - len) % 2 == 0 || len >= total) return;
+    if (start + len < total) {
+        ++len;
+    } else {
+        --start;
+        ++len;
+    }
+}
+
+/// The 8-bit pixels of a frame's trimmed rectangle: what the sheet will hold for it.
+std::vector<uint8_t> trimmedBytes(const Canvas& frame, const PackedRect& r) {
+    Canvas part(r.w, r.h);
+    for (int y = 0; y < r.h; ++y) {
+        for (int x = 0; x < r.w; ++x) {
+            const int sx = r.x + x, sy = r.y + y;
+            if (sx < 0 || sy < 0 || sx >= frame.width() || sy >= frame.height()) continue;
+            std::memcpy(part.at(x, y), frame.at(sx, sy), 4 * sizeof(float));
+        }
+    }
+    return part.toRgba8();
 }
 
 }  // namespace
@@ -57,12 +84,35 @@ std::vector<PackedRect> shelfPack(const std::vector<PackedRect>& sizes, int widt
     return placed;
 }
 
+PackedRect trimmedRect(const Canvas& frame) {
+    int x0 = frame.width(), y0 = frame.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if (frame.at(x, y)[3] < kVisibleAlpha) continue;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    }
+    PackedRect r;
+    if (x1 < x0) {
+        r = {frame.width() / 2 - 1, frame.height() / 2 - 1, 2, 2};
+    } else {
+        r = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    }
+    evenMargins(frame.width(), r.x, r.w);
+    evenMargins(frame.height(), r.y, r.h);
+    return r;
+}
+
 SpriteSheet::SpriteSheet(std::string name) : name_(std::move(name)) {}
 
 void SpriteSheet::add(const std::string& frameName, Canvas image) { frames_.push_back({frameName, std::move(image)}); }
 
-std::string SpriteSheet::plistText(const std::vector<std::string>& names, const std::vector<PackedRect>& rects,
-                                   const std::string& textureName, int width, int height) {
+void SpriteSheet::addNumbered(const std::string& pattern, std::vector<Canvas> frames) {
+    for (size_t i = 0; i < frames.size(); ++i) add(pattern + std::to_string(i + 1) + ".png", std::move(frames[i]));
+}
+
+std::string SpriteSheet::plistText(const std::vector<SheetEntry>& entries, const std::string& textureName, int width,
+                                   int height) {
     std::ostringstream p;
     p << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -71,20 +121,22 @@ std::string SpriteSheet::plistText(const std::vector<std::string>& names, const 
          "    <dict>\n"
          "        <key>frames</key>\n"
          "        <dict>\n";
-    for (size_t i = 0; i < names.size(); ++i) {
-        const PackedRect& r = rects[i];
-        p << "            <key>" << names[i] << "</key>\n"
+    for (const SheetEntry& e : entries) {
+        // Centre of the trimmed pixels relative to the centre of the frame, y up (whole by construction).
+        const int offsetX = e.trimmed.x + e.trimmed.w / 2 - e.sourceW / 2;
+        const int offsetY = e.sourceH / 2 - (e.trimmed.y + e.trimmed.h / 2);
+        p << "            <key>" << e.name << "</key>\n"
           << "            <dict>\n"
           << "                <key>frame</key>\n"
-          << "                <string>" << rectText(r) << "</string>\n"
+          << "                <string>" << rectText(e.onTexture) << "</string>\n"
           << "                <key>offset</key>\n"
-          << "                <string>{0,0}</string>\n"
+          << "                <string>" << pairText(offsetX, offsetY) << "</string>\n"
           << "                <key>rotated</key>\n"
           << "                <false/>\n"
           << "                <key>sourceColorRect</key>\n"
-          << "                <string>" << rectText({0, 0, r.w, r.h}) << "</string>\n"
+          << "                <string>" << rectText(e.trimmed) << "</string>\n"
           << "                <key>sourceSize</key>\n"
-          << "                <string>" << sizeText(r.w, r.h) << "</string>\n"
+          << "                <string>" << pairText(e.sourceW, e.sourceH) << "</string>\n"
           << "            </dict>\n";
     }
     p << "        </dict>\n"
@@ -95,7 +147,7 @@ std::string SpriteSheet::plistText(const std::vector<std::string>& names, const 
          "            <key>realTextureFileName</key>\n"
          "            <string>" << textureName << "</string>\n"
          "            <key>size</key>\n"
-         "            <string>" << sizeText(width, height) << "</string>\n"
+         "            <string>" << pairText(width, height) << "</string>\n"
          "            <key>textureFileName</key>\n"
          "            <string>" << textureName << "</string>\n"
          "        </dict>\n"
@@ -105,12 +157,28 @@ std::string SpriteSheet::plistText(const std::vector<std::string>& names, const 
 }
 
 bool SpriteSheet::write(Output& out, const std::string& folder) const {
+    const std::string prefix = folder.empty() ? std::string() : folder + "/";
+    const std::string png = name_ + ".png";
+    if (out.setProvidedBySource({prefix + name_ + ".plist", prefix + png})) return true;
+    // Trim every frame; frames whose trimmed pixels are identical share one rectangle.
+    std::vector<SheetEntry> entries;
+    std::vector<size_t> imageOf;                   // entry -> index into `unique`
+    std::vector<size_t> unique;                    // frame index of each distinct image
+    std::map<std::vector<uint8_t>, size_t> seen;   // trimmed bytes -> index into `unique`
     std::vector<PackedRect> sizes;
-    std::vector<std::string> names;
-    for (const Frame& f : frames_) {
-        sizes.push_back({0, 0, f.image.width(), f.image.height()});
-        names.push_back(f.name);
+    for (size_t i = 0; i < frames_.size(); ++i) {
+        const Frame& f = frames_[i];
+        SheetEntry e{f.name, {}, trimmedRect(f.image), f.image.width(), f.image.height()};
+        auto bytes = trimmedBytes(f.image, e.trimmed);
+        auto [it, inserted] = seen.emplace(std::move(bytes), unique.size());
+        if (inserted) {
+            unique.push_back(i);
+            sizes.push_back({0, 0, e.trimmed.w, e.trimmed.h});
+        }
+        imageOf.push_back(it->second);
+        entries.push_back(std::move(e));
     }
+
     // The narrowest power-of-two width whose packing is no taller than it is wide.
     int width = kMinSheetSide, height = -1;
     std::vector<PackedRect> rects;
@@ -130,12 +198,21 @@ bool SpriteSheet::write(Output& out, const std::string& folder) const {
     height = (height + kHeightGranule - 1) / kHeightGranule * kHeightGranule;
 
     Canvas texture(width, height);
-    for (size_t i = 0; i < frames_.size(); ++i) texture.over(frames_[i].image, rects[i].x, rects[i].y);
+    for (size_t u = 0; u < unique.size(); ++u) {
+        const Canvas& src = frames_[unique[u]].image;
+        const PackedRect& from = entries[unique[u]].trimmed;
+        for (int y = 0; y < from.h; ++y) {
+            for (int x = 0; x < from.w; ++x) {
+                const int sx = from.x + x, sy = from.y + y;
+                if (sx < 0 || sy < 0 || sx >= src.width() || sy >= src.height()) continue;
+                std::memcpy(texture.at(rects[u].x + x, rects[u].y + y), src.at(sx, sy), 4 * sizeof(float));
+            }
+        }
+    }
+    for (size_t i = 0; i < entries.size(); ++i) entries[i].onTexture = rects[imageOf[i]];
 
-    const std::string png = name_ + ".png";
-    const std::string prefix = folder.empty() ? std::string() : folder + "/";
     bool ok = out.writePng(prefix + png, texture);
-    ok = out.writeText(prefix + name_ + ".plist", plistText(names, rects, png, width, height)) && ok;
+    ok = out.writeText(prefix + name_ + ".plist", plistText(entries, png, width, height)) && ok;
     return ok;
 }
 
