@@ -84,6 +84,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.renderMap)) return fail("--render-map needs a .tmx file");
         } else if (a == "--out") {
             if (!value(o.renderOut)) return fail("--out needs a .png file");
+        } else if (a == "--map-root") {
+            if (!value(o.mapRoot)) return fail("--map-root needs a folder");
         } else if (a == "--route") {
             for (int k = 0; k < 4; ++k) {
                 if (!value(v)) return fail("--route needs FILE.tmx LAYER X1,Y1 X2,Y2");
@@ -112,6 +114,7 @@ std::string commandLineHelp() {
            "  --start level:P,M,L    open pack P, mission M, level L (1-based) directly\n"
            "  --render-map FILE.tmx --out FILE.png   draw a tile map's visible layers to a PNG\n"
            "  --route FILE.tmx LAYER X1,Y1 X2,Y2     print the route a bot walks between two tiles\n"
+           "  --map-root DIR         let those tools' maps reach tilesets and images anywhere under DIR\n"
            "  --verbose              name every missing or unreadable file\n"
            "  --help                 this text\n";
 }

@@ -21,6 +21,8 @@ struct CommandLine {
     /// Level-designer tools.
     std::string renderMap, renderOut;
     std::vector<std::string> route;  // FILE LAYER X1,Y1 X2,Y2
+    /// "--map-root DIR": the folder a designer tool's map may reach into (default: the map's folder).
+    std::string mapRoot;
 };
 
 struct CommandLineResult {

@@ -1,0 +1,51 @@
+#pragma once
+// The level designers' command-line tools:
+//   zembrak --render-map FILE.tmx --out FILE.png [--map-root DIR]
+//     draws every visible tile and image layer of an orthogonal or isometric map at scale 1 into a
+//     PNG of the map's pixel size, without a display;
+//   zembrak --route FILE.tmx LAYER X1,Y1 X2,Y2 [--map-root DIR]
+//     prints the route the level's path search takes between two tiles of a node layer, one
+//     "x,y" per line.
+// FILE is an ordinary path. The map's own references (tilesets, images, templates) resolve
+// relative to the map's folder and may not leave it; --map-root DIR widens that to DIR, which must
+// contain the map (for maps that share tilesets with a parent folder through "../").
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace mapcommands {
+
+/// Exit codes: 0 done, 1 no route (route command only), 2 refused input, 3 nothing could be written
+/// or drawn.
+constexpr int kExitOk = 0;
+constexpr int kExitNoRoute = 1;
+constexpr int kExitRefused = 2;
+constexpr int kExitFailed = 3;
+
+/// Largest image the render command writes (pixels), so that a huge map cannot exhaust memory.
+constexpr int64_t kMaxRenderPixels = int64_t(1) << 28;
+
+/// Points the file access at the map: the resource root becomes `mapRoot` (or the map's folder)
+/// and `name` receives the map's name under it. False with a one-line `error` when the file does
+/// not exist or lies outside `mapRoot`.
+bool resolveMapFile(const std::string& path, const std::string& mapRoot, std::string& name, std::string& error);
+
+/// Draws the map `name` (under the current resource root) into RGBA pixels, top row first, with
+/// straight (not premultiplied) alpha. Needs a renderer (Renderer::current()).
+bool renderMapPixels(const std::string& name, std::vector<uint8_t>& rgba, int& width, int& height,
+                     std::string& error);
+
+/// The whole --render-map command: starts SDL with the offscreen driver, renders, writes the PNG.
+int runRenderMap(const std::string& path, const std::string& outFile, const std::string& mapRoot,
+                 std::ostream& err);
+
+/// The whole --route command; `args` are FILE LAYER X1,Y1 X2,Y2.
+int runRoute(const std::vector<std::string>& args, const std::string& mapRoot, std::ostream& out,
+             std::ostream& err);
+
+/// "12,7" -> (12, 7); false unless both are whole numbers in int range.
+bool parseTile(const std::string& text, int& x, int& y);
+
+}  // namespace mapcommands
