@@ -72,3 +72,15 @@ private:
     int height_;
     std::vector<int> gids_;
 };
+
+/// A node layer that is drawn: each cell has a picture that can be hidden, at a position in the
+/// tile map's own space. The node graph's scene node hides and re-shows broken pieces through it
+/// and places the broken-path effects at their pictures.
+class DrawnNodeLayer : public NodeLayer {
+public:
+    virtual void setTileVisible(int x, int y, bool visible) = 0;
+    /// Whether the cell's picture is shown; false for empty cells and outside the layer.
+    virtual bool isTileVisible(int x, int y) const = 0;
+    /// The position of the cell's picture in the tile map's space.
+    virtual engine::Vec2 tilePosition(int x, int y) const = 0;
+};

@@ -49,3 +49,30 @@ inline std::string tilesText(const std::vector<engine::Vec2>& tiles) {
     }
     return text;
 }
+
+/// A drawn node layer kept in memory: every non-empty cell starts visible; a cell's picture sits at
+/// (100 x, 10 y) so that the tests can tell which cell an effect was placed at.
+class GridDrawnLayer : public DrawnNodeLayer {
+public:
+    explicit GridDrawnLayer(const std::vector<std::string>& rows) : grid_(layerFromRows(rows)) {
+        visible_.assign(static_cast<size_t>(grid_.width() * grid_.height()), true);
+    }
+    int width() const override { return grid_.width(); }
+    int height() const override { return grid_.height(); }
+    int gid(int x, int y) const override { return grid_.gid(x, y); }
+    void setGid(int x, int y, int gid) override { grid_.setGid(x, y, gid); }
+    void setTileVisible(int x, int y, bool visible) override {
+        if (contains(x, y)) visible_[index(x, y)] = visible;
+    }
+    bool isTileVisible(int x, int y) const override {
+        return contains(x, y) && gid(x, y) != 0 && visible_[index(x, y)];
+    }
+    engine::Vec2 tilePosition(int x, int y) const override {
+        return {100.f * static_cast<float>(x), 10.f * static_cast<float>(y)};
+    }
+
+private:
+    size_t index(int x, int y) const { return static_cast<size_t>(y * grid_.width() + x); }
+    GridNodeLayer grid_;
+    std::vector<bool> visible_;
+};

@@ -1,0 +1,156 @@
+// The creation functions of the level world's objects and overlays, one per kind. Kinds whose
+// classes belong to later parts of the game are made here as placeholders (a plain Actor or node
+// with the final place, tile, tag and draw order); each is the one place to wire the real class.
+
+#include "engine/particles/ParticleSystemQuad.h"
+#include "engine/scene/Director.h"
+#include "engine/tilemap/TMXTiledMap.h"
+#include "game/app/UserProfile.h"
+#include "game/level/Actor.h"
+#include "game/level/GameMap.h"
+#include "game/level/Player.h"
+#include "game/turn/Teleport.h"
+
+namespace {
+
+constexpr const char* kAmbientParticlesFile = "particleUp.plist";
+
+Actor* placeholderActor(engine::Vec2 position, engine::Vec2 tile) {
+    Actor* actor = engine::createObject<Actor>();
+    if (!actor) return nullptr;
+    actor->setPosition(position);
+    actor->setTileCoordinate(tile);
+    return actor;
+}
+
+engine::Node* hiddenPlaceholder(const char* name) {
+    engine::Node* node = engine::Node::create();
+    node->setName(name);
+    node->setVisible(false);
+    return node;
+}
+
+}  // namespace
+
+// --- map objects ----------------------------------------------------------------------------------
+
+Actor* GameMap::createAvatar(engine::Vec2 position, engine::Vec2 tile) {
+    return Player::createWithPosition(position, tile);
+}
+
+Actor* GameMap::createTeleport(engine::Vec2 position, engine::Vec2 tile) {
+    return Teleport::createWithPosition(position, tile);
+}
+
+// Placeholders until the security objects exist: Server (id), FinishLevel (type = gid),
+// LootTurn (kind, id), the function tutorial object, ServerHub (id), ServerHubKey (kind, id),
+// AlertSwitch (flag) and TurnSkip.
+Actor* GameMap::createServer(int /*id*/, engine::Vec2 position, engine::Vec2 tile) {
+    return placeholderActor(position, tile);
+}
+Actor* GameMap::createExit(int /*type*/, engine::Vec2 position, engine::Vec2 tile) {
+    return placeholderActor(position, tile);
+}
+Actor* GameMap::createLoot(int /*kind*/, int /*id*/, engine::Vec2 position, engine::Vec2 tile) {
+    return placeholderActor(position, tile);
+}
+Actor* GameMap::createFunctionTutorial(engine::Vec2 position, engine::Vec2 tile) {
+    return placeholderActor(position, tile);
+}
+Actor* GameMap::createServerHub(int /*id*/, engine::Vec2 position, engine::Vec2 tile) {
+    return placeholderActor(position, tile);
+}
+Actor* GameMap::createServerHubKey(int /*kind*/, int /*id*/, engine::Vec2 position, engine::Vec2 tile) {
+    return placeholderActor(position, tile);
+}
+Actor* GameMap::createAlertSwitch(bool /*on*/, engine::Vec2 position, engine::Vec2 tile) {
+    return placeholderActor(position, tile);
+}
+Actor* GameMap::createTurnSkip(engine::Vec2 position, engine::Vec2 tile) { return placeholderActor(position, tile); }
+
+// Ambient particles stand at the object's position and on no tile.
+Actor* GameMap::createAmbientParticles(engine::Vec2 position) {
+    Actor* holder = engine::createObject<Actor>();
+    if (!holder) return nullptr;
+    holder->setTileCoordinate({-1.f, -1.f});
+    if (engine::ParticleSystemQuad* particles = engine::ParticleSystemQuad::create(kAmbientParticlesFile)) {
+        particles->setPosition(position);
+        holder->addChild(particles);
+    }
+    return holder;
+}
+
+// The bots of the level (read from its bots file) are appended after the map objects here.
+void GameMap::createBots() {}
+void GameMap::readBotsFile() {}
+
+// --- challenges, functions and the profile --------------------------------------------------------
+
+// To be handed to the challenge counters (reset, and challenge 1's total) once they exist.
+void GameMap::resetChallenges() { lootChallengeTotal_ = 0; }
+void GameMap::addLootChallenge() { ++lootChallengeTotal_; }
+
+// Empty loadout slots are filled with charged functions here (loadout rules).
+void GameMap::loadFunctionsWithCharge() {}
+
+void GameMap::resetFunctionCooldowns() {
+    for (int32_t& cooldown : UserProfile::getInstance()->header().functionCooldown) cooldown = 0;
+}
+
+// --- decoration, overlays and screens -------------------------------------------------------------
+
+void GameMap::createBackgroundDecoration() {
+    engine::Node* decoration = hiddenPlaceholder("backgroundDecoration");
+    decoration->setPosition(level_map::kBackgroundPosition);
+    decoration->setContentSize(tileMap_->getMapPixelSize());
+    addChild(decoration, level_map::kBackgroundZ);
+}
+
+void GameMap::createPathLoadHighlights() {
+    for (int i = 0; i < level_map::kPathLoadHighlightCount; ++i)
+        tileMap_->addChild(hiddenPlaceholder("pathLoadHighlight"), level_map::kPathLoadHighlightZ,
+                           level_map::kPathLoadHighlightFirstTag + i);
+}
+
+// The wireframe layer is built from the hidden "wireframe" tile layer here, at draw order 15.
+void GameMap::createWireframeLayer(engine::TMXLayer* /*layer*/) { wireframe_ = nullptr; }
+
+void GameMap::createMapOverlays() {
+    tileMap_->addChild(hiddenPlaceholder("functionActionMarker"), level_map::kFunctionMarkerZ,
+                       level_map::kFunctionMarkerTag);
+    tileMap_->addChild(hiddenPlaceholder("pathHighlight"), level_map::kPathHighlightZ, level_map::kPathHighlightTag);
+    tileMap_->addChild(hiddenPlaceholder("blockTarget"), level_map::kBlockTargetZ, level_map::kBlockTargetTag);
+    tileMap_->addChild(hiddenPlaceholder("botVision"), level_map::kBotVisionZ, level_map::kBotVisionTag);
+}
+
+// The bots' vision cones are drawn here once bots exist.
+void GameMap::showBotsVision() {}
+
+// The server hacking screen is created here, hidden, and reset.
+void GameMap::createHackingScreen() {}
+
+void GameMap::createMovementTutorial() {
+    movementTutorial_ = hiddenPlaceholder("movementTutorial");
+    addChild(movementTutorial_);
+}
+
+// Per-frame steps of the interaction states that belong to the screens above: the hacking screen's
+// result (hacked: run the server's action; failed: close it and raise the alert by 4), a ready hub's
+// action, and the end of the debrief (then the level is completed).
+void GameMap::updateHackingScreen() {}
+void GameMap::startReadyHubAction() {}
+void GameMap::updateDebrief() {}
+
+// The debrief screen is created here, hidden, and told the type of the level's exit.
+void GameMap::createDebrief() {}
+
+void GameMap::createMapParticles() {
+    const float width = engine::Director::getInstance()->getVisibleSize().width;
+    const float x[3] = {0.f, width * 0.5f, width - level_map::kMapParticlesRightInset};
+    for (int i = 0; i < 3; ++i) {
+        engine::ParticleSystemQuad* particles = engine::ParticleSystemQuad::create(level_map::kMapParticleFiles[i]);
+        if (!particles) continue;
+        particles->setPosition(x[i], level_map::kMapParticlesY);
+        tileMap_->addChild(particles, level_map::kMapParticlesZ);
+    }
+}

@@ -1,0 +1,99 @@
+#include "game/level/MapConnections.h"
+
+#include <utility>
+
+#include "game/level/MapConnectionAnimate.h"
+#include "game/level/TMXNodeLayer.h"
+
+namespace {
+
+int cellX(engine::Vec2 tile) { return static_cast<int>(tile.x); }
+int cellY(engine::Vec2 tile) { return static_cast<int>(tile.y); }
+
+}  // namespace
+
+MapConnections* MapConnections::createWithInfo(engine::TMXLayer* layer, int firstNodeGid, int lastNodeGid,
+                                               int lastWalkableGid) {
+    if (!layer) return nullptr;
+    return createWithInfo(std::make_unique<TMXNodeLayer>(layer), firstNodeGid, lastNodeGid, lastWalkableGid);
+}
+
+MapConnections* MapConnections::createWithInfo(std::unique_ptr<DrawnNodeLayer> layer, int firstNodeGid,
+                                               int lastNodeGid, int lastWalkableGid) {
+    auto* graph = new MapConnections();
+    if (!graph->initWithInfo(std::move(layer), firstNodeGid, lastNodeGid, lastWalkableGid)) {
+        delete graph;
+        return nullptr;
+    }
+    graph->autorelease();
+    return graph;
+}
+
+bool MapConnections::initWithInfo(std::unique_ptr<DrawnNodeLayer> layer, int firstNodeGid, int lastNodeGid,
+                                  int lastWalkableGid) {
+    if (!layer || !engine::Node::init()) return false;
+    layer_ = std::move(layer);
+    graph_ = std::make_unique<NodeGraph>(*layer_, firstNodeGid, lastNodeGid, lastWalkableGid);
+    animate_ = MapConnectionAnimate::create();
+    if (!animate_) return false;
+    addChild(animate_);
+    return true;
+}
+
+void MapConnections::setTileVisible(engine::Vec2 tile, bool visible) {
+    if (!layer_->containsTile(tile)) return;
+    layer_->setTileVisible(cellX(tile), cellY(tile), visible);
+}
+
+void MapConnections::hidePiece(engine::Vec2 tile) {
+    setTileVisible(tile, false);
+    hiddenPieces_.push_back(tile);
+}
+
+void MapConnections::showHiddenPieces() {
+    std::vector<engine::Vec2> tiles = std::move(hiddenPieces_);
+    hiddenPieces_.clear();
+    for (const engine::Vec2& tile : tiles) setTileVisible(tile, true);
+}
+
+void MapConnections::reconnect(int group, std::function<void()> callback) {
+    // The pieces hidden now are shown again once they are path tiles, before the caller hears of it.
+    auto done = [this, callback = std::move(callback)] {
+        showHiddenPieces();
+        if (callback) callback();
+    };
+    for (const REPAIR_PIECE& piece : graph_->reconnect(group, std::move(done))) drawRepairPiece(piece);
+}
+
+void MapConnections::drawRepairPiece(const REPAIR_PIECE& piece) {
+    switch (piece.picture) {
+        case RepairPicture::Effect:
+            showEffect(piece.tile, false, piece.endsRepair);
+            break;
+        case RepairPicture::MirroredEffect:
+            showEffect(piece.tile, true, piece.endsRepair);
+            break;
+        case RepairPicture::Hidden:
+            hidePiece(piece.tile);
+            break;
+    }
+}
+
+void MapConnections::reconnectBlockedTileAnimation(int gid, engine::Vec2 tile) {
+    drawRepairPiece(graph_->reconnectBlockedTileAnimation(gid, tile));
+}
+
+void MapConnections::animatePath(engine::Vec2 tile, bool flipped) { showEffect(tile, flipped, graph_->animatePath()); }
+
+void MapConnections::showEffect(engine::Vec2 tile, bool flipped, bool endsRepair) {
+    const engine::Vec2 position =
+        layer_->containsTile(tile) ? layer_->tilePosition(cellX(tile), cellY(tile)) : engine::Vec2{};
+    std::function<void()> onEnd;
+    if (endsRepair) onEnd = [this] { onConnectionAnimationEnd(); };
+    animate_->showPath(position, flipped, std::move(onEnd));
+    hidePiece(tile);
+}
+
+void MapConnections::onConnectionAnimationEnd() { graph_->onConnectionAnimationEnd(); }
+
+void MapConnections::calculateReconnection() { graph_->calculateReconnection(); }
