@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "engine/platform/FileUtils.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/CommandLine.h"
+#include "game/app/MapCommands.h"
+#include "game/turn/LevelStart.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,6 +27,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::setVerbose(cl.verbose);
+    // The level designers' tools run instead of the game.
+    if (!cl.renderMap.empty()) return mapcommands::runRenderMap(cl.renderMap, cl.renderOut, cl.mapRoot, std::cerr);
+    if (!cl.route.empty()) return mapcommands::runRoute(cl.route, cl.mapRoot, std::cout, std::cerr);
     if (!cl.assetsDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(cl.assetsDir);
     if (!cl.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(cl.dataDir);
     if (!cl.language.empty()) engine::setDeviceLanguageOverride(cl.language);
@@ -31,6 +37,14 @@ int main(int argc, char** argv) {
     engine::Random::instance().seed(cl.seedGiven ? cl.seed : static_cast<unsigned long long>(std::time(nullptr)));
 
     AppDelegate app;
+    if (!cl.start.empty()) {
+        LevelStart start;
+        if (!parseLevelStart(cl.start, start)) {
+            std::fprintf(stderr, "zembrak: --start needs level:PACK,MISSION,LEVEL (1-based)\n");
+            return 2;
+        }
+        app.setFirstScene([start] { return createLevelStartScene(start); });
+    }
     engine::Application::getInstance()->setOptions(cl.run);
     return engine::Application::getInstance()->run(app);
 }

@@ -1,0 +1,148 @@
+#pragma once
+// The level scene's main layer: owns the level world (GameMap), the HUD and the pause, defeat and
+// alert windows; turns touches, swipes, keys and HUD buttons into player actions; runs the turn loop
+// (the player acts, the bots take their turn, the player again); plays the background music; counts
+// function cooldowns down; decides when the attempt is lost.
+//
+// Turn loop: PlayerTurn -> (move) PlayerMoving -> (avatar arrived) PlayerActionEnded -> (next
+// frame) SecurityTurn -> (bots done) PlayerTurn. The level world reports through GameMapDelegate,
+// the HUD through HudDelegate.
+//
+// Keys in the player's turn move the avatar like swipes: Left / A up-left (direction 0), Right / D
+// down-right (1), Up / W up-right (2), Down / S down-left (3). Escape is the pause button, and
+// closes the pause window while it is shown.
+//
+// Seams to later parts of the game: the bots' turn (it ends at once while levels have no bots),
+// the functions (selection, targeting, the function teleport), the challenge counters, touches for
+// the level world's own screens (servers, hubs), and the debrief (a placeholder that moves on to the
+// mission's next level, or to the desktop after the mission's last).
+
+#include <string>
+
+#include "engine/base/Types.h"
+#include "engine/scene/Scene.h"
+#include "game/level/GameMapDelegate.h"
+#include "game/turn/HudDelegate.h"
+#include "game/turn/MusicRule.h"
+#include "game/turn/TurnStates.h"
+
+namespace engine {
+class Touch;
+}
+
+class GameMap;
+class GameMapMoves;
+class GameplayHud;
+class GameplayWindow;
+
+namespace gameplay {
+constexpr const char* kNowPlayingFormat = "> Now playing : %s - by Orvendal";
+constexpr float kDefeatDelay = 1.f;
+constexpr int kDefeatTypeFullAlert = 1;
+constexpr int kNoFunction = -1;
+/// How long the placeholder debrief waits before leaving the level.
+constexpr float kPlaceholderDebriefSeconds = 2.f;
+// Draw orders of the scene's parts.
+constexpr int kGameMapZ = 0;
+constexpr int kHudZ = 10;
+constexpr int kWindowsZ = 20;
+}  // namespace gameplay
+
+class Gameplay : public engine::Layer, public HudDelegate, public GameMapDelegate {
+public:
+    /// A new scene holding a new Gameplay for the profile's current level; null when the level's
+    /// map cannot be loaded.
+    static engine::Scene* createScene();
+    static Gameplay* create();
+    bool init() override;
+
+    // --- input -----------------------------------------------------------------------------------
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchMoved(engine::Touch* touch);
+    void onTouchEnded(engine::Touch* touch);
+    void onTouchCancelled(engine::Touch* touch);
+    void onKeyPressed(const std::string& key);
+
+    void update(float dt) override;
+
+    // --- HudDelegate ----------------------------------------------------------------------------
+    void hudTouchButtonDelegate(int button) override;
+
+    // --- GameMapDelegate ------------------------------------------------------------------------
+    void onLevelCompleted() override;
+    void onIncreaseAlertDelegate(int amount) override;
+    void onLoadLevelEndDelegate() override;
+    void onConsoleMessageDelegate(const std::string& text) override;
+    void onInterfaceClosedDelegate() override;
+    void onInterfaceStartedDelegate() override;
+    void onInterfaceRefreshHudDelegate() override;
+
+    // --- the turn loop ----------------------------------------------------------------------------
+    void onPlayerTurnEnded();
+    void onIATurnEnded();
+    void playerDie(bool fullAlert);
+    void onShowLoseInterface();
+    void updateMusic();
+    void swipeUpdate();
+    void functionsCooldownUpdate();
+    static float GetAngleOfLineBetweenTwoPoints(engine::Vec2 a, engine::Vec2 b);
+
+    // --- inspection --------------------------------------------------------------------------------
+    TurnState state() const { return state_; }
+    TurnState savedState() const { return savedState_; }
+    GameMap* gameMap() const { return gameMap_; }
+    GameMapMoves* moves() const { return moves_; }
+    GameplayHud* hud() const { return hud_; }
+    GameplayWindow* pauseWindow() const { return pause_; }
+    GameplayWindow* loseWindow() const { return lose_; }
+    GameplayWindow* alertWindow() const { return alert_; }
+    int selectedFunction() const { return selectedFunction_; }
+    int swipeDirection() const { return swipeDirection_; }
+
+private:
+    void createLevelWorld();
+    void createHudAndWindows();
+    void registerInput();
+
+    // Player actions.
+    void touchEndedInPlayerTurn(engine::Vec2 location);
+    void touchEndedWhileTargeting(engine::Vec2 location);
+    /// The common steps after a move has started: cooldowns, the moving state, the HUD locked.
+    void playerMoveStarted();
+    void selectFunctionStep(int previous);
+    void pause();
+
+    // The per-frame steps by state.
+    void startSecurityTurn();
+    void updatePaused();
+    void updateDefeat();
+    void updateAlertWindow();
+    void updateLevelCompleted(float dt);
+    void leaveCompletedLevel();
+    void restartLevel(bool afterDefeat);
+
+    // Seams (see the header comment).
+    void passTouchToLevelWorld(engine::Vec2 /*location*/) {}
+    bool startFunction(int /*function*/, bool /*tutorial*/) { return false; }
+    void endFunction(int /*function*/, bool /*used*/) {}
+    bool selectTarget(int /*function*/, engine::Vec2 /*location*/, bool /*endsTurn*/) { return false; }
+    bool validTeleportLocation(engine::Vec2 /*location*/) const { return false; }
+    void progressAlertChallenge(int /*amount*/) {}
+    void showDebrief(int exitType);
+
+    TurnState state_ = TurnState::PlayerTurn;
+    TurnState savedState_ = TurnState::PlayerTurn;
+    GameMap* gameMap_ = nullptr;     // child
+    GameMapMoves* moves_ = nullptr;  // child of the level world
+    GameplayHud* hud_ = nullptr;     // child
+    GameplayWindow* pause_ = nullptr;
+    GameplayWindow* lose_ = nullptr;
+    GameplayWindow* alert_ = nullptr;
+    int selectedFunction_ = gameplay::kNoFunction;
+    bool touchReleased_ = false;
+    int swipeDirection_ = -1;
+    engine::Vec2 touchStart_;
+    engine::Vec2 touchCurrent_;
+    MusicRule music_;
+    float levelCompletedTime_ = 0.f;
+};

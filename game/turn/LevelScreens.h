@@ -1,0 +1,111 @@
+#pragma once
+// What the level scene asks of the HUD and of its three windows (pause, defeat, alert). The real
+// HUD and windows implement these; until they exist the placeholders below stand in, so the turn
+// loop runs end to end: the placeholder HUD keeps the alert meter and the console's last line, the
+// placeholder windows open and close on request and the defeat window finishes after a while.
+
+#include <string>
+
+#include "engine/scene/Node.h"
+
+class HudDelegate;
+
+class GameplayHud {
+public:
+    static constexpr int kAlertFull = 10;
+
+    virtual ~GameplayHud() = default;
+    virtual engine::Node* hudNode() = 0;
+    virtual void setHudDelegate(HudDelegate* delegate) = 0;
+    /// A locked HUD ignores its buttons (while the avatar moves and the bots act).
+    virtual void lockHud(bool locked) = 0;
+    virtual void showHud(bool visible) = 0;
+    virtual void consoleMessageHud(const std::string& text) = 0;
+    virtual void refresh() = 0;
+    virtual void increaseAlert(int amount) = 0;
+    virtual void reduceAlert() = 0;
+    /// The alert meter is full: the attempt is lost.
+    virtual bool systemAlertFull() const = 0;
+    virtual void tacticalView(bool open) = 0;
+    virtual void closeButtons() = 0;
+};
+
+/// A window of the level scene. The pause and alert windows report closed; the defeat window
+/// reports finished once its sequence has played.
+class GameplayWindow {
+public:
+    virtual ~GameplayWindow() = default;
+    virtual engine::Node* windowNode() = 0;
+    virtual void showWindow() = 0;
+    /// The defeat window's type: 0 caught, 1 the alert meter filled.
+    virtual void setType(int type) = 0;
+    virtual void start() = 0;
+    virtual bool closed() const = 0;
+    virtual bool finished() const = 0;
+    /// The alert window was closed by buying an alert reduction.
+    virtual bool reducesAlert() const = 0;
+    /// Hides the window and forgets that it was closed.
+    virtual void disable() = 0;
+    /// Closes the window as its own close button would (Escape on the pause window).
+    virtual void requestClose() = 0;
+};
+
+class PlaceholderHud : public engine::Node, public GameplayHud {
+public:
+    static PlaceholderHud* create() { return engine::createObject<PlaceholderHud>(); }
+    bool init() override { return Node::init(); }
+
+    engine::Node* hudNode() override { return this; }
+    void setHudDelegate(HudDelegate* delegate) override { delegate_ = delegate; }
+    void lockHud(bool locked) override { locked_ = locked; }
+    void showHud(bool visible) override { setVisible(visible); }
+    void consoleMessageHud(const std::string& text) override { lastConsoleLine_ = text; ++consoleLines_; }
+    void refresh() override {}
+    void increaseAlert(int amount) override;
+    void reduceAlert() override;
+    bool systemAlertFull() const override { return alert_ >= kAlertFull; }
+    void tacticalView(bool open) override { tactical_ = open; }
+    void closeButtons() override {}
+
+    /// Presses a button as the real HUD would: nothing while locked.
+    void pressButton(int button);
+    bool locked() const { return locked_; }
+    int alert() const { return alert_; }
+    bool tacticalOpen() const { return tactical_; }
+    const std::string& lastConsoleLine() const { return lastConsoleLine_; }
+    int consoleLines() const { return consoleLines_; }
+
+private:
+    HudDelegate* delegate_ = nullptr;
+    bool locked_ = false;
+    bool tactical_ = false;
+    int alert_ = 0;
+    std::string lastConsoleLine_;
+    int consoleLines_ = 0;
+};
+
+class PlaceholderWindow : public engine::Node, public GameplayWindow {
+public:
+    /// How long the placeholder defeat sequence plays before it reports finished.
+    static constexpr float kDefeatSeconds = 2.f;
+
+    static PlaceholderWindow* create() { return engine::createObject<PlaceholderWindow>(); }
+    bool init() override;
+
+    engine::Node* windowNode() override { return this; }
+    void showWindow() override;
+    void setType(int type) override { type_ = type; }
+    void start() override;
+    bool closed() const override { return closed_; }
+    bool finished() const override { return finished_; }
+    bool reducesAlert() const override { return false; }
+    void disable() override;
+    void requestClose() override { closed_ = true; }
+
+    int type() const { return type_; }
+
+private:
+    bool closed_ = false;
+    bool finished_ = false;
+    int type_ = 0;
+};

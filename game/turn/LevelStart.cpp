@@ -1,0 +1,55 @@
+#include "game/turn/LevelStart.h"
+
+#include <cctype>
+
+#include "game/app/UserProfile.h"
+#include "game/desktop/Desktop.h"
+#include "game/turn/Gameplay.h"
+
+namespace {
+
+constexpr const char* kPrefix = "level:";
+
+/// One number of 1 .. kMaxLevelNumber at `pos`, up to the next ',' or the end.
+bool readNumber(const std::string& text, size_t& pos, int& out) {
+    int value = 0;
+    size_t digits = 0;
+    while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
+        value = value * 10 + (text[pos] - '0');
+        ++pos;
+        if (++digits > 2) return false;
+    }
+    if (digits == 0 || value < 1 || value > kMaxLevelNumber) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+bool parseLevelStart(const std::string& text, LevelStart& out) {
+    const std::string prefix = kPrefix;
+    if (text.compare(0, prefix.size(), prefix) != 0) return false;
+    size_t pos = prefix.size();
+    LevelStart start;
+    int* fields[3] = {&start.pack, &start.mission, &start.level};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0 && (pos >= text.size() || text[pos++] != ',')) return false;
+        if (!readNumber(text, pos, *fields[i])) return false;
+    }
+    if (pos != text.size()) return false;
+    out = start;
+    return true;
+}
+
+engine::Scene* createLevelStartScene(const LevelStart& start) {
+    Desktop::addContentSearchPaths();
+    UserProfile* profile = UserProfile::getInstance();
+    profile->load();
+    PROFILE_HEADER& header = profile->header();
+    header.currentPack = start.pack - 1;
+    header.currentMission = start.mission - 1;
+    header.currentLevel = start.level - 1;
+    header.currentSector = 0;
+    if (engine::Scene* scene = Gameplay::createScene()) return scene;
+    return Desktop::createScene(0);
+}

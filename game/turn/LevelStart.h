@@ -1,0 +1,23 @@
+#pragma once
+// "--start level:PACK,MISSION,LEVEL" (1-based): the program opens that level directly instead of
+// the desktop hub.
+
+#include <string>
+
+namespace engine {
+class Scene;
+}
+
+struct LevelStart {
+    int pack = 1;  // 1-based, as written
+    int mission = 1;
+    int level = 1;
+};
+
+/// Reads "level:P,M,L" with whole numbers from 1 to kMaxLevelNumber; false for anything else.
+bool parseLevelStart(const std::string& text, LevelStart& out);
+constexpr int kMaxLevelNumber = 99;
+
+/// Completes the search paths and reads the profile as the desktop would, points the profile at the
+/// level and builds its scene; the desktop when the level cannot be loaded.
+engine::Scene* createLevelStartScene(const LevelStart& start);

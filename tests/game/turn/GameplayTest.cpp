@@ -1,0 +1,412 @@
+// The level scene on the fixture level (tests/data/levels/fixture), headless: taps, swipes and keys
+// move the avatar, the turn passes to security and back, teleports carry the avatar between floors,
+// the exit ends the level, and pausing, dying and restarting follow the turn states.
+//
+// The fixture (floor 0): avatar (3,3) joined to (6,3) and (3,6); (6,3) to the pad (9,3); node (6,6)
+// behind broken paths. Floor 1: the partner pad (9,9) joined to (12,9) and (9,12); (12,9) to the
+// exit (12,12). Camera marks on (3,6) and (12,9).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/tilemap/TMXTiledMap.h"
+#include "game/app/Constants.h"
+#include "game/app/LocalizationManager.h"
+#include "game/app/UserProfile.h"
+#include "game/level/GameMap.h"
+#include "game/level/LibHelper.h"
+#include "game/level/Player.h"
+#include "game/turn/GameMapMoves.h"
+#include "game/turn/Gameplay.h"
+#include "game/turn/LevelScreens.h"
+#include "game/turn/LevelStart.h"
+#include "game/turn/Teleport.h"
+
+using engine::Vec2;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+constexpr int kWalkFrames = 58;  // 0.95 s walk, started between frames
+constexpr int kLimit = 20 * kFramesPerSecond;
+
+class GameplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zembrak-gameplay-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
+        writable_ = pattern;
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setResourceRoot(std::string(ZEMBRAK_TEST_DATA) + "/levels/fixture");
+        files->setSearchPaths({"interfaces/SD", "levels/SD"});
+        files->setWritablePath(writable_);
+        engine::AudioEngine::getInstance()->init(true);
+        UserProfile* profile = UserProfile::getInstance();
+        profile->initData();
+        profile->header().musicOn = 0;
+    }
+    void TearDown() override {
+        engine::Director::destroyInstance();
+        engine::AutoreleasePool::instance().drain();
+        LibHelper::destroyInstance();
+        engine::SpriteFrameCache::destroyInstance();
+        LocalizationManager::destroyInstance();
+        UserProfile::destroyInstance();
+        engine::AudioEngine::destroyInstance();
+        engine::FileUtils::destroyInstance();
+        std::error_code ignored;
+        fs::remove_all(writable_, ignored);
+    }
+
+    /// Starts the level scene and runs until the avatar has appeared and the player may act.
+    void startLevel() {
+        engine::Scene* scene = Gameplay::createScene();
+        ASSERT_NE(scene, nullptr);
+        engine::Director::getInstance()->runWithScene(scene);
+        gameplay_ = dynamic_cast<Gameplay*>(scene->getChildren().front());
+        ASSERT_NE(gameplay_, nullptr);
+        ASSERT_LE(framesUntil([&] { return map()->state() != MapState::Loading; }), kLimit);
+    }
+
+    GameMap* map() const { return gameplay_->gameMap(); }
+    Player* avatar() const { return map()->player(); }
+    PlaceholderHud* hud() const { return dynamic_cast<PlaceholderHud*>(gameplay_->hud()); }
+    Vec2 avatarTile() const { return avatar()->tileCoordinate(); }
+
+    static void advance(int frames) {
+        for (int i = 0; i < frames; ++i) engine::Director::getInstance()->runFrame(false);
+    }
+    static int framesUntil(const std::function<bool()>& done, int limit = kLimit) {
+        for (int n = 1; n <= limit; ++n) {
+            advance(1);
+            if (done()) return n;
+        }
+        return limit + 1;
+    }
+    void finishTurn() {
+        ASSERT_LE(framesUntil([&] { return gameplay_->state() == TurnState::PlayerTurn; }), kLimit);
+    }
+
+    /// The screen point of a tile's centre with the map where it is now.
+    Vec2 screenPoint(Vec2 tile) const {
+        return map()->tileMap()->getPosition() + map()->geometry().tilePixelCoordinateFromTile(tile) * map()->mapScale();
+    }
+    static engine::EventDispatcher& input() { return engine::Director::getInstance()->getEventDispatcher(); }
+    void tap(Vec2 tile) {
+        const Vec2 p = screenPoint(tile);
+        input().touchBegan(p);
+        input().touchEnded(p);
+    }
+    void drag(Vec2 from, Vec2 to) {
+        input().touchBegan(from);
+        input().touchMoved(to);
+        input().touchEnded(to);
+    }
+    static Vec2 atAngle(Vec2 from, float degrees, float length = 80.f) {
+        const float r = degrees / 57.29577951308232f;
+        return from + Vec2(std::cos(r) * length, std::sin(r) * length);
+    }
+
+    std::string writable_;
+    Gameplay* gameplay_ = nullptr;
+};
+
+TEST_F(GameplayTest, ALevelWithoutAMapGivesNoScene) {
+    UserProfile::getInstance()->header().currentPack = 8;
+    EXPECT_EQ(Gameplay::createScene(), nullptr);
+    // Started from the command line, such a level falls back to the desktop.
+    engine::Scene* scene = createLevelStartScene(LevelStart{9, 1, 1});
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(dynamic_cast<Gameplay*>(scene->getChildren().empty() ? nullptr : scene->getChildren().front()), nullptr);
+}
+
+TEST_F(GameplayTest, StartLevelPointsTheProfileAtTheLevel) {
+    engine::Scene* scene = createLevelStartScene(LevelStart{1, 1, 1});
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(dynamic_cast<Gameplay*>(scene->getChildren().front()), nullptr);
+    const PROFILE_HEADER& header = UserProfile::getInstance()->header();
+    EXPECT_EQ(header.currentPack, 0);
+    EXPECT_EQ(header.currentMission, 0);
+    EXPECT_EQ(header.currentLevel, 0);
+}
+
+TEST(LevelStartText, ReadsOneBasedNumbersAndRefusesTheRest) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int pack, mission, level;
+    };
+    const Case cases[] = {
+        {"level:1,1,1", true, 1, 1, 1}, {"level:2,4,3", true, 2, 4, 3}, {"level:12,1,99", true, 12, 1, 99},
+        {"level:0,1,1", false, 0, 0, 0}, {"level:1,1", false, 0, 0, 0},   {"level:1,1,1,", false, 0, 0, 0},
+        {"level:1,,1", false, 0, 0, 0},  {"level:a,1,1", false, 0, 0, 0}, {"level:100,1,1", false, 0, 0, 0},
+        {"level:-1,1,1", false, 0, 0, 0}, {"1,1,1", false, 0, 0, 0},      {"", false, 0, 0, 0},
+        {"level:1,1,1 ", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        LevelStart start;
+        ASSERT_EQ(parseLevelStart(c.text, start), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(start.pack, c.pack) << c.text;
+        EXPECT_EQ(start.mission, c.mission) << c.text;
+        EXPECT_EQ(start.level, c.level) << c.text;
+    }
+}
+
+TEST_F(GameplayTest, FirstLevelWaitsForTheAvatarThenShowsTheMovementHintUntilTheFirstMove) {
+    startLevel();
+    EXPECT_TRUE(avatar()->loaded());
+    EXPECT_EQ(map()->state(), MapState::MoveTutorial);  // pack, mission and level 0
+    ASSERT_NE(map()->movementTutorial(), nullptr);
+    EXPECT_TRUE(map()->movementTutorial()->isVisible());
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
+
+    EXPECT_EQ(GameMapMoves::of(map()), gameplay_->moves());
+    tap({6, 3});
+    EXPECT_EQ(map()->state(), MapState::Play);
+    EXPECT_FALSE(map()->movementTutorial()->isVisible());
+}
+
+TEST_F(GameplayTest, ATapMovesOneNodeAndTheTurnPassesToSecurityAndBack) {
+    startLevel();
+    int32_t* cooldowns = UserProfile::getInstance()->header().functionCooldown;
+    EXPECT_EQ(cooldowns[0], 0);  // the level world clears them
+    cooldowns[0] = 2;
+    tap({7, 4});  // next to the joined neighbour (6, 3)
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerMoving);
+    EXPECT_EQ(avatarTile(), Vec2(6, 3));  // the tile changes at once
+    EXPECT_TRUE(hud()->locked());
+    // One move, one cooldown step, and never below zero.
+    EXPECT_EQ(cooldowns[0], 1);
+    EXPECT_EQ(cooldowns[1], 0);
+
+    // While walking, further taps are ignored.
+    tap({9, 3});
+    EXPECT_EQ(avatarTile(), Vec2(6, 3));
+
+    // The walk's end hands the turn over (state 1); the scene's update, which runs after the
+    // actions of the same frame, starts the security turn, which without bots ends at once.
+    const int arrived = framesUntil([&] { return gameplay_->state() != TurnState::PlayerMoving; });
+    EXPECT_EQ(arrived, kWalkFrames);
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
+    EXPECT_FALSE(hud()->locked());
+}
+
+TEST_F(GameplayTest, TapsThatSelectNoJoinedNeighbourDoNothing) {
+    startLevel();
+    const Vec2 cases[] = {{3, 3}, {4, 3}, {4, 4}, {6, 6}, {11, 3}, {0, 0}};
+    for (const Vec2& tile : cases) {
+        tap(tile);
+        EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn) << tile.x << "," << tile.y;
+        EXPECT_EQ(avatarTile(), Vec2(3, 3));
+    }
+}
+
+TEST_F(GameplayTest, SwipesByAngleNearTheAvatar) {
+    startLevel();
+    const Vec2 start = screenPoint({3, 3});
+    // 45 degrees lies outside every sector; 150 degrees is direction 0, where no path leaves (3, 3).
+    drag(start, atAngle(start, 45.f));
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
+    drag(start, atAngle(start, 150.f));
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
+    // A swipe starting three tiles away is refused even with a good angle (-30 is direction 1).
+    // (The release lands on (0, 3) or (1, 3), too far from any neighbour to count as a tap.)
+    const Vec2 far = screenPoint({0, 3});
+    drag(far, atAngle(far, -30.f, 40.f));
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
+    // That refused swipe's direction (1, which has a path) is not replayed by the next short tap
+    // near the avatar.
+    input().touchBegan(start + Vec2(3, 3));
+    input().touchEnded(start + Vec2(3, 3));
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
+
+    // -150 degrees is direction 3: down-left, to (3, 6).
+    drag(start, atAngle(start, -150.f));
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerMoving);
+    EXPECT_EQ(avatarTile(), Vec2(3, 6));
+    EXPECT_EQ(avatar()->direction(), 3);
+}
+
+TEST_F(GameplayTest, KeysMoveLikeSwipesInTheScreenDirections) {
+    startLevel();
+    input().keyPressed("Left");  // up-left: no path
+    input().keyPressed("Up");    // up-right: no path
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
+    input().keyPressed("Right");
+    EXPECT_EQ(avatarTile(), Vec2(6, 3));
+    input().keyPressed("A");  // ignored while moving
+    EXPECT_EQ(avatarTile(), Vec2(6, 3));
+    finishTurn();
+    input().keyPressed("A");
+    EXPECT_EQ(avatarTile(), Vec2(3, 3));
+    finishTurn();
+    input().keyPressed("S");
+    EXPECT_EQ(avatarTile(), Vec2(3, 6));
+}
+
+TEST_F(GameplayTest, TheCameraFollowsExceptOntoLockedTiles) {
+    startLevel();
+    const Vec2 before = map()->tileMap()->getPosition();
+    input().keyPressed("Down");  // onto (3, 6), a camera mark
+    finishTurn();
+    EXPECT_EQ(map()->tileMap()->getPosition(), before);
+    input().keyPressed("Up");  // back to (3, 3): recentred
+    finishTurn();
+    const Vec2 centre = GameMap::centeredMapPosition(map()->geometry().tilePixelCoordinateFromTile({3, 3}));
+    EXPECT_EQ(map()->tileMap()->getPosition(), Vec2(std::trunc(centre.x), std::trunc(centre.y)));
+}
+
+TEST_F(GameplayTest, ATeleportCarriesTheAvatarToThePartnerPadOnTheOtherFloor) {
+    startLevel();
+    input().keyPressed("Right");
+    finishTurn();
+    input().keyPressed("Right");  // onto the pad (9, 3)
+    ASSERT_EQ(avatarTile(), Vec2(9, 3));
+    ASSERT_LE(framesUntil([&] { return avatar()->currentSlot() != PlayerSlot::WalkFront; }), kLimit);
+
+    // The walk ended on the pad: the avatar vanishes towards the partner, already on floor 1.
+    EXPECT_EQ(avatar()->currentSlot(), PlayerSlot::TeleportFront);
+    EXPECT_EQ(avatarTile(), Vec2(9, 9));
+    EXPECT_EQ(avatar()->floor(), 1);
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerMoving);  // the turn waits for the arrival
+    const std::vector<Actor*> pads = gameplay_->moves()->getTeleports();
+    ASSERT_EQ(pads.size(), 2u);
+    auto* source = dynamic_cast<Teleport*>(pads[0]);
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->active());
+
+    // The camera travels only once the vanish is over.
+    const Vec2 before = map()->tileMap()->getPosition();
+    advance(20);
+    EXPECT_EQ(map()->tileMap()->getPosition(), before);
+    finishTurn();
+    EXPECT_TRUE(avatar()->isVisible());
+    EXPECT_EQ(avatar()->currentSlot(), PlayerSlot::IdleFront);
+    EXPECT_EQ(map()->tileMap()->getPosition(),
+              GameMap::centeredMapPosition(map()->geometry().tilePixelCoordinateFromTile({9, 9})));
+    EXPECT_FALSE(source->active());
+
+    // Moves now use floor 1's graph; back on the 2nd pad, the avatar is sent to the 1st.
+    input().keyPressed("Right");
+    EXPECT_EQ(avatarTile(), Vec2(12, 9));
+    finishTurn();
+    input().keyPressed("Left");
+    finishTurn();
+    EXPECT_EQ(avatarTile(), Vec2(9, 3));
+    EXPECT_EQ(avatar()->floor(), 0);
+}
+
+TEST_F(GameplayTest, TheExitMakesTheAvatarVanishThenTheLevelEnds) {
+    startLevel();
+    for (const char* key : {"Right", "Right"}) {
+        input().keyPressed(key);
+        finishTurn();
+    }
+    for (const char* key : {"Right", "Down"}) {  // (12, 9), then the exit (12, 12)
+        input().keyPressed(key);
+        finishTurn();
+    }
+    ASSERT_EQ(avatarTile(), Vec2(12, 12));
+    // The bots still take their turn while the avatar vanishes, but no further move is legal.
+    EXPECT_TRUE(gameplay_->moves()->leavingLevel());
+    EXPECT_EQ(gameplay_->moves()->levelEndType(), 53);
+    input().keyPressed("Up");
+    EXPECT_EQ(avatarTile(), Vec2(12, 12));
+
+    ASSERT_LE(framesUntil([&] { return gameplay_->state() == TurnState::LevelCompleted; }), kLimit);
+    EXPECT_EQ(engine::AudioEngine::getInstance()->lastEffect(), constants::kSoundSystemCompromised);
+    EXPECT_FALSE(hud()->isVisible());
+    EXPECT_EQ(map()->state(), MapState::Debrief);
+    // The fixture mission has no second level: the placeholder debrief leaves for the desktop.
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    ASSERT_LE(framesUntil([&] { return engine::Director::getInstance()->getRunningScene() != running; }), kLimit);
+    EXPECT_EQ(UserProfile::getInstance()->header().currentLevel, 0);
+}
+
+TEST_F(GameplayTest, PausingDuringAWalkResumesIntoTheSecurityTurn) {
+    startLevel();
+    input().keyPressed("Right");
+    advance(10);
+    input().keyPressed("Escape");
+    EXPECT_EQ(gameplay_->state(), TurnState::Paused);
+    EXPECT_TRUE(gameplay_->pauseWindow()->windowNode()->isVisible());
+    // The walk ends during the pause; the turn waits.
+    advance(kWalkFrames);
+    EXPECT_EQ(gameplay_->state(), TurnState::Paused);
+    EXPECT_EQ(gameplay_->savedState(), TurnState::PlayerActionEnded);
+    input().keyPressed("Right");  // keys do not move the paused avatar
+    EXPECT_EQ(avatarTile(), Vec2(6, 3));
+
+    input().keyPressed("Escape");  // closes the pause window
+    advance(1);
+    EXPECT_FALSE(gameplay_->pauseWindow()->windowNode()->isVisible());
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerActionEnded);
+    advance(1);
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
+}
+
+TEST_F(GameplayTest, AFullAlertShowsTheDefeatAfterASecondAndRestartsTheLevel) {
+    startLevel();
+    gameplay_->onIncreaseAlertDelegate(4);
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
+    gameplay_->onIncreaseAlertDelegate(6);
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerDead);
+    EXPECT_EQ(engine::AudioEngine::getInstance()->lastEffect(), constants::kSoundSystemShutdown);
+    EXPECT_FALSE(hud()->isVisible());
+    gameplay_->onIncreaseAlertDelegate(1);  // reported once
+    gameplay_->playerDie(false);
+
+    auto* lose = dynamic_cast<PlaceholderWindow*>(gameplay_->loseWindow());
+    ASSERT_NE(lose, nullptr);
+    EXPECT_EQ(framesUntil([&] { return lose->isVisible(); }), kFramesPerSecond + 1);
+    EXPECT_EQ(lose->type(), 1);
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    ASSERT_LE(framesUntil([&] { return gameplay_->state() == TurnState::Leaving; }), kLimit);
+    // The same level again, in a new scene.
+    ASSERT_LE(framesUntil([&] { return engine::Director::getInstance()->getRunningScene() != running; }), kLimit);
+}
+
+TEST_F(GameplayTest, SelectingTheSameFunctionAgainCancelsIntoTacticalMode) {
+    UserProfile::getInstance()->header().equippedFunctions[1] = constants::kFunctionBlock;
+    startLevel();
+    hud()->pressButton(1);
+    EXPECT_EQ(gameplay_->state(), TurnState::FunctionSelected);
+    EXPECT_EQ(gameplay_->selectedFunction(), constants::kFunctionBlock);
+    hud()->pressButton(1);
+    EXPECT_EQ(gameplay_->state(), TurnState::TacticalView);
+    hud()->pressButton(5);
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
+    EXPECT_EQ(gameplay_->selectedFunction(), -1);
+    // An empty slot selects nothing.
+    hud()->pressButton(0);
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
+}
+
+TEST_F(GameplayTest, MusicStartsAfter100FramesOnlyWhenSwitchedOn) {
+    UserProfile::getInstance()->header().musicOn = 1;
+    const std::string track = UserProfile::getInstance()->musicName();
+    startLevel();
+    ASSERT_LE(framesUntil([&] { return hud()->consoleLines() > 0; }, 200), 200);
+    EXPECT_EQ(hud()->lastConsoleLine(), "> Now playing : " + track + " - by Orvendal");
+    EXPECT_NE(UserProfile::getInstance()->musicName(), track);  // the index moved on with the start
+}
+
+TEST_F(GameplayTest, NoMusicWhenSwitchedOff) {
+    startLevel();
+    advance(400);
+    EXPECT_EQ(hud()->consoleLines(), 0);
+    EXPECT_FALSE(engine::AudioEngine::getInstance()->isBackgroundMusicPlaying());
+}
+
+}  // namespace

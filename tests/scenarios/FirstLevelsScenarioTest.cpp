@@ -1,0 +1,98 @@
+// The real program, headless, on level content with scripted keys: the avatar is walked across
+// the fixture level (two floors joined by a teleport pair) into its exit, and through the first
+// shipped level into its exit (a smoke run: the program must find every level file it asks for).
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string log;  // stderr: with --verbose, one line per file the program could not find
+};
+
+class ScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zembrak-scenario-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    ProgramRun runProgram(const std::string& assets, const std::string& start, const std::string& script, int frames) {
+        const std::string scriptFile = dir_ + "/input.txt";
+        std::ofstream(scriptFile) << script;
+        fs::create_directories(dir_ + "/data");
+        const std::string logFile = dir_ + "/log.txt";
+        const std::string command = std::string("SDL_AUDIODRIVER=dummy '") + ZEMBRAK_BIN + "' --headless --verbose" +
+                                    " --assets '" + assets + "' --data-dir '" + dir_ + "/data' --start " + start +
+                                    " --input '" + scriptFile + "' --frames " + std::to_string(frames) + " 2> '" +
+                                    logFile + "' > /dev/null";
+        ProgramRun run;
+        const int status = std::system(command.c_str());
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(logFile);
+        run.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return run;
+    }
+
+    std::string dir_;
+};
+
+// Keys are the screen directions: Right is down-right (x + 1), Down is down-left (y + 1). A move
+// takes 0.95 s (57 frames); the teleport adds about 1.3 s; the vanish, 0.4 s; the debrief stand-in, 2 s.
+TEST_F(ScenarioTest, FixtureLevelIsCrossedThroughItsTeleportToTheExit) {
+    const std::string script =
+        "100 key Right\n"  // (3,3) -> (6,3)
+        "200 key Right\n"  // -> (9,3), the pad: off to (9,9) on floor 1
+        "400 key Right\n"  // -> (12,9)
+        "500 key Down\n";  // -> (12,12), the exit
+    const ProgramRun run = runProgram(std::string(ZEMBRAK_TEST_DATA) + "/levels/fixture", "level:1,1,1", script, 900);
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    // Leaving the completed level looks for the mission's next level (the fixture has none).
+    EXPECT_NE(run.log.find("maps/pack1/mission1/level2/sector1.tmx"), std::string::npos) << run.log;
+}
+
+TEST_F(ScenarioTest, KeysThatFindNoPathLeaveTheLevelRunning) {
+    const std::string script =
+        "100 key Left\n"  // no path up-left of (3,3)
+        "150 key Up\n"    // nor up-right
+        "200 key Down\n"  // -> (3,6), a dead end on floor 0
+        "300 key Down\n";
+    const ProgramRun run = runProgram(std::string(ZEMBRAK_TEST_DATA) + "/levels/fixture", "level:1,1,1", script, 600);
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(run.log.find("maps/pack1/mission1/level2/sector1.tmx"), std::string::npos) << run.log;
+}
+
+TEST_F(ScenarioTest, TheFirstShippedLevelRunsToItsExitWithEveryLevelFileFound) {
+    const std::string script =
+        "100 key Right\n"  // (3,3) -> (6,3)
+        "200 key Down\n"   // -> (6,6)
+        "300 key Right\n"  // -> (9,6)
+        "400 key Down\n";  // -> (9,9), the exit
+    const ProgramRun run = runProgram(ZEMBRAK_ASSETS, "level:1,1,1", script, 800);
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(run.log.find("sector1.tmx"), std::string::npos) << run.log;  // every level file was found
+}
+
+TEST_F(ScenarioTest, AMalformedStartIsRefused) {
+    const ProgramRun run = runProgram(ZEMBRAK_ASSETS, "level:1,0,1", "", 10);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.log.find("--start"), std::string::npos);
+}
+
+}  // namespace
