@@ -65,6 +65,9 @@ public:
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
     void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) override;
 
+protected:
+    void ensureLayout() override { doLayout(); }
+
 private:
     bool itemSizesChanged() const;
     Size itemExtent(const Widget* item) const;

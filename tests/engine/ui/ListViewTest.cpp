@@ -159,3 +159,19 @@ TEST_F(ListViewTest, AppendedLinesScrollIntoViewInTheGivenTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListViewTest, JumpsLayOutItemsThatChangedSizeFirst) {
+    Layout* a = row(300.f, 100.f);
+    list->pushBackCustomItem(a);
+    list->pushBackCustomItem(row(300.f, 100.f));
+    a->setContentSize(Size(300.f, 400.f));  // grown after being added
+    list->jumpToBottom();
+    EXPECT_EQ(list->getInnerContainerSize().height, 500.f);
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, 0.f);
+    list->jumpToTop();
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, -300.f);
+}
+
+}  // namespace
