@@ -11,6 +11,7 @@
 #include "engine/platform/FileUtils.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/CommandLine.h"
+#include "game/app/Trace.h"
 #include "game/app/MapCommands.h"
 #include "game/turn/LevelStart.h"
 
@@ -35,6 +36,11 @@ int main(int argc, char** argv) {
     if (!cl.language.empty()) engine::setDeviceLanguageOverride(cl.language);
     // Without --seed every run differs; with it, a run (and a replay of its script) repeats exactly.
     engine::Random::instance().seed(cl.seedGiven ? cl.seed : static_cast<unsigned long long>(std::time(nullptr)));
+
+    if (!cl.traceFile.empty() && !trace::open(cl.traceFile)) {
+        std::fprintf(stderr, "zembrak: cannot write the trace file %s\n", cl.traceFile.c_str());
+        return 2;
+    }
 
     AppDelegate app;
     if (!cl.start.empty()) {

@@ -78,6 +78,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.run.recordFile)) return fail("--record needs a file");
         } else if (a == "--renderer") {
             if (!value(o.run.rendererName)) return fail("--renderer needs a driver name");
+        } else if (a == "--trace") {
+            if (!value(o.traceFile)) return fail("--trace needs a file");
         } else if (a == "--start") {
             if (!value(o.start)) return fail("--start needs level:PACK,MISSION,LEVEL");
         } else if (a == "--render-map") {
@@ -116,6 +118,7 @@ std::string commandLineHelp() {
            "  --route FILE.tmx LAYER X1,Y1 X2,Y2     print the route a bot walks between two tiles\n"
            "  --map-root DIR         let those tools' maps reach tilesets and images anywhere under DIR\n"
            "  --verbose              name every missing or unreadable file\n"
+           "  --trace FILE           write game events (avatar tiles, level end), one per line\n"
            "  --help                 this text\n";
 }
 

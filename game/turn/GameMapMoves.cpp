@@ -4,6 +4,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/tilemap/TMXTiledMap.h"
+#include "game/app/Trace.h"
 #include "game/level/Actor.h"
 #include "game/level/GameMap.h"
 #include "game/level/LibHelper.h"
@@ -116,6 +117,7 @@ void GameMapMoves::onPlayerMoveEnded() {
     const Player* avatar = player();
     if (!avatar) return;
     const Vec2 tile = avatar->tileCoordinate();
+    traceAvatarTile(*avatar);
     collectableObjects(tile);
     alertSwitches(tile);
     turnTurnSkip();
@@ -123,6 +125,13 @@ void GameMapMoves::onPlayerMoveEnded() {
     if (isExitType(exitType)) teleportOut(exitType);
     if (!teleport()) runPendingMoveCallback();
     collectTutorial(tile);
+}
+
+void GameMapMoves::traceAvatarTile(const Player& avatar) {
+    if (!trace::enabled()) return;
+    const Vec2 tile = avatar.tileCoordinate();
+    trace::event("avatar-tile " + std::to_string(int(tile.x)) + "," + std::to_string(int(tile.y)) + " floor " +
+                 std::to_string(avatar.floor()));
 }
 
 void GameMapMoves::runPendingMoveCallback() {
@@ -176,6 +185,7 @@ void GameMapMoves::teleportOut(int type) {
     Player* avatar = player();
     if (!avatar) return;
     endType_ = type;
+    if (trace::enabled()) trace::event("avatar-vanish exit " + std::to_string(type));
     avatar->teleportDisappear(avatar->restPosition(), avatar->tileCoordinate(), avatar->floor(), [this] {
         if (levelEnd_) levelEnd_(endType_);
     });
@@ -240,6 +250,7 @@ void GameMapMoves::onPlayerTeleportAppear() {
 void GameMapMoves::onPlayerTeleportEnded() {
     const Player* avatar = player();
     if (!avatar) return;
+    traceAvatarTile(*avatar);
     enableInteractuableObjects(avatar->tileCoordinate());
     if (map_->pendingMoveCallback()) {
         collectableObjects(avatar->tileCoordinate());

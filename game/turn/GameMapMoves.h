@@ -85,6 +85,8 @@ private:
     Player* player() const;
     MapConnections* avatarGraph() const;
     void runPendingMoveCallback();
+    /// Records where the avatar stands after a move or a teleport (--trace).
+    void traceAvatarTile(const Player& avatar);
     static Teleport* asTeleport(Actor* actor);
 
     // Seams (see the header comment).

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -18,8 +19,20 @@ namespace {
 
 struct ProgramRun {
     int exitCode = -1;
-    std::string log;  // stderr: with --verbose, one line per file the program could not find
+    std::string log;                  // stderr: with --verbose, one line per file the program could not find
+    std::vector<std::string> events;  // the --trace lines without their frame numbers
 };
+
+/// "412 avatar-tile 9,9 floor 1" -> "avatar-tile 9,9 floor 1".
+std::vector<std::string> readEvents(const std::string& file) {
+    std::vector<std::string> events;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const size_t space = line.find(' ');
+        if (space != std::string::npos) events.push_back(line.substr(space + 1));
+    }
+    return events;
+}
 
 class ScenarioTest : public ::testing::Test {
 protected:
@@ -38,15 +51,17 @@ protected:
         std::ofstream(scriptFile) << script;
         fs::create_directories(dir_ + "/data");
         const std::string logFile = dir_ + "/log.txt";
+        const std::string traceFile = dir_ + "/trace.txt";
         const std::string command = std::string("SDL_AUDIODRIVER=dummy '") + ZEMBRAK_BIN + "' --headless --verbose" +
                                     " --assets '" + assets + "' --data-dir '" + dir_ + "/data' --start " + start +
-                                    " --input '" + scriptFile + "' --frames " + std::to_string(frames) + " 2> '" +
+                                    " --input '" + scriptFile + "' --trace '" + traceFile + "' --frames " + std::to_string(frames) + " 2> '" +
                                     logFile + "' > /dev/null";
         ProgramRun run;
         const int status = std::system(command.c_str());
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::ifstream in(logFile);
         run.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        run.events = readEvents(traceFile);
         return run;
     }
 
@@ -63,6 +78,12 @@ TEST_F(ScenarioTest, FixtureLevelIsCrossedThroughItsTeleportToTheExit) {
         "500 key Down\n";  // -> (12,12), the exit
     const ProgramRun run = runProgram(std::string(ZEMBRAK_TEST_DATA) + "/levels/fixture", "level:1,1,1", script, 900);
     EXPECT_EQ(run.exitCode, 0) << run.log;
+    const std::vector<std::string> expected = {
+        "avatar-tile 6,3 floor 0",  "avatar-tile 9,3 floor 0",   // walked onto the pad
+        "avatar-tile 9,9 floor 1",                               // reappeared on its partner
+        "avatar-tile 12,9 floor 1", "avatar-tile 12,12 floor 1", "avatar-vanish exit 53",
+    };
+    EXPECT_EQ(run.events, expected) << run.log;
     // Leaving the completed level looks for the mission's next level (the fixture has none).
     EXPECT_NE(run.log.find("maps/pack1/mission1/level2/sector1.tmx"), std::string::npos) << run.log;
 }
@@ -75,6 +96,8 @@ TEST_F(ScenarioTest, KeysThatFindNoPathLeaveTheLevelRunning) {
         "300 key Down\n";
     const ProgramRun run = runProgram(std::string(ZEMBRAK_TEST_DATA) + "/levels/fixture", "level:1,1,1", script, 600);
     EXPECT_EQ(run.exitCode, 0) << run.log;
+    const std::vector<std::string> expected = {"avatar-tile 3,6 floor 0"};
+    EXPECT_EQ(run.events, expected) << run.log;
     EXPECT_EQ(run.log.find("maps/pack1/mission1/level2/sector1.tmx"), std::string::npos) << run.log;
 }
 
@@ -86,6 +109,10 @@ TEST_F(ScenarioTest, TheFirstShippedLevelRunsToItsExitWithEveryLevelFileFound) {
         "400 key Down\n";  // -> (9,9), the exit
     const ProgramRun run = runProgram(ZEMBRAK_ASSETS, "level:1,1,1", script, 800);
     EXPECT_EQ(run.exitCode, 0) << run.log;
+    const std::vector<std::string> expected = {"avatar-tile 6,3 floor 0", "avatar-tile 6,6 floor 0",
+                                               "avatar-tile 9,6 floor 0", "avatar-tile 9,9 floor 0",
+                                               "avatar-vanish exit 53"};
+    EXPECT_EQ(run.events, expected) << run.log;
     EXPECT_EQ(run.log.find("sector1.tmx"), std::string::npos) << run.log;  // every level file was found
 }
 

@@ -1,0 +1,33 @@
+#include "game/app/Trace.h"
+
+#include <cstdio>
+
+#include "engine/scene/Director.h"
+
+namespace trace {
+
+namespace {
+std::FILE* g_file = nullptr;
+}
+
+bool open(const std::string& path) {
+    close();
+    g_file = std::fopen(path.c_str(), "wb");
+    return g_file != nullptr;
+}
+
+void close() {
+    if (g_file) std::fclose(g_file);
+    g_file = nullptr;
+}
+
+bool enabled() { return g_file != nullptr; }
+
+void event(const std::string& text) {
+    if (!g_file) return;
+    const engine::Director* director = engine::Director::peekInstance();
+    std::fprintf(g_file, "%ld %s\n", director ? director->getTotalFrames() : 0L, text.c_str());
+    std::fflush(g_file);  // a run that ends abruptly keeps what it recorded
+}
+
+}  // namespace trace

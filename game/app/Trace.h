@@ -1,0 +1,17 @@
+#pragma once
+// A record of what happened in a run, for scenario tests and level designers: one line per game event,
+// "FRAME EVENT ARGS" (for example "412 avatar-tile 9,9 floor 1"), written when --trace names a file.
+// Without it, recording costs nothing.
+
+#include <string>
+
+namespace trace {
+
+/// Starts writing to `path` (truncated). False when the file cannot be opened.
+bool open(const std::string& path);
+void close();
+bool enabled();
+/// One event line, prefixed with the current frame number.
+void event(const std::string& text);
+
+}  // namespace trace
