@@ -1,9 +1,11 @@
 #pragma once
 // Actions: things that change a node over time on the fixed clock.
 //
-// Timing rule. An action run during frame f takes its first step on frame f + 1; every step adds the
-// frame's dt (1/60 s) to its elapsed time. An action of duration d completes on the first frame where
-// elapsed + kTimeEpsilon >= d, and that frame applies its final state (t = 1). Inside a Sequence, a child
+// Timing rule. An action run during frame f takes its first step on frame f + 1; input is handed in
+// before its frame's updates, so an action started by a touch on frame f counts as run during f (timers
+// and updates scheduled then likewise). Every step adds the frame's dt (1/60 s) to the elapsed time.
+// An action of duration d completes on the first frame where elapsed + kTimeEpsilon >= d, and that
+// frame applies its final state (t = 1). Inside a Sequence, a child
 // that completes hands over in the same frame: instant children (CallFunc, Show, ...) that follow it run
 // in that frame. So Sequence(DelayTime(0.5), CallFunc) run on frame 0 calls back on frame 30, and an
 // Animate of 38 frames at 0.025 s ends on frame 57 (0.95 s).

@@ -32,6 +32,8 @@ int renderDriverIndex(const std::string& name) {
     return -1;
 }
 
+constexpr Uint32 kStoppedPollMilliseconds = 20;
+
 /// The one line a windowed run prints when it cannot have a window.
 void reportNoDisplay(const std::string& reason) {
     std::string detail = reason.empty() ? "" : " (" + reason + ")";
@@ -275,6 +277,13 @@ int Application::runWindowed() {
     long framesRun = 0;
     while (!quit_) {
         pollSDLEvents();
+        if (!director->isAnimating()) {
+            // In the background: no frames, no busy loop, and no catching up when the loop starts again.
+            SDL_Delay(kStoppedPollMilliseconds);
+            last = SDL_GetPerformanceCounter();
+            accumulated = 0.0;
+            continue;
+        }
         dispatchScriptedEvents(director->getTotalFrames());
         Uint64 now = SDL_GetPerformanceCounter();
         accumulated += double(now - last) / freq;

@@ -35,10 +35,17 @@ void Renderer::beginFrame(const Color4B& clear) {
     vertices_.clear();
     indices_.clear();
     batchTexture_ = nullptr;
-    targets_.clear();
     Director* d = Director::getInstance();
     Size frame = d->getFrameSize();
-    targets_.push_back({nullptr, d->getDesignToPixelScale(), d->getLetterboxOffset(), frame.height, {}, false});
+    // The window's entry is kept from frame to frame (with its clip list's storage): no allocation.
+    targets_.resize(1);
+    Target& window = targets_[0];
+    window.texture = nullptr;
+    window.scale = d->getDesignToPixelScale();
+    window.offset = d->getLetterboxOffset();
+    window.pixelHeight = frame.height;
+    window.clips.clear();
+    window.discard = false;
     SDL_SetRenderTarget(sdl_, nullptr);
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, clear.a);
