@@ -35,13 +35,47 @@ void flipCorner(uint32_t flags, float s, float t, float& a, float& b) {
 
 }  // namespace
 
-TMXLayer* TMXLayer::create(const TmxMap& map, const TmxLayer& layer, std::shared_ptr<TMXTileCatalog> catalog) {
-    return createObject<TMXLayer>(map, layer, std::move(catalog));
+TMXTileFrame TMXTileFrame::of(const TmxMap& map) {
+    TMXTileFrame frame{0, 0, map.width(), map.height()};
+    if (!map.infinite()) return frame;
+    // Tiled keeps infinite layers in chunks of 16 x 16 tiles and frames the map by the chunks
+    // that hold tiles.
+    constexpr int kChunk = 16;
+    auto chunkStart = [](int v) { return v >= 0 ? v / kChunk * kChunk : -((-v + kChunk - 1) / kChunk) * kChunk; };
+    bool any = false;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
+    for (const TmxLayer& layer : map.layers()) {
+        for (int y = 0; y < layer.height; ++y)
+            for (int x = 0; x < layer.width; ++x) {
+                if (layer.gid(x, y) == 0) continue;
+                const int cx = chunkStart(layer.originX + x), cy = chunkStart(layer.originY + y);
+                if (!any || cx < x0) x0 = cx;
+                if (!any || cy < y0) y0 = cy;
+                if (!any || cx + kChunk > x1) x1 = cx + kChunk;
+                if (!any || cy + kChunk > y1) y1 = cy + kChunk;
+                any = true;
+            }
+    }
+    if (any) frame = TMXTileFrame{x0, y0, x1 - x0, y1 - y0};
+    return frame;
+}
+
+Size TMXTileFrame::pixelSize(const TmxMap& map) const {
+    const float tw = float(map.tileWidth()), th = float(map.tileHeight());
+    if (map.orientation() == TmxOrientation::Isometric)
+        return Size(float(width + height) * tw * 0.5f, float(width + height) * th * 0.5f);
+    return Size(float(width) * tw, float(height) * th);
+}
+
+TMXLayer* TMXLayer::create(const TmxMap& map, const TmxLayer& layer, std::shared_ptr<TMXTileCatalog> catalog,
+                           const TMXTileFrame* frame) {
+    return createObject<TMXLayer>(map, layer, std::move(catalog), frame);
 }
 
 TMXLayer::~TMXLayer() = default;
 
-bool TMXLayer::init(const TmxMap& map, const TmxLayer& layer, std::shared_ptr<TMXTileCatalog> catalog) {
+bool TMXLayer::init(const TmxMap& map, const TmxLayer& layer, std::shared_ptr<TMXTileCatalog> catalog,
+                    const TMXTileFrame* givenFrame) {
     if (!Node::init()) return false;
     if (!catalog || layer.width < 0 || layer.height < 0 ||
         layer.tiles.size() != size_t(layer.width) * size_t(layer.height))
@@ -52,17 +86,16 @@ bool TMXLayer::init(const TmxMap& map, const TmxLayer& layer, std::shared_ptr<TM
     setName(layer.name);
     orientation_ = map.orientation();
     renderOrder_ = map.renderOrder();
+    const TMXTileFrame frame = givenFrame ? *givenFrame : TMXTileFrame::of(map);
     width_ = layer.width;
     height_ = layer.height;
-    originX_ = layer.originX;
-    originY_ = layer.originY;
+    originX_ = layer.originX - frame.x;
+    originY_ = layer.originY - frame.y;
     layerSize_ = Size(float(width_), float(height_));
     mapTileSize_ = Size(float(map.tileWidth()), float(map.tileHeight()));
+    // Tiled starts isometric rows from the map's written height, on infinite maps too.
     mapHeightTiles_ = map.height();
-    const float tw = mapTileSize_.width, th = mapTileSize_.height;
-    Size pixels = orientation_ == TmxOrientation::Isometric
-                      ? Size(float(map.width() + map.height()) * tw * 0.5f, float(map.width() + map.height()) * th * 0.5f)
-                      : Size(float(map.width()) * tw, float(map.height()) * th);
+    const Size pixels = frame.pixelSize(map);
     mapPixelHeight_ = pixels.height;
     setContentSize(pixels);
     setAnchorPoint(Vec2());

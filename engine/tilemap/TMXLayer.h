@@ -36,12 +36,25 @@ namespace engine {
 
 class Sprite;
 
+/// The rectangle of map tiles a map's pixels cover: the map's size on finite maps; on infinite
+/// maps, as Tiled frames them, the bounding box of the 16 x 16-tile chunks that hold tiles (its
+/// top-left tile may be negative; the written size when no tile is set).
+struct TMXTileFrame {
+    int x = 0, y = 0, width = 0, height = 0;
+    static TMXTileFrame of(const TmxMap& map);
+    /// The pixel size of the frame in the map's orientation.
+    Size pixelSize(const TmxMap& map) const;
+};
+
 class TMXLayer : public Node {
 public:
     /// A layer node for `layer` of `map`, drawn with the catalog's images. Null when the layer's
     /// data does not match its size (the reader refuses such layers; this is a second guard).
-    static TMXLayer* create(const TmxMap& map, const TmxLayer& layer, std::shared_ptr<TMXTileCatalog> catalog);
-    bool init(const TmxMap& map, const TmxLayer& layer, std::shared_ptr<TMXTileCatalog> catalog);
+    /// `frame` is the map's TMXTileFrame when the caller has it (computed here otherwise).
+    static TMXLayer* create(const TmxMap& map, const TmxLayer& layer, std::shared_ptr<TMXTileCatalog> catalog,
+                            const TMXTileFrame* frame = nullptr);
+    bool init(const TmxMap& map, const TmxLayer& layer, std::shared_ptr<TMXTileCatalog> catalog,
+              const TMXTileFrame* frame);
     ~TMXLayer() override;
 
     // --- description ------------------------------------------------------------------------------
@@ -135,9 +148,9 @@ private:
     TmxOrientation orientation_ = TmxOrientation::Orthogonal;
     TmxRenderOrder renderOrder_ = TmxRenderOrder::RightDown;
     int width_ = 0, height_ = 0;
-    int mapHeightTiles_ = 0;        // isometric placement starts from the map's height
+    int mapHeightTiles_ = 0;        // isometric placement starts from the map's written height
     float mapPixelHeight_ = 0.f;   // flips Tiled's y-down pixels into layer space
-    int originX_ = 0, originY_ = 0;  // the layer's first tile in map tiles (infinite maps)
+    int originX_ = 0, originY_ = 0;  // the layer's first tile, counted from the frame's first tile
     float layerOpacity_ = 1.f;
     ValueMap properties_;
     std::shared_ptr<TMXTileCatalog> catalog_;

@@ -73,10 +73,8 @@ bool TMXTiledMap::init(const TmxMap& map, std::string* error) {
     renderOrder_ = map.renderOrder();
     backgroundColor_ = map.backgroundColor();
     properties_ = map.properties();
-    const float tw = tileSize_.width, th = tileSize_.height;
-    const float sides = mapSize_.width + mapSize_.height;
-    setContentSize(orientation_ == TmxOrientation::Isometric ? Size(sides * tw * 0.5f, sides * th * 0.5f)
-                                                              : Size(mapSize_.width * tw, mapSize_.height * th));
+    const TMXTileFrame frame = TMXTileFrame::of(map);
+    setContentSize(frame.pixelSize(map));
     setAnchorPoint(Vec2());
     catalog_ = TMXTileCatalog::create(map);
 
@@ -84,7 +82,7 @@ bool TMXTiledMap::init(const TmxMap& map, std::string* error) {
     for (const TmxDrawItem& item : map.drawOrder()) {
         switch (item.kind) {
             case TmxDrawItem::Kind::TileLayer: {
-                TMXLayer* layer = TMXLayer::create(map, map.layers()[item.index], catalog_);
+                TMXLayer* layer = TMXLayer::create(map, map.layers()[item.index], catalog_, &frame);
                 if (!layer) return fail("layer '" + map.layers()[item.index].name + "' is unusable");
                 addChild(layer, z);
                 layer->retain();

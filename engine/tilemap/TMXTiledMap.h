@@ -5,8 +5,9 @@
 // draw order. Orthogonal and isometric maps are drawn; staggered and hexagonal maps are refused.
 //
 // The node's content size is the map's pixel size as Tiled computes it (orthogonal: width x tile
-// width by height x tile height; isometric: (width + height) / 2 tiles of each size). Its anchor is
-// (0, 0); children added by the game (actors, overlays) draw among the layers by their z order.
+// width by height x tile height; isometric: (width + height) / 2 tiles of each size; infinite maps:
+// the same for the bounding box of their chunks). Its anchor is (0, 0); children added by the
+// game (actors, overlays) draw among the layers by their z order.
 //
 // Refused maps (unreadable, not TMX, too large, wrong data sizes, unknown encodings, names leaving
 // the resource root, unsupported orientations) give null from create() and one verbose line

@@ -121,3 +121,43 @@ TEST(TiledExamplesRender, EveryOrthogonalAndIsometricExampleMatchesTmxrasterizer
         }
     }
 }
+
+TEST(TiledExamplesRender, InfiniteMapsAreFramedAsTiledFramesThem) {
+    if (!fs::exists(kRasterizer)) GTEST_SKIP() << "package tiled is not installed";
+    engine_test::TestApp app;
+    ASSERT_TRUE(app.startRenderer(64, 64)) << app.error();
+    const fs::path dir = fs::path(app.tempPath()) / "infinite";
+    fs::create_directories(dir);
+    ASSERT_TRUE(tilemaptest::savePng((dir / "t.png").string(), tilemaptest::tilesetImage(2, 1, 4, 4)));
+    // Two chunks far apart, the first at negative x; the written size (7 x 3) is smaller than theirs.
+    std::string chunkA, chunkB;
+    for (int i = 0; i < 16; ++i) {
+        chunkA += std::string(i ? "," : "") + (i == 0 || i == 15 ? "1" : "0");
+        chunkB += std::string(i ? "," : "") + (i % 5 == 0 ? "2" : "0");
+    }
+    for (const char* orientation : {"orthogonal", "isometric"}) {
+        SCOPED_TRACE(orientation);
+        const fs::path file = dir / (std::string(orientation) + ".tmx");
+        std::ofstream(file) << "<map version=\"1.10\" orientation=\"" << orientation
+                            << "\" renderorder=\"right-down\" width=\"7\" height=\"3\" tilewidth=\"4\" tileheight=\"4\" "
+                               "infinite=\"1\"><tileset firstgid=\"1\" name=\"t\" tilewidth=\"4\" tileheight=\"4\" "
+                               "tilecount=\"2\" columns=\"2\"><image source=\"t.png\"/></tileset>"
+                               "<layer name=\"a\" width=\"8\" height=\"4\"><data encoding=\"csv\">"
+                               "<chunk x=\"-4\" y=\"0\" width=\"4\" height=\"4\">"
+                            << chunkA << "</chunk></data></layer><layer name=\"b\" width=\"8\" height=\"4\"><data "
+                                         "encoding=\"csv\"><chunk x=\"4\" y=\"8\" width=\"4\" height=\"4\">"
+                            << chunkB << "</chunk></data></layer></map>";
+        const fs::path reference = dir / "reference.png";
+        const std::string command = "QT_QPA_PLATFORM=offscreen " + std::string(kRasterizer) + " " +
+                                    shellQuoted(file.string()) + " " + shellQuoted(reference.string()) + " 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        tilemaptest::Image expected, drawn;
+        ASSERT_TRUE(tilemaptest::loadPng(reference.string(), expected));
+        std::string name, error;
+        ASSERT_TRUE(mapcommands::resolveMapFile(file.string(), "", name, error)) << error;
+        ASSERT_TRUE(mapcommands::renderMapPixels(name, drawn.rgba, drawn.width, drawn.height, error)) << error;
+        EXPECT_EQ(drawn.width, expected.width);
+        EXPECT_EQ(drawn.height, expected.height);
+        EXPECT_EQ(tilemaptest::mismatchFraction(drawn, expected, 8), 0.0);
+    }
+}
