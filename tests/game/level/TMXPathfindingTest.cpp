@@ -19,6 +19,9 @@ struct RouteCase {
     const char* route;
 };
 
+// Test output names the case, not its bytes.
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
+
 class Route : public ::testing::TestWithParam<RouteCase> {};
 
 TEST_P(Route, IsExactly) {
