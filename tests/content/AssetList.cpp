@@ -33,6 +33,38 @@ std::string filled(const std::string& pattern, int n) {
     return out;
 }
 
+/// A line of the "layouts" section: a layout file, or "child NAME" / "animation NAME" for the files
+/// of the file line above it (`lastFiles` of them, all when that line held a range). `names` is the
+/// line expanded (a range applies to the name after the keyword).
+template <typename Error>
+void addLayoutEntry(AssetList& list, const std::string& line, const std::vector<std::string>& names, size_t& lastFiles,
+                    Error& error) {
+    const std::string keyword = line.substr(0, line.find_first_of(" \t"));
+    const bool child = keyword == "child", animation = keyword == "animation";
+    if (!child && !animation) {
+        list.files["layouts"].insert(list.files["layouts"].end(), names.begin(), names.end());
+        for (const std::string& file : names) list.layouts.push_back({file, {}, {}});
+        lastFiles = names.size();
+        return;
+    }
+    if (lastFiles == 0) {
+        error("'" + line + "' comes before any layout file");
+        return;
+    }
+    std::vector<std::string> bare;
+    for (const std::string& name : names) {
+        bare.push_back(trimmed(name.substr(keyword.size())));
+        if (bare.back().empty()) {
+            error("'" + line + "' names nothing");
+            return;
+        }
+    }
+    for (size_t l = list.layouts.size() - lastFiles; l < list.layouts.size(); ++l) {
+        std::vector<std::string>& into = child ? list.layouts[l].children : list.layouts[l].animations;
+        into.insert(into.end(), bare.begin(), bare.end());
+    }
+}
+
 }  // namespace
 
 bool expandEntry(const std::string& entry, std::vector<std::string>& names, std::string& why) {
@@ -68,6 +100,7 @@ AssetList parseAssetList(const std::string& text) {
     std::istringstream in(text);
     std::string kind;                  // current section; "sheet" for a sheet
     size_t sheetsOfSection = 0;        // sheets the current [sheet] header opened
+    size_t layoutsOfLine = 0;          // layouts the last file line of [layouts] named
     int number = 0;
     auto error = [&](const std::string& why) { list.errors.push_back("line " + std::to_string(number) + ": " + why); };
     for (std::string raw; std::getline(in, raw);) {
@@ -86,6 +119,7 @@ AssetList parseAssetList(const std::string& text) {
             const size_t space = inside.find_first_of(" \t");
             kind = inside.substr(0, space);
             sheetsOfSection = 0;
+            layoutsOfLine = 0;
             if (kind.empty()) {
                 error("empty section name");
             } else if (kind == "sheet") {
@@ -112,7 +146,9 @@ AssetList parseAssetList(const std::string& text) {
             error(why);
             continue;
         }
-        if (kind == "sheet") {
+        if (kind == "layouts") {
+            addLayoutEntry(list, line, names, layoutsOfLine, error);
+        } else if (kind == "sheet") {
             for (size_t s = list.sheets.size() - sheetsOfSection; s < list.sheets.size(); ++s) {
                 list.sheets[s].frames.insert(list.sheets[s].frames.end(), names.begin(), names.end());
             }

@@ -1,6 +1,7 @@
 #pragma once
 // Reads the asset list "assets/manifest/assets.list" (its format is described at the top of that
-// file): sprite sheets with the frames they must hold, and sections of files that must exist.
+// file): sprite sheets with the frames they must hold, layouts with the children and animations
+// the game looks up in them, and sections of files that must exist.
 
 #include <map>
 #include <string>
@@ -11,8 +12,15 @@ struct ListedSheet {
     std::vector<std::string> frames;  // names with their ranges expanded
 };
 
+struct ListedLayout {
+    std::string file;                     // relative to the resource root ("interfaces/SD/fxServer.layout")
+    std::vector<std::string> children;    // node names, ranges expanded
+    std::vector<std::string> animations;  // animation names of the layout's timeline
+};
+
 struct AssetList {
     std::vector<ListedSheet> sheets;                          // one per sheet file, ranges expanded
+    std::vector<ListedLayout> layouts;                        // the files of the "layouts" section
     std::map<std::string, std::vector<std::string>> files;    // section kind -> paths
     std::vector<std::string> errors;                          // "line N: why", for lines that make no sense
 };

@@ -1,9 +1,11 @@
 // The built asset tree holds everything the asset list names: every file, every sprite sheet with
-// every listed frame inside its texture, and a level tileset that the map reader accepts. Each test
+// every listed frame inside its texture, every layout with the children and animations the game
+// looks up in it, and a level tileset that the map reader accepts. Each test
 // names all the missing items at once. The generator's output is also checked to be the same bytes
 // on a second run.
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <sys/wait.h>
 
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "engine/base/Ref.h"
 #include "engine/data/TmxMap.h"
 #include "engine/data/Value.h"
+#include "engine/layout/CSLoader.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
@@ -123,6 +127,93 @@ TEST_F(ContentTest, EverySheetLoadsWithEveryListedFrameInsideItsTexture) {
         engine::AutoreleasePool::instance().drain();
     }
     EXPECT_TRUE(missing.empty()) << missing.size() << " sheets or frames missing:" << joined(missing);
+}
+
+/// The first node called `name` in the tree below `root`, depth first.
+engine::Node* findBelow(engine::Node* root, const std::string& name) {
+    for (engine::Node* child : root->getChildren()) {
+        if (child->getName() == name) return child;
+        if (engine::Node* found = findBelow(child, name)) return found;
+    }
+    return nullptr;
+}
+
+/// A timeline track's node: "" is the root, "a/b" finds b below a.
+engine::Node* findTarget(engine::Node* root, const std::string& path) {
+    engine::Node* node = root;
+    std::stringstream steps(path);
+    for (std::string step; node && std::getline(steps, step, '/');) node = findBelow(node, step);
+    return node;
+}
+
+/// Names of sprite frames the layout's XML uses: "frame" attributes and the keys of frame tracks.
+std::vector<std::string> framesUsedBy(const std::string& xml) {
+    std::vector<std::string> frames;
+    pugi::xml_document doc;
+    if (!doc.load_string(xml.c_str())) return frames;
+    for (pugi::xpath_node n : doc.select_nodes("//*[@frame]")) {
+        if (std::string(n.node().name()) != "key") frames.push_back(n.node().attribute("frame").value());
+    }
+    for (pugi::xpath_node n : doc.select_nodes("//track[@property='frame']/key")) {
+        frames.push_back(n.node().attribute("value").value());
+    }
+    return frames;
+}
+
+std::vector<std::string> particleFilesUsedBy(const std::string& xml) {
+    std::vector<std::string> files;
+    pugi::xml_document doc;
+    if (!doc.load_string(xml.c_str())) return files;
+    for (pugi::xpath_node n : doc.select_nodes("//particle")) files.push_back(n.node().attribute("file").value());
+    return files;
+}
+
+TEST_F(ContentTest, EveryListedLayoutHasItsChildrenAnimationsAndFrames) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    std::vector<std::string> faults;
+    for (const ListedLayout& layout : list.layouts) {
+        // The game names a layout by its ".csb" name, found through the search paths.
+        const std::string csb = fs::path(layout.file).stem().string() + ".csb";
+        const std::string wanted = files->fullPathForFilename(layout.file);
+        if (wanted.empty() || files->fullPathForFilename(engine::CSLoader::layoutFileName(csb)) != wanted) {
+            faults.push_back(layout.file + ": \"" + csb + "\" does not find this file");
+            continue;
+        }
+        // Each layout must load the sheets it draws from itself.
+        cache->removeSpriteFrames();
+        engine::Node* root = engine::CSLoader::createNode(csb);
+        engine::ActionTimeline* timeline = engine::CSLoader::createTimeline(csb);
+        if (!root || root->getChildrenCount() == 0 || !timeline) {
+            faults.push_back(layout.file + " (does not load, or holds no nodes)");
+            continue;
+        }
+        for (const std::string& child : layout.children) {
+            if (!findBelow(root, child)) faults.push_back(layout.file + ": no child " + child);
+        }
+        for (const std::string& name : layout.animations) {
+            const engine::AnimationInfo info = timeline->getAnimationInfo(name);
+            if (!timeline->isAnimationInfoExists(name)) {
+                faults.push_back(layout.file + ": no animation " + name);
+            } else if (info.endIndex <= info.startIndex) {
+                faults.push_back(layout.file + ": animation " + name + " has no length");
+            }
+        }
+        for (const engine::TimelineTrack& track : timeline->getTracks()) {
+            if (!findTarget(root, track.target)) faults.push_back(layout.file + ": a track animates no node: " + track.target);
+        }
+        const std::string xml = readWhole(wanted);
+        for (const std::string& frame : framesUsedBy(xml)) {
+            if (!cache->getSpriteFrameByName(frame)) faults.push_back(layout.file + ": frame " + frame + " not loaded");
+        }
+        for (const std::string& emitter : particleFilesUsedBy(xml)) {
+            // A missing emitter would only leave an empty node of the particle's name.
+            if (files->fullPathForFilename(emitter).empty()) faults.push_back(layout.file + ": no particle file " + emitter);
+        }
+        engine::AutoreleasePool::instance().drain();
+    }
+    EXPECT_FALSE(list.layouts.empty()) << kListFile << " lists no layouts";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults:" << joined(faults);
 }
 
 TEST_F(ContentTest, LevelTilesetCoversItsGidsWithADecodableImage) {

@@ -57,6 +57,7 @@ constexpr float kGlowGain = 1.6f;
 void generateAvatarSheet(Output& out, int index);
 void generateBotSheets(Output& out);
 void generateEffectsSheet(Output& out);
+void generateLevelEffectsSheet(Output& out);
 void generateInterfaceSheets(Output& out);
 void generateTileset(Output& out);
 void generateParticles(Output& out);
