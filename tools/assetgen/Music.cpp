@@ -29,7 +29,7 @@ using synth::Filter;
 using synth::Voice;
 using synth::Wave;
 
-constexpr int kRate = 44100;
+constexpr int kRate = synth::kSampleRate;
 constexpr int kStepsPerBar = 16;
 constexpr int kBarsPerSection = 4;
 constexpr float kTailSeconds = 2.5f;     // reverb and pad release after the last bar

@@ -25,7 +25,7 @@ using synth::Filter;
 using synth::Voice;
 using synth::Wave;
 
-constexpr int kRate = 44100;
+constexpr int kRate = synth::kSampleRate;
 constexpr float kMinSeconds = 0.05f;
 constexpr float kMaxSeconds = 1.5f;
 constexpr float kFadeIn = 0.002f;

@@ -15,6 +15,9 @@ namespace synth {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kTwoPi = 2.f * kPi;
 
+/// The one sample rate of the generated sound effects and music.
+constexpr int kSampleRate = 44100;
+
 using Buffer = std::vector<float>;
 
 /// sin(2 pi x) for any x, from a polynomial (no libm, so the bytes never depend on its version).
