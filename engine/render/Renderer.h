@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -61,6 +62,27 @@ private:
         bool discard;             // a target without pixels: drawing is dropped
     };
     void applyState();
+    // Quads far larger than any target are cut to what shows before they reach SDL (see Renderer.cpp).
+    struct TexelAxis {
+        bool alongV = false;  // the edge runs along the texture's v (a rotated frame) rather than u
+        float texels = 0.f;   // texture pixels along that texture axis
+        float start = 0.f;    // texel coordinate at parameter 0
+        float span = 0.f;     // texel coordinate change from parameter 0 to 1
+        float parameterAt(float texel) const;
+        /// Widens [p0, p1] outwards to whole texels (within 0..1).
+        void widen(float& p0, float& p1) const;
+        std::pair<long, long> texelsBetween(float p0, float p1) const;
+        void clipToTexel(long texel, float& p0, float& p1) const;
+        Vec2 texelCentre(long texel) const;
+    };
+    static TexelAxis texelAxis(const Vertex& from, const Vertex& to, const Texture2D& texture);
+    bool isHugeQuad(const Vertex quad[4]) const;
+    void addHugeQuad(Texture2D* texture, const Vertex quad[4], BlendMode blend);
+    void addTexelCells(Texture2D* texture, const Vertex quad[4], const TexelAxis& alongS, const TexelAxis& alongT,
+                       float s0, float s1, float t0, float t1, BlendMode blend);
+    /// The parameter ranges of a quad's visible part (s along bottom-left -> bottom-right, t along
+    /// bottom-left -> top-left); false when none of it shows.
+    bool visibleParameters(const Vertex quad[4], float& s0, float& s1, float& t0, float& t1) const;
     void mapVertex(const Vertex& in, SDL_Vertex& out) const;
     Target& top() { return targets_.back(); }
 
