@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -35,6 +36,12 @@ UserProfile* s_instance = nullptr;
 
 std::time_t systemTime() { return std::time(nullptr); }
 UserProfile::TimeSource s_timeSource = systemTime;
+
+// Amounts are added to values that may come from a damaged file at the ends of their range: the sum
+// saturates instead of overflowing.
+int32_t saturatingAdd(int32_t value, int64_t amount) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t(value) + amount, INT32_MIN, INT32_MAX));
+}
 
 // ---- Little-endian codec ------------------------------------------------------------------------
 // Each record lists its fields once (visit*Fields); the writer and the reader both walk that list,
@@ -238,6 +245,10 @@ void UserProfile::encode(uint8_t* file) const {
 
 void UserProfile::decode(const uint8_t* file) {
     visitHeaderFields(header_, FieldReader{file + save_file::kHeaderOffset});
+    for (int32_t* index : {&header_.currentPack, &header_.currentMission, &header_.currentSector,
+                           &header_.currentLevel, &header_.selectedAvatar}) {
+        *index = clampPositionIndex(*index);
+    }
     for (int f = 0; f < kFunctions; ++f) {
         for (int axis = 0; axis < kUpgradeAxes; ++axis) upgradeTiers_[f][axis] = getInt32(file + tierOffset(f, axis));
     }
@@ -366,7 +377,7 @@ bool UserProfile::addLevelData(int pack, int mission, int level) {
         levels_[i].pack = pack;
         levels_[i].mission = mission;
         levels_[i].level = level;
-        ++header_.levelCount;
+        header_.levelCount = saturatingAdd(header_.levelCount, 1);
         return true;
     }
     return true;  // table full: the new level is dropped
@@ -432,7 +443,7 @@ bool UserProfile::missionCompleted(int pack, int mission) const {
 void UserProfile::unlockPack(int pack) {
     const int slot = findPackSlot(kEmptySlot);
     if (slot < 0) return;  // all slots taken
-    ++header_.unlockedPackCount;
+    header_.unlockedPackCount = saturatingAdd(header_.unlockedPackCount, 1);
     header_.unlockedPacks[slot] = pack;
     header_.lastMission[slot] = 0;
 }
@@ -494,13 +505,13 @@ bool UserProfile::avatarUnlocked(int index) const {
     return index >= 0 && index < kAvatars && header_.avatarUnlocked[index] != 0;
 }
 
-void UserProfile::addBitcoins(int amount) { header_.bitcoins += amount; }
+void UserProfile::addBitcoins(int amount) { header_.bitcoins = saturatingAdd(header_.bitcoins, amount); }
 
 // ---- Functions ----------------------------------------------------------------------------------
 
 void UserProfile::addFunctionUses(int amount, int function) {
     if (function < 0 || function >= kFunctions) return;
-    header_.functionUses[function] += amount;
+    header_.functionUses[function] = saturatingAdd(header_.functionUses[function], amount);
 }
 
 int UserProfile::functionCurrentTier(int function, int axis) const {
@@ -508,7 +519,8 @@ int UserProfile::functionCurrentTier(int function, int axis) const {
 }
 
 void UserProfile::increaseFunctionTierUpgrade(int function, int axis) {
-    if (validFunctionAxis(function, axis)) ++upgradeTiers_[function][axis];
+    if (!validFunctionAxis(function, axis)) return;
+    upgradeTiers_[function][axis] = saturatingAdd(upgradeTiers_[function][axis], 1);
 }
 
 int UserProfile::functionTierUpgrade(int function, int axis) const {

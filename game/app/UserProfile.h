@@ -8,6 +8,7 @@
 // compile time), and the codec writes each field at its record offset explicitly, so the file is the
 // same on every platform whatever the compiler does with the structs.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -27,6 +28,13 @@ inline constexpr int kMissionRecords = 50;
 inline constexpr int kMusicTracks = 7;
 inline constexpr int kChallengesPerLevel = 3;
 inline constexpr int kLootPerLevel = 5;
+/// Position indexes (current pack, mission, sector and level, selected avatar) read from a file are kept
+/// within +-kPositionLimit, far enough from the int limits that the 1-based names built from them cannot
+/// overflow.
+inline constexpr int64_t kPositionLimit = int64_t(1) << 20;
+inline int32_t clampPositionIndex(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, -kPositionLimit, kPositionLimit));
+}
 }  // namespace profile_limits
 
 struct PROFILE_HEADER {

@@ -152,8 +152,9 @@ void GameMap::loadSettingsFromXml(const std::string& path) {
     for (pugi::xml_node child : document.child("Settings").children()) {
         for (pugi::xml_attribute attribute : child.attributes()) {
             const std::string name = attribute.name();
-            // An unreadable value reads as 0, so it becomes -1.
-            const int value = attribute.as_int() - 1;
+            // An unreadable value reads as 0, so it becomes -1; an extreme one is held to the range
+            // every position index of the profile keeps.
+            const int value = profile_limits::clampPositionIndex(int64_t(attribute.as_int()) - 1);
             if (name == "pack")
                 header.currentPack = value;
             else if (name == "mission")
