@@ -752,7 +752,11 @@ private:
 // ---- TmxMap loading ----
 
 namespace {
-TmxLoadResult failedLoad(const std::string& error) {
+TmxLoadResult failedLoad(std::string error) {
+    // Messages quote bits of the file, which may hold line breaks or control bytes: the error stays one line.
+    for (char& c : error) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
     logVerbose(error);
     return TmxLoadResult{false, error};
 }
