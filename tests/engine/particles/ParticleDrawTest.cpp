@@ -24,8 +24,15 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
+// Every form that pairs with the deletes below is replaced, so that a sanitizer's own allocator never
+// sees one of its blocks handed to free (std::stable_sort takes its buffer through the nothrow form).
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++g_allocations;
+    return std::malloc(size ? size : 1);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using engine::ParticleSystemQuad;
 using particletest::ParticleSceneTest;

@@ -40,6 +40,7 @@ protected:
     void TearDown() override {
         engine::Director::destroyInstance();
         engine::TextureCache::destroyInstance();
+        engine::AutoreleasePool::instance().drain();  // the textures the cache released
         engine::FileUtils::destroyInstance();
     }
     static void advance(int frames) {

@@ -51,6 +51,7 @@ protected:
         engine::SpriteFrameCache::destroyInstance();
         UserProfile::destroyInstance();
         engine::AudioEngine::destroyInstance();
+        engine::AutoreleasePool::instance().drain();  // the frames and textures the cache released
     }
 
     /// Gives every avatar frame its own picture so a test can tell which frame shows.

@@ -14,6 +14,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/Label.h"
 
 namespace widgettest {
 
@@ -50,6 +51,8 @@ protected:
         engine::Director::destroyInstance();
         engine::SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();
+        engine::Label::releaseFontAtlases();
+        engine::AutoreleasePool::instance().drain();  // the frames, textures and glyph pages released
         engine::FileUtils::destroyInstance();
         std::error_code ignored;
         fs::remove_all(root_, ignored);
