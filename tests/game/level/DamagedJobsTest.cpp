@@ -10,7 +10,7 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "SceneFixture.h"
+#include "LevelWorldFixture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -35,29 +35,16 @@ bool parses(const std::string& text) {
     return !text.empty() && document.load_buffer(text.data(), text.size());
 }
 
-class DamagedJobsTest : public HeadlessSceneTest {
+class DamagedJobsTest : public LevelWorldTest {
 protected:
     void SetUp() override {
-        HeadlessSceneTest::SetUp();
+        LevelWorldTest::SetUp();
         std::string pattern = (fs::temp_directory_path() / "zembrak-jobs-XXXXXX").string();
         ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
         scratch_ = pattern;
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(std::string(ZEMBRAK_TEST_DATA) + "/levels/world");
-        files->setSearchPaths({});
-        engine::setDeviceLanguageOverride("en");
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
-        UserProfile::getInstance()->initData();
     }
     void TearDown() override {
-        HeadlessSceneTest::TearDown();
-        engine::AudioEngine::destroyInstance();
-        LibHelper::destroyInstance();
-        UserProfile::destroyInstance();
-        LocalizationManager::destroyInstance();
-        engine::setDeviceLanguageOverride("");
-        engine::FileUtils::destroyInstance();
+        LevelWorldTest::TearDown();
         std::error_code ignored;
         fs::remove_all(scratch_, ignored);
     }

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "SceneFixture.h"
+#include "LevelWorldFixture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -22,30 +22,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DamagedLevelTest : public HeadlessSceneTest {
+class DamagedLevelTest : public LevelWorldTest {
 protected:
     void SetUp() override {
-        HeadlessSceneTest::SetUp();
+        LevelWorldTest::SetUp();
         std::string pattern = (fs::temp_directory_path() / "zembrak-level-XXXXXX").string();
         ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
         scratch_ = pattern;
         fs::copy(std::string(ZEMBRAK_TEST_DATA) + "/levels/world", scratch_, fs::copy_options::recursive);
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(scratch_.string());
-        files->setSearchPaths({});
-        engine::setDeviceLanguageOverride("en");
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
-        UserProfile::getInstance()->initData();
+        useResourceRoot(scratch_.string());
     }
     void TearDown() override {
-        HeadlessSceneTest::TearDown();
-        engine::AudioEngine::destroyInstance();
-        LibHelper::destroyInstance();
-        UserProfile::destroyInstance();
-        LocalizationManager::destroyInstance();
-        engine::setDeviceLanguageOverride("");
-        engine::FileUtils::destroyInstance();
+        LevelWorldTest::TearDown();
         std::error_code ignored;
         fs::remove_all(scratch_, ignored);
     }

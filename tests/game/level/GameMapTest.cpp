@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "SceneFixture.h"
+#include "LevelWorldFixture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -33,28 +33,8 @@ namespace {
 // 0.5 s of waiting and 17 teleport frames of 0.025 s, plus slack for the frame the actions start.
 constexpr int kAvatarAppearFrames = 60;
 
-class GameMapTest : public HeadlessSceneTest {
+class GameMapTest : public LevelWorldTest {
 protected:
-    void SetUp() override {
-        HeadlessSceneTest::SetUp();
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(std::string(ZEMBRAK_TEST_DATA) + "/levels/world");
-        files->setSearchPaths({});
-        engine::setDeviceLanguageOverride("en");
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
-        UserProfile::getInstance()->initData();
-    }
-    void TearDown() override {
-        HeadlessSceneTest::TearDown();
-        engine::AudioEngine::destroyInstance();  // drops the sounds the camera played
-        LibHelper::destroyInstance();
-        UserProfile::destroyInstance();
-        LocalizationManager::destroyInstance();
-        engine::setDeviceLanguageOverride("");
-        engine::FileUtils::destroyInstance();
-    }
-
     /// Builds the level world of level `level` (0-based) of pack 0, mission 0 and adds it to the scene.
     GameMap* load(int level) {
         PROFILE_HEADER& header = UserProfile::getInstance()->header();
