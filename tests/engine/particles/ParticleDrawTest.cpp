@@ -13,26 +13,7 @@
 
 #include "ParticleFixture.h"
 #include "engine/render/Renderer.h"
-
-// Counts every allocation of this test program, so a window of frames can be checked for none.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// Every form that pairs with the deletes below is replaced, so that a sanitizer's own allocator never
-// sees one of its blocks handed to free (std::stable_sort takes its buffer through the nothrow form).
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/CountingAllocator.h"
 
 using engine::ParticleSystemQuad;
 using particletest::ParticleSceneTest;
@@ -128,6 +109,7 @@ TEST_F(ParticleSceneTest, AdditiveSystemsBrightenWhatIsBehind) {
 }
 
 TEST_F(ParticleSceneTest, SteadyFramesAllocateNothing) {
+    if (!engine_test::kCountsAllocations) GTEST_SKIP() << "allocations are not counted under a sanitizer";
     SurfaceRenderer target;
     ASSERT_TRUE(target.ok());
     ParticleSystemQuad* ps = ParticleSystemQuad::create("particles/gravity.plist");
@@ -138,14 +120,12 @@ TEST_F(ParticleSceneTest, SteadyFramesAllocateNothing) {
     // is the renderer's business and is left out.)
     long allocations = 0;
     auto frame = [&] {
-        const long before = g_allocations.load();
-        ps->update(particletest::kStep);
-        allocations += g_allocations.load() - before;
+        allocations += engine_test::allocationsDuring([&] { ps->update(particletest::kStep); });
         renderer.beginFrame(engine::Color4B(0, 0, 0, 255));
-        const long beforeDraw = g_allocations.load();
-        ps->visit(renderer, engine::AffineTransform::identity());
-        renderer.endFrame();
-        allocations += g_allocations.load() - beforeDraw;
+        allocations += engine_test::allocationsDuring([&] {
+            ps->visit(renderer, engine::AffineTransform::identity());
+            renderer.endFrame();
+        });
         return renderer.getDrawCalls();
     };
     // Warm up: the system fills and starts renewing itself; the renderer's buffers reach their size.

@@ -1,6 +1,5 @@
 // A steady scene (animations, moves, timers, updates, text, shapes, drawing) runs its frames without
-// allocating: every operator new of this test program is counted while the frames run. To find one,
-// run it under a debugger with ZEMBRAK_TRAP_ALLOCATION=1: it stops at the first counted allocation.
+// allocating: every operator new of this test program is counted while the frames run.
 
 #include <gtest/gtest.h>
 
@@ -16,29 +15,8 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/text/Label.h"
+#include "support/CountingAllocator.h"
 #include "support/TestApp.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// A sanitizer brings its own allocator, which this replacement would fight: the test is skipped there.
-#if defined(__SANITIZE_ADDRESS__)
-#define ZEMBRAK_COUNT_ALLOCATIONS 0
-#else
-#define ZEMBRAK_COUNT_ALLOCATIONS 1
-// The replacements pair malloc with free by design; the compiler cannot see that they replace both sides.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-// Out of line, so that the compiler does not pair inlined frees with the new-expressions it sees.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    if (g_counting && ++g_allocations == 1 && std::getenv("ZEMBRAK_TRAP_ALLOCATION")) __builtin_trap();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
 
 using namespace engine;
 using engine_test::TestApp;
@@ -53,7 +31,7 @@ public:
 };
 
 TEST(FrameAllocationTest, SteadyFramesAllocateNothing) {
-    if (!ZEMBRAK_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under a sanitizer";
+    if (!engine_test::kCountsAllocations) GTEST_SKIP() << "allocations are not counted under a sanitizer";
     TestApp app("/usr/share/fonts/truetype/dejavu");
     if (!app.startRenderer(568, 320)) GTEST_SKIP() << "no offscreen renderer: " << app.error();
     Scene* scene = app.runScene();
@@ -91,11 +69,7 @@ TEST(FrameAllocationTest, SteadyFramesAllocateNothing) {
     ticker->schedule([&ticks, capturedText](float) { ticks += long(capturedText.size()); }, "tick", 0.1f);
 
     app.advance(120);  // warm up: buffers reach their size, glyphs are rendered
-    g_allocations = 0;
-    g_counting = true;
-    app.advance(240);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0) << "allocations in 240 steady frames";
+    EXPECT_EQ(engine_test::allocationsDuring([&] { app.advance(240); }), 0) << "allocations in 240 steady frames";
     EXPECT_GT(ticks, 0);
     EXPECT_GT(ticker->total, 5.0);
 }
