@@ -188,6 +188,23 @@ void ListView::doLayout() {
         placeItem(items_[i], cursor, laid);
         cursor += vertical ? -(laidOutSizes_[i].height + margin_) : laidOutSizes_[i].width + margin_;
     }
+    reportLayoutNextFrame();
+}
+
+void ListView::reportLayoutNextFrame() {
+    layoutReportPending_ = true;
+    if (!isRunning() || isScheduled(kLayoutReportKey)) return;
+    scheduleOnce(
+        [this](float) {
+            layoutReportPending_ = false;
+            dispatchScrollEvent(ScrollView::EventType::SCROLLING);
+        },
+        0.f, kLayoutReportKey);
+}
+
+void ListView::onEnter() {
+    ScrollView::onEnter();
+    if (layoutReportPending_) reportLayoutNextFrame();
 }
 
 void ListView::placeItem(Widget* item, float along, const Size& inner) {

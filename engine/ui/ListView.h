@@ -4,6 +4,11 @@
 // to hold every item (never below the view). A touch on an item (or on a widget inside it) selects it:
 // ON_SELECTED_ITEM_START when the touch begins, ON_SELECTED_ITEM_END when it is released on the item
 // without having turned into a scroll; getCurSelectedIndex is the item touched last.
+//
+// Every layout pass is also reported as one SCROLLING event on the frame after it (or after the list
+// enters the scene), whether or not the inner container moved: screens build a list, then the widgets
+// that follow it (a scroll bar ignores exactly that first report), and only then does the list's layout
+// reach them.
 
 #include <sys/types.h>
 
@@ -62,6 +67,7 @@ public:
     void removeAllChildren(bool cleanup = true) override;
 
     void setContentSize(const Size& size) override;
+    void onEnter() override;
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
     void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) override;
 
@@ -73,6 +79,9 @@ private:
     Size itemExtent(const Widget* item) const;
     void placeItem(Widget* item, float along, const Size& inner);
     void selectedItemEvent(TouchEventType event);
+    /// Sends the SCROLLING event of a layout pass on the next frame (once, however many passes ran).
+    void reportLayoutNextFrame();
+    static constexpr const char* kLayoutReportKey = "listViewLayoutReport";
 
     void pruneDetachedItems() const;
 
@@ -84,6 +93,7 @@ private:
     Gravity gravity_ = Gravity::CENTER_HORIZONTAL;
     float padLeft_ = 0.f, padTop_ = 0.f, padRight_ = 0.f, padBottom_ = 0.f;
     bool layoutDirty_ = true;
+    bool layoutReportPending_ = false;
     ssize_t curSelectedIndex_ = -1;
     ccListViewCallback listCallback_;
 };

@@ -134,3 +134,17 @@ TEST_F(ScrollBarTest, MissingThumbFramesGiveAnEmptyThumb) {
     bar->refreshPosition(list);
     EXPECT_FLOAT_EQ(bar->getThumb()->getPositionY(), 200.f);  // a thumb of height 0: 400 - 100 x 200 / 100
 }
+
+// A screen builds its list, then the bar, and refreshes the bar from the list's scrolling events: the
+// refresh the bar ignores is the list's own layout report, so the player's first scroll moves the thumb.
+TEST_F(ScrollBarTest, TheIgnoredRefreshIsTheListsLayoutNotTheFirstScroll) {
+    ListView* list = makeList(4);
+    ScrollBar* bar = makeBar(list, 0, 400, 200);
+    ASSERT_NE(bar, nullptr);
+    list->addEventListener([&](engine::Ref*, engine::ui::ScrollView::EventType event) {
+        if (event == engine::ui::ScrollView::EventType::SCROLLING) bar->refreshPosition(list);
+    });
+    advance(2);
+    list->setInnerContainerPosition(Vec2(0.f, 0.f));  // scrolled to the bottom
+    EXPECT_FLOAT_EQ(bar->getThumb()->getPositionY(), 210.f);
+}
