@@ -1,4 +1,4 @@
-// The real program, headless, on level content with scripted keys: the avatar is walked across
+// The real program, headless, on level content with scripted taps, swipes and keys: the avatar is walked across
 // the fixture level (two floors joined by a teleport pair) into its exit, and through the first
 // shipped level into its exit (a smoke run: the program must find every level file it asks for).
 
@@ -70,13 +70,17 @@ protected:
 
 // Keys are the screen directions: Right is down-right (x + 1), Down is down-left (y + 1). A move
 // takes 0.95 s (57 frames); the teleport adds about 1.3 s; the vanish, 0.4 s; the debrief stand-in, 2 s.
+// The camera keeps the avatar near the screen's centre (568, 320): a neighbour three tiles down-right
+// lies 192 units right and 96 down of it.
 TEST_F(ScenarioTest, FixtureLevelIsCrossedThroughItsTeleportToTheExit) {
     const std::string script =
-        "100 key Right\n"  // (3,3) -> (6,3)
-        "200 key Right\n"  // -> (9,3), the pad: off to (9,9) on floor 1
-        "400 key Right\n"  // -> (12,9)
-        "500 key Down\n";  // -> (12,12), the exit
-    const ProgramRun run = runProgram(std::string(ZEMBRAK_TEST_DATA) + "/levels/fixture", "level:1,1,1", script, 900);
+        "100 tap 760 226\n"    // the node (6,3), down-right of the avatar on (3,3)
+        "260 down 568 322\n"   // a swipe down-right from the avatar (-30 degrees): on to (9,3), the pad,
+        "262 move 600 304\n"   // which sends it to (9,9) on floor 1
+        "264 up 640 280\n"
+        "600 key Right\n"      // -> (12,9)
+        "750 key Down\n";      // -> (12,12), the exit
+    const ProgramRun run = runProgram(std::string(ZEMBRAK_TEST_DATA) + "/levels/fixture", "level:1,1,1", script, 1100);
     EXPECT_EQ(run.exitCode, 0) << run.log;
     const std::vector<std::string> expected = {
         "avatar-tile 6,3 floor 0",  "avatar-tile 9,3 floor 0",   // walked onto the pad
