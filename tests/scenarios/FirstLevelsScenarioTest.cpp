@@ -1,6 +1,7 @@
-// The real program, headless, on level content with scripted taps, swipes and keys: the avatar is walked across
-// the fixture level (two floors joined by a teleport pair) into its exit, and through the first
-// shipped level into its exit (a smoke run: the program must find every level file it asks for).
+// The real program, headless, on level content with scripted taps, swipes and keys: the avatar is
+// walked across the fixture level (two floors joined by a teleport pair) into its exit, and through the
+// first shipped level into its exit. The run's --trace record shows every tile the avatar reached and
+// the vanish on the exit.
 
 #include <gtest/gtest.h>
 
