@@ -62,7 +62,8 @@ MapConnections* GameMapMoves::avatarGraph() const {
 Vec2 GameMapMoves::validPlayerMove(Vec2 touch) const {
     const Player* avatar = player();
     MapConnections* graph = avatarGraph();
-    if (!avatar || !graph || hackingScreenVisible() || leavingLevel()) return player_moves::kNoTile;
+    if (!avatar || !graph || hackingScreenVisible() || leavingLevel() || avatarAppearing())
+        return player_moves::kNoTile;
     const Vec2 touched = LibHelper::getInstance()->tileCoordinateFromPixel(touch.x, touch.y, map_->mapScale());
     return player_moves::tapTarget(graph->neighbours(avatar->tileCoordinate()), touched);
 }
@@ -70,12 +71,16 @@ Vec2 GameMapMoves::validPlayerMove(Vec2 touch) const {
 bool GameMapMoves::validSwipe(int direction, Vec2 touchStart) const {
     const Player* avatar = player();
     MapConnections* graph = avatarGraph();
-    if (!avatar || !graph || hackingScreenVisible() || leavingLevel()) return false;
+    if (!avatar || !graph || hackingScreenVisible() || leavingLevel() || avatarAppearing()) return false;
     if (map_->state() == MapState::HubReady || map_->state() == MapState::HubAction) return false;
     const Vec2 start = LibHelper::getInstance()->tileCoordinateFromPixel(touchStart.x, touchStart.y, map_->mapScale());
     if (!player_moves::swipeStartsNearAvatar(start, avatar->tileCoordinate())) return false;
     return !graph->tilesInDirectionConnected(avatar->tileCoordinate(), direction, 1).empty();
 }
+
+// A walk started while the avatar appears would cut its appearing animation: it would never report
+// loaded and the level world would stay in its loading state. So no move is legal until then.
+bool GameMapMoves::avatarAppearing() const { return map_->state() == MapState::Loading; }
 
 Vec2 GameMapMoves::avatarScreenPoint() const {
     const Player* avatar = player();

@@ -85,6 +85,8 @@ private:
     Player* player() const;
     MapConnections* avatarGraph() const;
     void runPendingMoveCallback();
+    /// The level is still loading: the avatar has not finished appearing.
+    bool avatarAppearing() const;
     /// Records where the avatar stands after a move or a teleport (--trace).
     void traceAvatarTile(const Player& avatar);
     static Teleport* asTeleport(Actor* actor);

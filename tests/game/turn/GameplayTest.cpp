@@ -68,13 +68,18 @@ protected:
         fs::remove_all(writable_, ignored);
     }
 
-    /// Starts the level scene and runs until the avatar has appeared and the player may act.
-    void startLevel() {
+    /// Starts the level scene; the avatar then begins to appear.
+    void startScene() {
         engine::Scene* scene = Gameplay::createScene();
         ASSERT_NE(scene, nullptr);
         engine::Director::getInstance()->runWithScene(scene);
         gameplay_ = dynamic_cast<Gameplay*>(scene->getChildren().front());
         ASSERT_NE(gameplay_, nullptr);
+    }
+    /// Starts the level scene and runs until the avatar has appeared and the player may act.
+    void startLevel() {
+        startScene();
+        if (HasFatalFailure()) return;
         ASSERT_LE(framesUntil([&] { return map()->state() != MapState::Loading; }), kLimit);
     }
 
@@ -175,6 +180,22 @@ TEST_F(GameplayTest, FirstLevelWaitsForTheAvatarThenShowsTheMovementHintUntilThe
     tap({6, 3});
     EXPECT_EQ(map()->state(), MapState::Play);
     EXPECT_FALSE(map()->movementTutorial()->isVisible());
+}
+
+// A move made while the avatar is still appearing would cut its appearing animation, so it would
+// never report loaded and the level world would wait in its loading state for ever.
+TEST_F(GameplayTest, NoMoveIsLegalUntilTheAvatarHasAppeared) {
+    ASSERT_NO_FATAL_FAILURE(startScene());
+    advance(2);
+    ASSERT_EQ(map()->state(), MapState::Loading);
+    tap({6, 3});
+    input().keyPressed("Right");
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
+    EXPECT_EQ(avatarTile(), Vec2(3, 3));
+    ASSERT_LE(framesUntil([&] { return map()->state() != MapState::Loading; }), kLimit);
+    EXPECT_EQ(map()->state(), MapState::MoveTutorial);
+    tap({6, 3});
+    EXPECT_EQ(avatarTile(), Vec2(6, 3));
 }
 
 TEST_F(GameplayTest, ATapMovesOneNodeAndTheTurnPassesToSecurityAndBack) {
