@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "AssetList.h"
-#include "engine/platform/TempDir.h"
+#include "support/TempDir.h"
 #include "engine/base/Ref.h"
 #include "engine/data/TmxMap.h"
 #include "engine/data/Value.h"

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,14 +44,8 @@ std::vector<std::string> lines(const std::string& text) {
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zembrak-program-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty()) << "no temporary directory";
         ASSERT_TRUE(fs::exists(ZEMBRAK_BIN)) << ZEMBRAK_BIN;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
     }
 
     /// Runs the program with `args` (after `envPrefix`, e.g. "env -u DISPLAY"), at most 60 s.
@@ -78,7 +74,8 @@ protected:
         return {"--headless", "--assets", ZEMBRAK_ASSETS, "--data-dir", (dir / dataDir).string()};
     }
 
-    fs::path dir;
+    TempDir tempDir_;  // removed with everything in it after the test
+    fs::path dir = tempDir_.path();
 };
 
 TEST_F(ProgramTest, HelpListsTheFlags) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,13 +40,7 @@ std::vector<std::string> readEvents(const std::string& file) {
 class ScenarioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zembrak-scenario-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+        ASSERT_FALSE(dir_.empty()) << "no temporary directory";
     }
 
     ProgramRun runProgram(const std::string& assets, const std::string& start, const std::string& script, int frames) {
@@ -66,7 +62,8 @@ protected:
         return run;
     }
 
-    std::string dir_;
+    TempDir tempDir_;  // removed with everything in it after the test
+    std::string dir_ = tempDir_.path();
 };
 
 // Keys are the screen directions: Right is down-right (x + 1), Down is down-left (y + 1). A move

@@ -29,6 +29,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
+#include "support/TempDir.h"
 
 namespace engine_test {
 
@@ -39,8 +40,6 @@ public:
 
     /// `resourceRoot` empty: a fresh folder inside the temporary directory (see resourcePath()).
     explicit TestApp(const std::string& resourceRoot = std::string(), uint64_t seed = 1) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zembrak-scene-XXXXXX").string();
-        if (::mkdtemp(&pattern[0])) dir_ = pattern + "/";
         std::filesystem::create_directories(dir_ + "res");
         std::filesystem::create_directories(dir_ + "save");
         engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -59,8 +58,6 @@ public:
             dropSharedState();
         }
         engine::FileUtils::destroyInstance();
-        std::error_code ignored;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
     }
     TestApp(const TestApp&) = delete;
     TestApp& operator=(const TestApp&) = delete;
@@ -204,7 +201,8 @@ private:
 
     static engine::EventDispatcher& dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
 
-    std::string dir_;
+    TempDir temp_;  // removed with everything in it when the app goes
+    std::string dir_ = temp_.path();
     std::string error_;
     bool rendering_ = false;
 };

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/TempDir.h"
+#include "support/TempDir.h"
 #include "game/app/Constants.h"
 
 namespace {

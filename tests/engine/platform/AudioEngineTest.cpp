@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"

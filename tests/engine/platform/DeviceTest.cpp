@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/platform/Device.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 

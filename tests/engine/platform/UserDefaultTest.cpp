@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 

@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "TilemapTestSupport.h"
-#include "engine/platform/TempDir.h"
+#include "support/TempDir.h"
 #include "engine/platform/FileUtils.h"
 #include "game/app/MapCommands.h"
 #include "support/TestApp.h"

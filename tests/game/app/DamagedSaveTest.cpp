@@ -37,7 +37,7 @@ protected:
         AppFixture::TearDown();
     }
     std::string savedBytes() const {
-        const std::vector<uint8_t> bytes = scratch.read("save/zembrak.bin");
+        const std::vector<uint8_t> bytes = scratch.readBytes("save/zembrak.bin");
         return std::string(bytes.begin(), bytes.end());
     }
     void writeSave(const std::string& bytes) const { scratch.write("save/zembrak.bin", bytes); }

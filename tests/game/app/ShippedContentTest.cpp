@@ -60,7 +60,7 @@ protected:
         engine::setDeviceLanguageOverride("");
         engine::FileUtils::destroyInstance();
     }
-    app_test::ScratchDir scratch;
+    TempDir scratch;
 };
 
 TEST_F(ShippedContentTest, BothLanguagesHaveTheSameKeysAndFormats) {

@@ -28,7 +28,7 @@ protected:
         AppFixture::TearDown();
     }
 
-    std::vector<uint8_t> savedBytes() const { return scratch.read("save/zembrak.bin"); }
+    std::vector<uint8_t> savedBytes() const { return scratch.readBytes("save/zembrak.bin"); }
     void writeSave(const std::vector<uint8_t>& bytes) const {
         scratch.write("save/zembrak.bin", std::string(bytes.begin(), bytes.end()));
     }

@@ -19,6 +19,7 @@
 #include "game/level/GameMap.h"
 #include "game/level/LibHelper.h"
 #include "support/Damage.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -39,14 +40,7 @@ class DamagedJobsTest : public LevelWorldTest {
 protected:
     void SetUp() override {
         LevelWorldTest::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "zembrak-jobs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-        scratch_ = pattern;
-    }
-    void TearDown() override {
-        LevelWorldTest::TearDown();
-        std::error_code ignored;
-        fs::remove_all(scratch_, ignored);
+        ASSERT_FALSE(scratch_.empty()) << "no temporary directory";
     }
     /// Reads the following files from the scratch folder instead of the fixture world.
     void readFromScratch() { engine::FileUtils::getInstance()->setResourceRoot(scratch_.string()); }
@@ -54,7 +48,8 @@ protected:
         std::ofstream(scratch_ / name, std::ios::binary) << bytes;
     }
 
-    fs::path scratch_;
+    TempDir scratchDir_;  // removed with everything in it after the test
+    fs::path scratch_ = scratchDir_.path();
 };
 
 TEST_F(DamagedJobsTest, JobsFilesCountAtMostTheirFilesOrChangeNothing) {

@@ -17,6 +17,7 @@
 #include "game/level/GameMap.h"
 #include "game/level/LibHelper.h"
 #include "support/Damage.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -26,22 +27,16 @@ class DamagedLevelTest : public LevelWorldTest {
 protected:
     void SetUp() override {
         LevelWorldTest::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "zembrak-level-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-        scratch_ = pattern;
+        ASSERT_FALSE(scratch_.empty()) << "no temporary directory";
         fs::copy(std::string(ZEMBRAK_TEST_DATA) + "/levels/world", scratch_, fs::copy_options::recursive);
         useResourceRoot(scratch_.string());
-    }
-    void TearDown() override {
-        LevelWorldTest::TearDown();
-        std::error_code ignored;
-        fs::remove_all(scratch_, ignored);
     }
     std::string levelFile(int level) const {
         return (scratch_ / ("maps/pack1/mission1/level" + std::to_string(level + 1) + "/sector1.tmx")).string();
     }
 
-    fs::path scratch_;
+    TempDir scratchDir_;  // removed with everything in it after the test
+    fs::path scratch_ = scratchDir_.path();
 };
 
 TEST_F(DamagedLevelTest, IsNotBuiltOrBuildsAndRuns) {

@@ -30,6 +30,7 @@
 #include "game/turn/LevelScreens.h"
 #include "game/turn/LevelStart.h"
 #include "game/turn/Teleport.h"
+#include "support/TempDir.h"
 
 using engine::Vec2;
 namespace fs = std::filesystem;
@@ -43,9 +44,7 @@ constexpr int kLimit = 20 * kFramesPerSecond;
 class GameplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zembrak-gameplay-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-        writable_ = pattern;
+        ASSERT_FALSE(writable_.empty()) << "no temporary directory";
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setResourceRoot(std::string(ZEMBRAK_TEST_DATA) + "/levels/fixture");
         files->setSearchPaths({"interfaces/SD", "levels/SD"});
@@ -64,8 +63,6 @@ protected:
         UserProfile::destroyInstance();
         engine::AudioEngine::destroyInstance();
         engine::FileUtils::destroyInstance();
-        std::error_code ignored;
-        fs::remove_all(writable_, ignored);
     }
 
     /// Starts the level scene; the avatar then begins to appear.
@@ -122,7 +119,8 @@ protected:
         return from + Vec2(std::cos(r) * length, std::sin(r) * length);
     }
 
-    std::string writable_;
+    TempDir writableDir_;  // removed with everything in it after the test
+    std::string writable_ = writableDir_.path();
     Gameplay* gameplay_ = nullptr;
 };
 

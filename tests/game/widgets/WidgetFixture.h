@@ -15,6 +15,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
+#include "support/TempDir.h"
 
 namespace widgettest {
 
@@ -33,9 +34,7 @@ inline std::string systemFont() {
 class WidgetSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zembrak-widgets-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(root_.empty()) << "no temporary directory";
         const std::string font = systemFont();
         if (!font.empty()) {
             fs::create_directories(root_ / "fonts");
@@ -54,8 +53,6 @@ protected:
         engine::Label::releaseFontAtlases();
         engine::AutoreleasePool::instance().drain();  // the frames, textures and glyph pages released
         engine::FileUtils::destroyInstance();
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
     static void advance(int frames) {
         for (int i = 0; i < frames; ++i) engine::Director::getInstance()->runFrame(false);
@@ -72,7 +69,8 @@ protected:
     engine::Scene* scene = nullptr;
 
 private:
-    fs::path root_;
+    TempDir rootDir_;  // removed with everything in it after the test
+    fs::path root_ = rootDir_.path();
 };
 
 }  // namespace widgettest

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class TempDir {
 public:
@@ -29,6 +31,14 @@ public:
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << content;
         return file.string();
+    }
+
+    /// path()/relative.
+    std::string file(const std::string& relative) const { return path_ + relative; }
+    /// The bytes of path()/relative (empty when it cannot be read).
+    std::vector<uint8_t> readBytes(const std::string& relative) const {
+        std::ifstream in(file(relative), std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     static std::string read(const std::string& fullPath) {
