@@ -14,13 +14,13 @@
 #include "game/level/MapConnections.h"
 #include "game/level/Player.h"
 
-namespace {
-
-std::string levelFileName(const char* format, int pack, int mission, int level, int sector) {
+std::string level_map::levelFileName(const char* format, int pack, int mission, int level, int sector) {
     char name[160];
     std::snprintf(name, sizeof(name), format, pack + 1, mission + 1, level + 1, sector + 1);
     return name;
 }
+
+namespace {
 
 bool parseXmlFile(const std::string& path, pugi::xml_document& document) {
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
@@ -100,7 +100,7 @@ bool GameMap::init() {
 }
 
 bool GameMap::loadTileMap() {
-    const std::string name = levelFileName(level_map::kTileMapFormat, pack_, mission_, level_, sector_);
+    const std::string name = level_map::levelFileName(level_map::kTileMapFormat, pack_, mission_, level_, sector_);
     tileMap_ = engine::TMXTiledMap::create(name);
     if (!tileMap_) return false;
     geometry_ = geometryOf(*tileMap_);

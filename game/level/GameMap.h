@@ -55,6 +55,8 @@ namespace level_map {
 inline constexpr const char* kTileMapFormat = "maps/pack%i/mission%i/level%i/sector%i.tmx";
 inline constexpr const char* kBotsFileFormat = "maps/pack%i/mission%i/level%i/sector%i.json";
 inline constexpr const char* kJobsFileFormat = "jobs/pack%i/jobs.xml";
+/// A level file's name from one of the formats above and the 0-based address.
+std::string levelFileName(const char* format, int pack, int mission, int level, int sector);
 inline constexpr int kPackCount = 5;
 
 // The level world's children.

@@ -28,10 +28,10 @@ bool missionExit(int type) {
 
 /// Whether the profile's mission has a level after the current one (its map file exists).
 bool nextLevelExists(const PROFILE_HEADER& header) {
-    char name[96];
-    std::snprintf(name, sizeof name, level_map::kTileMapFormat, header.currentPack + 1, header.currentMission + 1,
-                  header.currentLevel + 2, header.currentSector + 1);
-    return engine::FileUtils::getInstance()->isFileExist(name);
+    const std::string next = level_map::levelFileName(level_map::kTileMapFormat, header.currentPack,
+                                                      header.currentMission, header.currentLevel + 1,
+                                                      header.currentSector);
+    return engine::FileUtils::getInstance()->isFileExist(next);
 }
 
 }  // namespace
