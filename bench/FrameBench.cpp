@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessBench.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/Animate.h"
 #include "engine/app/Application.h"
@@ -71,37 +72,17 @@ Scene* buildScene() {
     return scene;
 }
 
-bool startHeadless() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    RunOptions options;
-    options.headless = true;
-    if (const char* forced = std::getenv("ZEMBRAK_RENDERER")) options.rendererName = forced;
-    Application::getInstance()->setOptions(options);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    FileUtils::getInstance()->setResourceRoot(kFontDir);
-    return GLView::createWithRect("bench", Rect(0.f, 0.f, 1136.f, 640.f)) != nullptr;
-}
-
 void BM_Frame(benchmark::State& state) {
-    static bool started = startHeadless();
-    if (!started) {
-        state.SkipWithError("no headless renderer");
-        return;
-    }
+    if (!bench::startHeadless()) return state.SkipWithError("no headless renderer");
+    FileUtils::getInstance()->setResourceRoot(kFontDir);
     Director* director = Director::getInstance();
     director->runWithScene(buildScene());
     director->runFrame();
-    GLView* view = Application::getInstance()->getView();
-    SDL_Renderer* sdl = view->getRenderer()->getSDLRenderer();
-    uint32_t pixel = 0;
-    SDL_Rect one{0, 0, 1, 1};
     for (auto _ : state) {
         director->runFrame();
-        // Reading one pixel waits until the frame is really drawn.
-        SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
+        bench::waitForFrame();
     }
-    state.SetLabel(view->rendererName() + ", " + std::to_string(view->getRenderer()->getDrawCalls()) +
-                   " draw calls");
+    state.SetLabel(bench::frameLabel());
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "HeadlessBench.h"
 #include "engine/app/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
@@ -19,39 +20,22 @@ using namespace engine;
 
 namespace {
 
-bool startHeadless() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    RunOptions options;
-    options.headless = true;
-    if (const char* forced = std::getenv("ZEMBRAK_RENDERER")) options.rendererName = forced;
-    Application::getInstance()->setOptions(options);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    FileUtils* files = FileUtils::getInstance();
-    files->setResourceRoot(ZEMBRAK_ASSETS);
-    files->setSearchPaths({"interfaces/SD", "levels/SD"});
-    char dataDir[] = "/tmp/zembrak-bench-XXXXXX";
-    if (mkdtemp(dataDir)) files->setWritablePath(dataDir);
-    if (!GLView::createWithRect("bench", Rect(0.f, 0.f, 1136.f, 640.f))) return false;
-    Director::getInstance()->setDesignResolutionSize(1136.f, 640.f, ResolutionPolicy::FixedWidth);
-    return true;
-}
-
-bool started() {
-    static bool ok = startHeadless();
-    return ok;
-}
-
-/// Reading one pixel waits until the frame is really drawn.
-void waitForFrame() {
-    static uint32_t pixel = 0;
-    SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(Director::getInstance()->getRenderer()->getSDLRenderer(), &one,
-                         SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
+/// The built asset tree with the start-up search paths, and a writable folder of its own.
+bool startLevelBench() {
+    static const bool started = [] {
+        if (!bench::startHeadless()) return false;
+        FileUtils* files = FileUtils::getInstance();
+        files->setResourceRoot(ZEMBRAK_ASSETS);
+        files->setSearchPaths({"interfaces/SD", "levels/SD"});
+        char dataDir[] = "/tmp/zembrak-bench-XXXXXX";
+        if (mkdtemp(dataDir)) files->setWritablePath(dataDir);
+        return true;
+    }();
+    return started;
 }
 
 void BM_LevelSceneToFirstFrame(benchmark::State& state) {
-    if (!started()) return state.SkipWithError("no headless renderer");
+    if (!startLevelBench()) return state.SkipWithError("no headless renderer");
     Director* director = Director::getInstance();
     LevelStart start;  // pack 1, mission 1, level 1
     for (auto _ : state) {
@@ -61,13 +45,13 @@ void BM_LevelSceneToFirstFrame(benchmark::State& state) {
         else
             director->replaceScene(scene);
         director->runFrame();
-        waitForFrame();
+        bench::waitForFrame();
     }
 }
 BENCHMARK(BM_LevelSceneToFirstFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_LevelFrame(benchmark::State& state) {
-    if (!started()) return state.SkipWithError("no headless renderer");
+    if (!startLevelBench()) return state.SkipWithError("no headless renderer");
     Director* director = Director::getInstance();
     Scene* scene = createLevelStartScene(LevelStart{});
     if (!director->getRunningScene())
@@ -77,9 +61,9 @@ void BM_LevelFrame(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) director->runFrame();  // past loading and the avatar's appearance
     for (auto _ : state) {
         director->runFrame();
-        waitForFrame();
+        bench::waitForFrame();
     }
-    state.SetLabel(std::to_string(director->getRenderer()->getDrawCalls()) + " draw calls");
+    state.SetLabel(bench::frameLabel());
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
