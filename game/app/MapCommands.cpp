@@ -17,8 +17,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/tilemap/TMXTiledMap.h"
-#include "game/level/NodeLayer.h"
-#include "game/level/TMXPathfinding.h"
+#include "game/model/NodeLayer.h"
+#include "game/model/TMXPathfinding.h"
 
 namespace fs = std::filesystem;
 

@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <pugixml.hpp>
 
+#include "engine/data/TmxMap.h"
 #include "engine/platform/FileUtils.h"
-#include "game/app/Constants.h"
 #include "engine/scene/Director.h"
 #include "engine/tilemap/TMXTiledMap.h"
+#include "game/app/Constants.h"
 #include "game/app/LocalizationManager.h"
 #include "game/app/UserProfile.h"
 #include "game/level/Actor.h"
@@ -28,13 +29,18 @@ bool parseXmlFile(const std::string& path, pugi::xml_document& document) {
     return static_cast<bool>(document.load_buffer(text.data(), text.size()));
 }
 
-MapGeometry geometryOf(const engine::TMXTiledMap& map) {
-    MapGeometry geometry;
-    geometry.mapWidth = static_cast<int>(map.getMapSize().width);
-    geometry.mapHeight = static_cast<int>(map.getMapSize().height);
-    geometry.tileWidth = map.getTileSize().width;
-    geometry.tileHeight = map.getTileSize().height;
-    return geometry;
+LevelSetup setupFromProfile() {
+    UserProfile* profile = UserProfile::getInstance();
+    const PROFILE_HEADER& header = profile->header();
+    LevelSetup setup;
+    setup.pack = header.currentPack;
+    setup.mission = header.currentMission;
+    setup.level = header.currentLevel;
+    setup.sector = header.currentSector;
+    setup.lootTaken = [profile, setup](int id) {
+        return profile->lootAdded(setup.pack, setup.mission, setup.level, id);
+    };
+    return setup;
 }
 
 }  // namespace
@@ -51,7 +57,6 @@ GameMap::~GameMap() {
 bool GameMap::init() {
     if (!engine::Node::init()) return false;
     engine::Director::getInstance()->setDepthTest(false);
-    resetChallenges();
 
     const PROFILE_HEADER& header = UserProfile::getInstance()->header();
     pack_ = header.currentPack;
@@ -60,7 +65,7 @@ bool GameMap::init() {
     sector_ = header.currentSector;
     loadJobsInfo();
 
-    if (!loadTileMap()) return false;
+    if (!loadLevel()) return false;
     createBackgroundDecoration();
     LibHelper::getInstance()->setMap(tileMap_);
     loadFunctionsWithCharge();
@@ -72,19 +77,12 @@ bool GameMap::init() {
     }
     readBotsFile();
     createNodeGraphs();
-    if (!graphs_[0]) return false;
-
-    functionTutorial_ = false;
     populateActors(tileMap_);
-    camerasData(tileMap_);
 
     mapScale_ = 1.f;
     savedMapPosition_ = tileMap_->getPosition();
+    knownWindow_ = engine::Director::getInstance()->getVisibleSize();
     centerPlayer();
-
-    moveCallback_ = nullptr;
-    botsCallback_ = nullptr;
-    botMovesRunning_ = 0;
 
     createMapOverlays();
     showBotsVision();
@@ -93,32 +91,37 @@ bool GameMap::init() {
     resetFunctionCooldowns();
     createDebrief();
 
-    state_ = MapState::Loading;
     createMapParticles();
     scheduleUpdate();
     return true;
 }
 
-bool GameMap::loadTileMap() {
+// The level's tile map is read once: the model is built from it (and resets the challenge counters),
+// then the drawn tile map.
+bool GameMap::loadLevel() {
     const std::string name = level_map::levelFileName(level_map::kTileMapFormat, pack_, mission_, level_, sector_);
-    tileMap_ = engine::TMXTiledMap::create(name);
+    engine::TmxMap map;
+    if (!map.loadFromFile(name)) return false;
+    model_ = std::make_unique<LevelModel>();
+    if (!model_->build(map, setupFromProfile())) return false;
+    tileMap_ = engine::TMXTiledMap::createWithMap(map);
     if (!tileMap_) return false;
-    geometry_ = geometryOf(*tileMap_);
     addChild(tileMap_, level_map::kTileMapZ, level_map::kTileMapTag);
     return true;
 }
 
+// Each floor's graph is the model's; the node on the tile map draws it (on the tile map, not on the
+// level world, so that the broken-path effects move with the view).
 void GameMap::createNodeGraphs() {
     const char* layers[2] = {constants::kLayerNodes0, constants::kLayerNodes1};
     for (int floor = 0; floor < 2; ++floor) {
+        NodeGraph* graph = model_->graph(floor);
         engine::TMXLayer* layer = tileMap_->getLayer(layers[floor]);
-        if (!layer) continue;
-        MapConnections* graph = MapConnections::createWithInfo(layer, level_map::kFirstNodeGid, level_map::kLastNodeGid,
-                                                               level_map::kLastWalkableGid);
-        if (!graph) continue;
-        // On the tile map, not on the level world, so that the broken-path effects move with the view.
-        tileMap_->addChild(graph, level_map::kGraphZ);
-        graphs_[floor] = graph;
+        if (!graph || !layer) continue;
+        MapConnections* view = MapConnections::createWithGraph(*graph, layer);
+        if (!view) continue;
+        tileMap_->addChild(view, level_map::kGraphZ);
+        graphs_[floor] = view;
     }
 }
 
@@ -171,139 +174,96 @@ int GameMap::missionCount(int pack) const {
 
 // --- map objects ----------------------------------------------------------------------------------
 
-void GameMap::populateActors(engine::TMXTiledMap* map) {
-    // A level without "actors" is a broken level file; it loads with no objects (and so never
-    // leaves the loading state) rather than crash.
-    engine::TMXObjectGroup* group = map ? map->getObjectGroup(constants::kLayerActors) : nullptr;
-    if (group) {
-        for (const engine::Value& object : group->getObjects()) {
-            const engine::ValueMap& properties = object.asMap();
-            const float x = properties.at("x").asFloat();
-            const float y = properties.at("y").asFloat();
-            createMapObject(properties.at("gid").asInt(), geometry_.objectPosition(x, y), geometry_.objectTile(x, y));
-        }
+void GameMap::populateActors(engine::TMXTiledMap* /*map*/) {
+    std::vector<ActorRecord>& records = model_->actors();
+    actors_.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        int z = 0;
+        Actor* actor = createActorNode(records[i], z);
+        // Every record has its node, so that the node list and the model stay index for index.
+        if (!actor) actor = engine::createObject<Actor>();
+        addActor(actor, int(i), z);
     }
     createBots();
 }
 
-void GameMap::createMapObject(int gid, engine::Vec2 position, engine::Vec2 tile) {
+Actor* GameMap::createActorNode(const ActorRecord& record, int& z) {
     using namespace level_map;
-    // Ids count objects of a kind in object order; skipped loot still uses up its id.
-    static_assert(kGidLastHubKey - kGidFirstHubKey == 2, "three key kinds");
-    switch (gid) {
-        case kGidAvatar: {
-            Actor* avatar = createAvatar(position, tile);
-            if (!avatar) return;
-            avatar->setFloor(startingFloor(tile));
-            addActor(avatar, kAvatarZ, ActorTag::kAvatar);
-            avatarIndex_ = static_cast<int>(actors_.size()) - 1;  // the last avatar wins
-            return;
-        }
-        case kGidServer:
-            ++serverIds_;
-            addActor(createServer(serverIds_, position, tile), kServerZ, ActorTag::kServer, serverIds_);
-            return;
-        case kGidExitLevel:
-        case kGidExitMission:
-        case kGidExitLevelMirrored:
-        case kGidExitMissionMirrored:
-            if (firstExitType_ < 0) firstExitType_ = gid;
-            addActor(createExit(gid, position, tile), kExitZ, ActorTag::kExit);
-            return;
-        case kGidTeleport:
-            addActor(createTeleport(position, tile), kTeleportZ, ActorTag::kTeleport);
-            return;
-        case kGidLootBitcoin:
-        case kGidLootWallpaper: {
-            const int id = ++lootIds_;
-            if (UserProfile::getInstance()->lootAdded(pack_, mission_, level_, id)) return;  // taken on an earlier run
-            const int kind = gid == kGidLootBitcoin ? kLootKindBitcoin : kLootKindWallpaper;
-            addActor(createLoot(kind, id, position, tile), kLootZ, kind, id);
-            addLootChallenge();
-            return;
-        }
-        case kGidFunctionTutorial:
-            functionTutorial_ = true;
-            addActor(createFunctionTutorial(position, tile), kFunctionTutorialZ, ActorTag::kFunctionTutorial);
-            return;
-        case kGidServerHub:
-            ++hubIds_;
-            addActor(createServerHub(hubIds_, position, tile), kServerHubZ, ActorTag::kServerHub, hubIds_);
-            return;
-        case kGidFirstHubKey:
-        case kGidFirstHubKey + 1:
-        case kGidLastHubKey: {
-            const int kind = kFirstHubKeyKind + (gid - kGidFirstHubKey);
-            ++keyIds_;
-            addActor(createServerHubKey(kind, keyIds_, position, tile), kServerHubKeyZ, kind, keyIds_);
-            return;
-        }
-        case kGidAlertSwitchOn:
-        case kGidAlertSwitchOff:
-            addActor(createAlertSwitch(gid == kGidAlertSwitchOn, position, tile), kAlertSwitchZ,
-                     ActorTag::kAlertSwitch);
-            return;
-        case kGidTurnSkip:
-            addActor(createTurnSkip(position, tile), kTurnSkipZ, ActorTag::kTurnSkip);
-            return;
-        case kGidAmbientParticles:
-            addActor(createAmbientParticles(position), kAmbientParticlesZ, ActorTag::kAmbientParticles);
-            return;
+    const engine::Vec2 position = record.position;
+    const engine::Vec2 tile = record.tile;
+    switch (record.tag) {
+        case ActorTag::kAvatar:
+            z = kAvatarZ;
+            return createAvatar(position, tile);
+        case ActorTag::kServer:
+            z = kServerZ;
+            return createServer(record.id, position, tile);
+        case ActorTag::kExit:
+            z = kExitZ;
+            return createExit(record.gid, position, tile);
+        case ActorTag::kTeleport:
+            z = kTeleportZ;
+            return createTeleport(position, tile);
+        case ActorTag::kFunctionTutorial:
+            z = kFunctionTutorialZ;
+            return createFunctionTutorial(position, tile);
+        case ActorTag::kServerHub:
+            z = kServerHubZ;
+            return createServerHub(record.id, position, tile);
+        case ActorTag::kAlertSwitch:
+            z = kAlertSwitchZ;
+            return createAlertSwitch(record.flag, position, tile);
+        case ActorTag::kTurnSkip:
+            z = kTurnSkipZ;
+            return createTurnSkip(position, tile);
+        case ActorTag::kAmbientParticles:
+            z = kAmbientParticlesZ;
+            return createAmbientParticles(position);
         default:
-            return;  // not a map object
+            break;
     }
+    if (ActorTag::isLoot(record.tag)) {
+        z = kLootZ;
+        return createLoot(record.tag, record.id, position, tile);
+    }
+    if (ActorTag::isServerHubKey(record.tag)) {
+        z = kServerHubKeyZ;
+        return createServerHubKey(record.tag, record.id, position, tile);
+    }
+    return nullptr;
 }
 
-void GameMap::addActor(Actor* actor, int z, int tag, int id) {
-    if (!actor) return;
+void GameMap::addActor(Actor* actor, int index, int z) {
+    ActorRecord* record = model_->actor(index);
+    actor->setPosition(record->position);
+    actor->bindRecord(record);
     actor->retain();
     actors_.push_back(actor);
-    actorIds_.push_back(id);
-    tileMap_->addChild(actor, z, tag);
-}
-
-void GameMap::camerasData(engine::TMXTiledMap* map) {
-    engine::TMXObjectGroup* group = map ? map->getObjectGroup(constants::kLayerCameras) : nullptr;
-    if (!group) return;
-    for (const engine::Value& object : group->getObjects()) {
-        const engine::ValueMap& properties = object.asMap();
-        if (properties.at("gid").asInt() != level_map::kGidCameraLock) continue;
-        const engine::Vec2 tile =
-            geometry_.objectTile(properties.at("x").asFloat(), properties.at("y").asFloat());
-        cameraTiles_.push_back({tile.x, tile.y});
-    }
+    tileMap_->addChild(actor, z, record->tag);
 }
 
 // --- the world ------------------------------------------------------------------------------------
+
+const MapGeometry& GameMap::geometry() const { return LibHelper::getInstance()->geometry(); }
 
 MapConnections* GameMap::mapConnections(int floor) const {
     return floor >= 0 && floor < static_cast<int>(graphs_.size()) ? graphs_[floor] : nullptr;
 }
 
-int GameMap::startingFloor(engine::Vec2 tile) const {
-    // Floor 1 only when the tile is one of its nodes: a level with one floor never sends the avatar
-    // to a graph it does not have.
-    const bool onFloor1 = graphs_[1] && graphs_[1]->tileNode(tile) && !(graphs_[0] && graphs_[0]->tileNode(tile));
-    return onFloor1 ? 1 : 0;
-}
-
-int GameMap::floorTile(engine::Vec2 tile) const { return graphs_[0] && graphs_[0]->tileNode(tile) ? 0 : 1; }
-
 int GameMap::actorId(int index) const {
-    return index >= 0 && index < static_cast<int>(actorIds_.size()) ? actorIds_[index] : 0;
+    const ActorRecord* record = model_->actor(index);
+    return record ? record->id : 0;
 }
 
 Player* GameMap::player() const {
-    if (avatarIndex_ < 0 || avatarIndex_ >= static_cast<int>(actors_.size())) return nullptr;
-    return dynamic_cast<Player*>(actors_[avatarIndex_]);
+    const int index = avatarIndex();
+    if (index < 0 || index >= static_cast<int>(actors_.size())) return nullptr;
+    return dynamic_cast<Player*>(actors_[index]);
 }
 
-
-bool GameMap::isLoot(int tag) { return tag >= ActorTag::kFirstLoot && tag <= ActorTag::kLastLoot; }
-bool GameMap::isServerHubKey(int tag) {
-    return tag >= ActorTag::kFirstServerHubKey && tag <= ActorTag::kLastServerHubKey;
+engine::Vec2 GameMap::screenPointOfTile(engine::Vec2 tile) const {
+    return tileMap_->getPosition() + geometry().tilePixelCoordinateFromTile(tile) * mapScale_;
 }
-bool GameMap::isBot(int tag) { return tag >= ActorTag::kBotPatrol && tag <= ActorTag::kBotStaticVision; }
 
 bool GameMap::firstLevel() {
     const PROFILE_HEADER& header = UserProfile::getInstance()->header();
@@ -313,7 +273,7 @@ bool GameMap::firstLevel() {
 // --- loading ends in the update -------------------------------------------------------------------
 
 void GameMap::update(float /*dt*/) {
-    switch (state_) {
+    switch (state()) {
         case MapState::HackingScreen:
             updateHackingScreen();
             break;
@@ -340,10 +300,10 @@ void GameMap::finishLoading() {
     Player* avatar = player();
     if (!avatar || !avatar->loaded()) return;
     if (!movementTutorial_) {
-        state_ = MapState::Play;
+        applyMapEvent(MapEvent::AvatarAppeared);
         return;
     }
-    state_ = MapState::MoveTutorial;
+    applyMapEvent(MapEvent::AvatarAppearedWithHint);
     const int frameWidth = static_cast<int>(engine::Director::getInstance()->getFrameSize().width);
     engine::Vec2 offset = level_map::kMoveTutorialOffset;
     for (int width : level_map::kMoveTutorialNearWidths)

@@ -29,7 +29,7 @@ engine::Vec2 GameMap::centeredMapPosition(engine::Vec2 point) {
 
 engine::Vec2 GameMap::avatarTileCentre() const {
     const Player* avatar = player();
-    return avatar ? geometry_.tilePixelCoordinateFromTile(avatar->tileCoordinate()) : engine::Vec2{};
+    return avatar ? LibHelper::getInstance()->tilePixelCoordinateFromTile(avatar->tileCoordinate()) : engine::Vec2{};
 }
 
 void GameMap::runCameraMove(engine::Vec2 target, float delay, float duration, Callback done) {
@@ -56,7 +56,7 @@ void GameMap::moveCameraToPlayer(Callback callback) {
 }
 
 void GameMap::moveCameraTo(engine::Vec2 tile, Callback callback) {
-    const engine::Vec2 target = centeredMapPosition(wholePixels(geometry_.tilePixelCoordinateFromTile(tile)));
+    const engine::Vec2 target = centeredMapPosition(wholePixels(LibHelper::getInstance()->tilePixelCoordinateFromTile(tile)));
     std::vector<engine::FiniteTimeAction*> steps{
         engine::DelayTime::create(level_map::kMoveCameraToDelaySeconds),
         engine::CallFunc::create([this] { onPlaySoundEffect(this, constants::kSoundMove); }),
@@ -68,12 +68,6 @@ void GameMap::moveCameraTo(engine::Vec2 tile, Callback callback) {
 
 void GameMap::onPlaySoundEffect(engine::Node* /*node*/, const std::string& path) {
     UserProfile::getInstance()->playSoundEffect(path);
-}
-
-bool GameMap::lockedCamera(engine::Vec2 tile) const {
-    for (const CAMERA_INFO& mark : cameraTiles_)
-        if (mark.x == tile.x && mark.y == tile.y) return true;
-    return false;
 }
 
 void GameMap::zoomTo(float scale, float duration) {
@@ -93,24 +87,22 @@ void GameMap::zoomTo(float scale, float duration) {
             savedMapPosition_ = tileMap_->getPosition();
         }
     }
-    if (state_ == MapState::FunctionTeleport) return;
+    if (state() == MapState::FunctionTeleport) return;
     tileMap_->runAction(
         engine::Spawn::create(engine::ScaleTo::create(duration, scale), engine::MoveTo::create(duration, target)));
 }
 
-void GameMap::tacticalViewMap(int mode) {
+void GameMap::tacticalViewMap(TacticalMode mode) {
     switch (mode) {
-        case level_map::kTacticalOpen:
+        case TacticalMode::Open:
             fadeToBackground(level_map::kTacticalDimOpacity);
             if (wireframe_) wireframe_->setVisible(true);
             zoomTo(level_map::kTacticalScale, level_map::kTacticalZoomSeconds);
             break;
-        case level_map::kTacticalClose:
+        case TacticalMode::Close:
             fadeToBackground(level_map::kFullOpacity);
             if (wireframe_) wireframe_->setVisible(false);
             zoomTo(1.f, level_map::kTacticalZoomSeconds);
-            break;
-        default:
             break;
     }
 }
@@ -143,4 +135,17 @@ void GameMap::fadeToBackgroundLayer(uint8_t alpha, const std::string& layerName)
                 sprite->runAction(engine::FadeTo::create(level_map::kLayerFadeSeconds, alpha));
         }
     }
+}
+
+// The map point at the middle of the window stays there: the view keeps its centre (the avatar, or
+// the still view of a locked tile) when the window changes size.
+void GameMap::onVisibleSizeChanged() {
+    const engine::Size window = windowSize();
+    if (knownWindow_.width > 0.f && tileMap_) {
+        const engine::Vec2 shift((window.width - knownWindow_.width) * 0.5f,
+                                 (window.height - knownWindow_.height) * 0.5f);
+        tileMap_->setPosition(tileMap_->getPosition() + shift);
+        savedMapPosition_ += shift;
+    }
+    knownWindow_ = window;
 }

@@ -80,15 +80,12 @@ Actor* GameMap::createAmbientParticles(engine::Vec2 position) {
     return holder;
 }
 
-// The bots of the level (read from its bots file) are appended after the map objects here.
+// The bots of the level (read from its bots file into the model) get their nodes here, after the
+// map objects.
 void GameMap::createBots() {}
 void GameMap::readBotsFile() {}
 
 // --- challenges, functions and the profile --------------------------------------------------------
-
-// To be handed to the challenge counters (reset, and challenge 1's total) once they exist.
-void GameMap::resetChallenges() { lootChallengeTotal_ = 0; }
-void GameMap::addLootChallenge() { ++lootChallengeTotal_; }
 
 // Empty loadout slots are filled with charged functions here (loadout rules).
 void GameMap::loadFunctionsWithCharge() {}

@@ -35,12 +35,9 @@ void LibHelper::setMap(engine::TMXTiledMap* map) {
         setMap(nullptr, MapGeometry{});
         return;
     }
-    MapGeometry geometry;
-    geometry.mapWidth = static_cast<int>(map->getMapSize().width);
-    geometry.mapHeight = static_cast<int>(map->getMapSize().height);
-    geometry.tileWidth = map->getTileSize().width;
-    geometry.tileHeight = map->getTileSize().height;
-    setMap(map, geometry);
+    setMap(map, MapGeometry::fromSizes(static_cast<int>(map->getMapSize().width),
+                                       static_cast<int>(map->getMapSize().height), map->getTileSize().width,
+                                       map->getTileSize().height));
 }
 
 void LibHelper::setMap(engine::Node* map, const MapGeometry& geometry) {

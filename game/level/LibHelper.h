@@ -9,7 +9,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
-#include "game/level/MapGeometry.h"
+#include "game/model/MapGeometry.h"
 
 namespace engine {
 class Node;

@@ -31,9 +31,31 @@ MapConnections* MapConnections::createWithInfo(std::unique_ptr<DrawnNodeLayer> l
 
 bool MapConnections::initWithInfo(std::unique_ptr<DrawnNodeLayer> layer, int firstNodeGid, int lastNodeGid,
                                   int lastWalkableGid) {
+    if (!attach(std::move(layer))) return false;
+    ownGraph_ = std::make_unique<NodeGraph>(*layer_, firstNodeGid, lastNodeGid, lastWalkableGid);
+    graph_ = ownGraph_.get();
+    return true;
+}
+
+MapConnections* MapConnections::createWithGraph(NodeGraph& graph, engine::TMXLayer* pictures) {
+    if (!pictures) return nullptr;
+    return createWithGraph(graph, std::make_unique<TMXNodeLayer>(pictures));
+}
+
+MapConnections* MapConnections::createWithGraph(NodeGraph& graph, std::unique_ptr<DrawnNodeLayer> pictures) {
+    auto* view = new MapConnections();
+    if (!view->attach(std::move(pictures))) {
+        delete view;
+        return nullptr;
+    }
+    view->graph_ = &graph;
+    view->autorelease();
+    return view;
+}
+
+bool MapConnections::attach(std::unique_ptr<DrawnNodeLayer> layer) {
     if (!layer || !engine::Node::init()) return false;
     layer_ = std::move(layer);
-    graph_ = std::make_unique<NodeGraph>(*layer_, firstNodeGid, lastNodeGid, lastWalkableGid);
     animate_ = MapConnectionAnimate::create();
     if (!animate_) return false;
     addChild(animate_);
@@ -50,10 +72,17 @@ void MapConnections::hidePiece(engine::Vec2 tile) {
     hiddenPieces_.push_back(tile);
 }
 
+// The hidden pieces are the repaired ones: their pictures take the gids the graph gave them (a
+// no-op when the graph works on the drawn layer itself) and are shown again.
 void MapConnections::showHiddenPieces() {
     std::vector<engine::Vec2> tiles = std::move(hiddenPieces_);
     hiddenPieces_.clear();
-    for (const engine::Vec2& tile : tiles) setTileVisible(tile, true);
+    for (const engine::Vec2& tile : tiles) {
+        if (!layer_->containsTile(tile)) continue;
+        const int x = cellX(tile), y = cellY(tile);
+        if (layer_->gid(x, y) != graph_->gid(tile)) layer_->setGid(x, y, graph_->gid(tile));
+        setTileVisible(tile, true);
+    }
 }
 
 void MapConnections::reconnect(int group, std::function<void()> callback) {

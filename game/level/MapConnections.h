@@ -4,15 +4,17 @@
 // broken pieces' pictures are hidden, the broken-path effects play over them (MapConnectionAnimate)
 // and, when the first effect ends, the pieces become path tiles and are shown again.
 //
-// Directions: 0 is x - 1, 1 is x + 1, 2 is y - 1, 3 is y + 1.
+// In a level the graph is the level model's, over the model's own copy of the layer's gids; the
+// drawn layer only shows it, and takes the repaired gids when a repair completes. Made on its own
+// (a network map, a test) the graph is its own, over the drawn layer itself.
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/scene/Node.h"
-#include "game/level/NodeGraph.h"
-#include "game/level/NodeLayer.h"
+#include "game/model/NodeGraph.h"
+#include "game/model/NodeLayer.h"
 
 class MapConnectionAnimate;
 namespace engine {
@@ -28,6 +30,10 @@ public:
     static MapConnections* createWithInfo(std::unique_ptr<DrawnNodeLayer> layer, int firstNodeGid, int lastNodeGid,
                                           int lastWalkableGid);
     bool initWithInfo(std::unique_ptr<DrawnNodeLayer> layer, int firstNodeGid, int lastNodeGid, int lastWalkableGid);
+    /// A view of a graph kept elsewhere (the level model's, which must outlive this node), drawn on
+    /// `pictures`. Null without pictures.
+    static MapConnections* createWithGraph(NodeGraph& graph, std::unique_ptr<DrawnNodeLayer> pictures);
+    static MapConnections* createWithGraph(NodeGraph& graph, engine::TMXLayer* pictures);
 
     // --- tile kinds -------------------------------------------------------------------------
     bool isNodeTile(int gid) const { return graph_->isNodeTile(gid); }
@@ -43,13 +49,13 @@ public:
     NODE_CONNECTION nodeConnection(engine::Vec2 tile) const { return graph_->nodeConnection(tile); }
     std::vector<engine::Vec2> neighbours(engine::Vec2 tile) const { return graph_->neighbours(tile); }
     std::vector<engine::Vec2> neighbours(engine::Vec2 tile, int limit) const { return graph_->neighbours(tile, limit); }
-    std::vector<engine::Vec2> tilesInDirection(engine::Vec2 tile, int direction, int count) const {
+    std::vector<engine::Vec2> tilesInDirection(engine::Vec2 tile, Direction direction, int count) const {
         return graph_->tilesInDirection(tile, direction, count);
     }
-    std::vector<engine::Vec2> tilesInDirectionConnected(engine::Vec2 tile, int direction, int count) const {
+    std::vector<engine::Vec2> tilesInDirectionConnected(engine::Vec2 tile, Direction direction, int count) const {
         return graph_->tilesInDirectionConnected(tile, direction, count);
     }
-    int distanceNode(engine::Vec2 tile, int direction) const { return graph_->distanceNode(tile, direction); }
+    int distanceNode(engine::Vec2 tile, Direction direction) const { return graph_->distanceNode(tile, direction); }
     std::vector<engine::Vec2> path(engine::Vec2 from, engine::Vec2 to) { return graph_->path(from, to); }
     bool pathBlocked(engine::Vec2 from, engine::Vec2 to) const { return graph_->pathBlocked(from, to); }
 
@@ -88,9 +94,11 @@ private:
     void showEffect(engine::Vec2 tile, bool flipped, bool endsRepair);
     void hidePiece(engine::Vec2 tile);
     void showHiddenPieces();
+    bool attach(std::unique_ptr<DrawnNodeLayer> layer);
 
     std::unique_ptr<DrawnNodeLayer> layer_;
-    std::unique_ptr<NodeGraph> graph_;
+    std::unique_ptr<NodeGraph> ownGraph_;  // when the graph is this node's own
+    NodeGraph* graph_ = nullptr;
     MapConnectionAnimate* animate_ = nullptr;  // child
     std::vector<engine::Vec2> hiddenPieces_;    // pictures hidden by the repair in progress
 };

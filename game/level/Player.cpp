@@ -11,14 +11,17 @@
 #include "game/app/Constants.h"
 #include "game/app/UserProfile.h"
 #include "game/level/LibHelper.h"
+#include "game/model/PlayerMoves.h"
 
 using engine::Vec2;
 
 namespace player_anim {
 
-const Pose& poseFor(int direction) {
-    if (direction < 0 || direction >= Direction::kCount) return kPoses[Direction::kRight];
-    return kPoses[direction];
+const Pose& poseFor(Direction direction) {
+    const int index = directionIndex(direction);
+    // A direction read from damaged data may hold any number.
+    if (index < 0 || index >= kDirectionCount) return kPoses[directionIndex(Direction::Right)];
+    return kPoses[index];
 }
 
 }  // namespace player_anim
@@ -135,16 +138,16 @@ void Player::onLoadPlayerEnded() {
 // ---- slots ------------------------------------------------------------------------------------
 
 PlayerSlot Player::idleSlot() const {
-    return player_anim::poseFor(direction_).back ? PlayerSlot::IdleBack : PlayerSlot::IdleFront;
+    return player_anim::poseFor(direction()).back ? PlayerSlot::IdleBack : PlayerSlot::IdleFront;
 }
 PlayerSlot Player::walkSlot() const {
-    return player_anim::poseFor(direction_).back ? PlayerSlot::WalkBack : PlayerSlot::WalkFront;
+    return player_anim::poseFor(direction()).back ? PlayerSlot::WalkBack : PlayerSlot::WalkFront;
 }
 PlayerSlot Player::dieSlot() const {
-    return player_anim::poseFor(direction_).back ? PlayerSlot::DieBack : PlayerSlot::DieFront;
+    return player_anim::poseFor(direction()).back ? PlayerSlot::DieBack : PlayerSlot::DieFront;
 }
 PlayerSlot Player::teleportSlot() const {
-    return player_anim::poseFor(direction_).back ? PlayerSlot::TeleportBack : PlayerSlot::TeleportFront;
+    return player_anim::poseFor(direction()).back ? PlayerSlot::TeleportBack : PlayerSlot::TeleportFront;
 }
 
 void Player::retireCurrentSprite() {
@@ -158,7 +161,7 @@ engine::Sprite* Player::presentSlot(PlayerSlot slot, const Vec2& origin, const V
     current_ = slot;
     engine::Sprite* sprite = slotSprite(slot);
     sprite->setPosition(origin + offset);
-    sprite->setFlippedX(player_anim::poseFor(direction_).mirrored);
+    sprite->setFlippedX(player_anim::poseFor(direction()).mirrored);
     sprite->setVisible(true);
     return sprite;
 }
@@ -168,24 +171,25 @@ Vec2 Player::getPosition() const { return slotSprite(current_)->getPosition(); }
 // ---- walking ----------------------------------------------------------------------------------
 
 void Player::moveToTile(const Vec2& position, const Vec2& tile, Callback callback) {
-    playSound(constants::kSoundMovePlayer);
     setNewDirection(tile);
+    walkToTile(position, std::move(callback));
+}
+
+void Player::walkToTile(const Vec2& position, Callback callback) {
+    playSound(constants::kSoundMovePlayer);
     walk(position, std::move(callback));
 }
 
 void Player::setNewDirection(const Vec2& tile) {
-    if (tile.x == tile_.x)
-        direction_ = tile_.y > tile.y ? Direction::kUp : Direction::kDown;
-    else
-        direction_ = tile.x > tile_.x ? Direction::kRight : Direction::kLeft;
-    tile_ = tile;
+    state().direction = player_moves::facingForMove(tileCoordinate(), tile);
+    setTileCoordinate(tile);
 }
 
 void Player::walk(const Vec2& position, Callback callback) {
     destination_ = position;
     retireCurrentSprite();
     const PlayerSlot slot = walkSlot();
-    engine::Sprite* sprite = presentSlot(slot, rest_, player_anim::poseFor(direction_).walk);
+    engine::Sprite* sprite = presentSlot(slot, rest_, player_anim::poseFor(direction()).walk);
     const auto& frames = animations_[slotIndex(slot)]->getFrames();
     if (!frames.empty()) sprite->setSpriteFrame(frames.front());
     // One callback step: onMovingPlayerEnded stops this very sprite's actions, which would cut a
@@ -205,14 +209,14 @@ void Player::onMovingPlayerEnded() {
 void Player::idle() {
     retireCurrentSprite();
     const PlayerSlot slot = idleSlot();
-    engine::Sprite* sprite = presentSlot(slot, rest_, player_anim::poseFor(direction_).idle);
+    engine::Sprite* sprite = presentSlot(slot, rest_, player_anim::poseFor(direction()).idle);
     sprite->runAction(engine::RepeatForever::create(slotAnimation(slot, false)));
 }
 
 // ---- dying ------------------------------------------------------------------------------------
 
 void Player::kill() {
-    alive_ = false;
+    state().alive = false;
     onPlayerStartDying();
 }
 
@@ -221,7 +225,7 @@ void Player::onPlayerStartDying() {
     shadow_->setVisible(false);
     retireCurrentSprite();
     const PlayerSlot slot = dieSlot();
-    engine::Sprite* sprite = presentSlot(slot, destination_, player_anim::poseFor(direction_).die);
+    engine::Sprite* sprite = presentSlot(slot, destination_, player_anim::poseFor(direction()).die);
     sprite->runAction(engine::Sequence::create(slotAnimation(slot, false),
                                                engine::CallFunc::create([this] { onDiePlayerEnded(); })));
 }
@@ -232,12 +236,12 @@ void Player::onDiePlayerEnded() { slotSprite(current_)->setVisible(false); }
 
 void Player::teleportDisappear(const Vec2& position, const Vec2& tile, int floor, Callback callback) {
     playSound(constants::kSoundTeleportOut);
-    tile_ = tile;
+    setTileCoordinate(tile);
     destination_ = position;
-    if (floor != floor_) setFloor(floor);
+    if (floor != this->floor()) setFloor(floor);
     retireCurrentSprite();
     const PlayerSlot slot = teleportSlot();
-    engine::Sprite* sprite = presentSlot(slot, rest_, player_anim::poseFor(direction_).vanish);
+    engine::Sprite* sprite = presentSlot(slot, rest_, player_anim::poseFor(direction()).vanish);
     sprite->runAction(engine::Sequence::create(slotAnimation(slot, true), engine::CallFunc::create([this, callback] {
                                                    onTeleportDisappearEnded();
                                                    if (callback) callback();
@@ -252,7 +256,7 @@ void Player::teleportAppear(Callback callback) {
     playSound(constants::kSoundTeleportIn);
     retireCurrentSprite();
     const PlayerSlot slot = teleportSlot();
-    engine::Sprite* sprite = presentSlot(slot, rest_, player_anim::poseFor(direction_).appear);
+    engine::Sprite* sprite = presentSlot(slot, rest_, player_anim::poseFor(direction()).appear);
     // One callback step: idle() inside onTeleportAppearEnded stops this sprite's actions.
     sprite->runAction(engine::Sequence::create(slotAnimation(slot, false), engine::CallFunc::create([this, callback] {
                                                    onTeleportAppearEnded();

@@ -72,14 +72,14 @@ struct Pose {
     engine::Vec2 appear;
     engine::Vec2 die;
 };
-constexpr Pose kPoses[Direction::kCount] = {
+constexpr Pose kPoses[kDirectionCount] = {
     {true, false, {-56.f, 70.f}, {-56.f, 70.f}, {-56.f, 70.f}, {-56.f, 70.f}, {-56.f, 70.f}},
     {false, false, {20.f, -10.f}, {20.f, -10.f}, {20.f, -11.f}, {20.f, -10.f}, {20.f, 50.f}},
     {true, true, {56.f, 70.f}, {56.f, 70.f}, {56.f, 70.f}, {56.f, 70.f}, {60.f, 75.f}},
     {false, true, {-20.f, -11.f}, {-20.f, -10.f}, {-20.f, -11.f}, {-20.f, -11.f}, {-20.f, 50.f}},
 };
-/// The pose of a direction; directions outside 0..3 use direction 1's.
-const Pose& poseFor(int direction);
+/// The pose of a direction.
+const Pose& poseFor(Direction direction);
 }  // namespace player_anim
 
 class Player : public Actor {
@@ -100,6 +100,9 @@ public:
 
     /// Walks to a tile: the tile changes at once; `callback` runs when the walk is over.
     void moveToTile(const engine::Vec2& position, const engine::Vec2& tile, Callback callback);
+    /// The walk of a move whose tile and facing are already set (the level model sets them when the
+    /// move starts): the move sound, then the walk to `position`.
+    void walkToTile(const engine::Vec2& position, Callback callback);
     /// Faces the direction of a move to `tile` and takes that tile. Same x: 2 towards a smaller y,
     /// else 3; otherwise 1 towards a larger x, else 0 (a diagonal is decided by x alone).
     void setNewDirection(const engine::Vec2& tile);

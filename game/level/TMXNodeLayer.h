@@ -4,7 +4,7 @@
 // tile sprites. The layer node is retained, so the graph keeps working while the map lives on.
 
 #include "engine/tilemap/TMXLayer.h"
-#include "game/level/NodeLayer.h"
+#include "game/model/NodeLayer.h"
 
 class TMXNodeLayer : public DrawnNodeLayer {
 public:

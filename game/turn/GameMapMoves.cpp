@@ -1,6 +1,6 @@
 #include "game/turn/GameMapMoves.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "engine/actions/Action.h"
 #include "engine/tilemap/TMXTiledMap.h"
@@ -8,25 +8,12 @@
 #include "game/level/Actor.h"
 #include "game/level/GameMap.h"
 #include "game/level/LibHelper.h"
-#include "game/level/MapConnections.h"
 #include "game/level/Player.h"
-#include "game/turn/PlayerMoves.h"
+#include "game/model/LevelModel.h"
+#include "game/model/PlayerMoves.h"
 #include "game/turn/Teleport.h"
 
 using engine::Vec2;
-
-namespace {
-
-const int kExitTypes[] = {level_map::kGidExitLevel, level_map::kGidExitMission, level_map::kGidExitLevelMirrored,
-                          level_map::kGidExitMissionMirrored};
-
-bool isExitType(int type) {
-    for (int t : kExitTypes)
-        if (t == type) return true;
-    return false;
-}
-
-}  // namespace
 
 GameMapMoves* GameMapMoves::create(GameMap* map) {
     auto* moves = new GameMapMoves();
@@ -52,84 +39,104 @@ GameMapMoves* GameMapMoves::of(const GameMap* map) {
 
 Player* GameMapMoves::player() const { return map_->player(); }
 
-MapConnections* GameMapMoves::avatarGraph() const {
-    const Player* avatar = player();
-    return avatar ? map_->mapConnections(avatar->floor()) : nullptr;
+LevelModel& GameMapMoves::model() const { return map_->model(); }
+
+Actor* GameMapMoves::actorAt(int index) const {
+    const std::vector<Actor*>& actors = map_->actors();
+    return index >= 0 && index < int(actors.size()) ? actors[size_t(index)] : nullptr;
 }
+
+Teleport* GameMapMoves::teleportAt(int index) const { return dynamic_cast<Teleport*>(actorAt(index)); }
+
+Vec2 GameMapMoves::tileCentre(Vec2 tile) const { return LibHelper::getInstance()->tilePixelCoordinateFromTile(tile); }
 
 // ---- legal moves --------------------------------------------------------------------------------
 
 Vec2 GameMapMoves::validPlayerMove(Vec2 touch) const {
-    const Player* avatar = player();
-    MapConnections* graph = avatarGraph();
-    if (!avatar || !graph || hackingScreenVisible() || leavingLevel() || avatarAppearing())
-        return player_moves::kNoTile;
     const Vec2 touched = LibHelper::getInstance()->tileCoordinateFromPixel(touch.x, touch.y, map_->mapScale());
-    return player_moves::tapTarget(graph->neighbours(avatar->tileCoordinate()), touched);
+    return model().tapMove(touched);
 }
 
-bool GameMapMoves::validSwipe(int direction, Vec2 touchStart) const {
-    const Player* avatar = player();
-    MapConnections* graph = avatarGraph();
-    if (!avatar || !graph || hackingScreenVisible() || leavingLevel() || avatarAppearing()) return false;
-    if (map_->state() == MapState::HubReady || map_->state() == MapState::HubAction) return false;
+bool GameMapMoves::validSwipe(Direction direction, Vec2 touchStart) const {
     const Vec2 start = LibHelper::getInstance()->tileCoordinateFromPixel(touchStart.x, touchStart.y, map_->mapScale());
-    if (!player_moves::swipeStartsNearAvatar(start, avatar->tileCoordinate())) return false;
-    return !graph->tilesInDirectionConnected(avatar->tileCoordinate(), direction, 1).empty();
+    return model().swipeAllowed(direction, start);
 }
-
-// A walk started while the avatar appears would cut its appearing animation: it would never report
-// loaded and the level world would stay in its loading state. So no move is legal until then.
-bool GameMapMoves::avatarAppearing() const { return map_->state() == MapState::Loading; }
 
 Vec2 GameMapMoves::avatarScreenPoint() const {
     const Player* avatar = player();
     if (!avatar || !map_->tileMap()) return {};
-    const Vec2 centre = map_->geometry().tilePixelCoordinateFromTile(avatar->tileCoordinate());
-    return map_->tileMap()->getPosition() + centre * map_->mapScale();
+    return map_->screenPointOfTile(avatar->tileCoordinate());
 }
 
 // ---- moves ----------------------------------------------------------------------------------------
 
-void GameMapMoves::swipePlayer(int direction, Callback callback) {
-    const Player* avatar = player();
-    MapConnections* graph = avatarGraph();
-    if (!avatar || !graph) return;
-    const std::vector<Vec2> next = graph->tilesInDirectionConnected(avatar->tileCoordinate(), direction, 1);
-    if (!next.empty()) movePlayerToTile(next.front(), std::move(callback));
+void GameMapMoves::swipePlayer(Direction direction, Callback callback) {
+    const Vec2 next = model().swipeTarget(direction);
+    if (next != player_moves::kNoTile) movePlayerToTile(next, std::move(callback));
 }
 
 void GameMapMoves::movePlayerToTile(Vec2 tile, Callback callback) {
-    Player* avatar = player();
-    if (!avatar) return;
-    if (map_->state() == MapState::MoveTutorial) {
-        map_->setState(MapState::Play);
-        if (engine::Node* tutorial = map_->movementTutorial()) tutorial->setVisible(false);
-    }
-    if (map_->state() == MapState::FunctionTeleport) return;
-    map_->pendingMoveCallback() = std::move(callback);
-    turnSwitchAlerts();
-    const Vec2 position = map_->geometry().tilePixelCoordinateFromTile(tile);
-    avatar->moveToTile(position, tile, [this] { onPlayerMoveEnded(); });
-    killEnemies(tile);
-    if (!map_->lockedCamera(tile)) map_->setViewPointCenter(position);
-    resetTurnSkipCounter();
-    enableInteractuableObjects(tile);
-    countMoveChallenge();
+    if (!player()) return;
+    const LevelEvents events = model().startMove(tile);
+    // The callback is kept only for a move that starts (none starts while the function teleport runs).
+    const bool started = std::any_of(events.begin(), events.end(),
+                                     [](const LevelEvent& e) { return e.kind == LevelEventKind::AvatarWalks; });
+    if (started) moveCallback_ = std::move(callback);
+    play(events);
 }
 
 void GameMapMoves::onPlayerMoveEnded() {
     const Player* avatar = player();
     if (!avatar) return;
-    const Vec2 tile = avatar->tileCoordinate();
     traceAvatarTile(*avatar);
-    collectableObjects(tile);
-    alertSwitches(tile);
-    turnTurnSkip();
-    const int exitType = endLevel();
-    if (isExitType(exitType)) teleportOut(exitType);
-    if (!teleport()) runPendingMoveCallback();
-    collectTutorial(tile);
+    play(model().endMove());
+}
+
+void GameMapMoves::play(const LevelEvents& events) {
+    for (const LevelEvent& event : events) playEvent(event);
+}
+
+void GameMapMoves::playEvent(const LevelEvent& event) {
+    Player* avatar = player();
+    switch (event.kind) {
+        case LevelEventKind::MoveTutorialDismissed:
+            if (engine::Node* tutorial = map_->movementTutorial()) tutorial->setVisible(false);
+            break;
+        case LevelEventKind::AvatarWalks:
+            if (avatar) avatar->walkToTile(tileCentre(event.tile), [this] { onPlayerMoveEnded(); });
+            break;
+        case LevelEventKind::CameraFollows:
+            map_->setViewPointCenter(tileCentre(event.tile));
+            break;
+        case LevelEventKind::InteractChanged:
+            if (Actor* actor = actorAt(event.actor)) actor->enableInteract(event.value != 0);
+            break;
+        case LevelEventKind::ExitReached:
+            teleportOut(event.value);
+            break;
+        case LevelEventKind::TeleportPadActivated:
+            if (Teleport* pad = teleportAt(event.actor)) pad->activateTeleport();
+            break;
+        case LevelEventKind::TeleportPadDeactivated:
+            if (Teleport* pad = teleportAt(event.actor)) pad->disableTeleport();
+            break;
+        case LevelEventKind::TeleportStarted:
+            if (avatar)
+                avatar->teleportDisappear(tileCentre(event.tile), event.tile, event.value,
+                                          [this] { onCenterCameraPlayer(); });
+            break;
+        case LevelEventKind::AvatarAppears:
+            if (avatar) avatar->teleportAppear([this] { onPlayerTeleportEnded(); });
+            break;
+        case LevelEventKind::TurnContinues:
+            runPendingMoveCallback();
+            break;
+        case LevelEventKind::BotKilled:      // the bot's death and its vision cone, with the bots
+        case LevelEventKind::LootCollected:  // the loot's pickup, with the loot
+        case LevelEventKind::LootLost:       // the console's "function_loot_lost", with the loot
+        case LevelEventKind::KeyCollected:   // the key's flight to its hub, with the hubs
+            break;
+    }
 }
 
 void GameMapMoves::traceAvatarTile(const Player& avatar) {
@@ -141,125 +148,61 @@ void GameMapMoves::traceAvatarTile(const Player& avatar) {
 
 void GameMapMoves::runPendingMoveCallback() {
     // Moved out first: the callback may start the next move, which stores a new one.
-    Callback callback = std::move(map_->pendingMoveCallback());
-    map_->pendingMoveCallback() = nullptr;
+    Callback callback = std::move(moveCallback_);
+    moveCallback_ = nullptr;
     if (callback) callback();
-}
-
-// Loot (tags 7..10) and server hub keys (11..15) are picked up here once their classes exist: loot
-// on the tile is collected (challenge 1 + 1), every live loot takes its turn and reports
-// "function_loot_lost" when it expired uncollected; a key on the tile is collected and handed to
-// its hub.
-void GameMapMoves::collectableObjects(Vec2 /*tile*/) {}
-
-void GameMapMoves::enableInteractuableObjects(Vec2 tile) {
-    const Vec2 around[4] = {{tile.x, tile.y - 1}, {tile.x, tile.y + 1}, {tile.x - 1, tile.y}, {tile.x + 1, tile.y}};
-    for (Actor* actor : map_->actors()) {
-        if (!actor->interactuableObject()) continue;
-        bool next = false;
-        for (const Vec2& t : around) next = next || actor->tileCoordinate() == t;
-        actor->enableInteract(next);
-    }
 }
 
 // ---- the avatar's fate ----------------------------------------------------------------------------
 
 bool GameMapMoves::killPlayer(Vec2 tile) {
     Player* avatar = player();
-    if (!avatar || avatar->tileCoordinate() != tile) return false;
+    if (!avatar || !model().killPlayer(tile)) return false;
     avatar->kill();
     return true;
 }
 
-bool GameMapMoves::isPlayerDead() const {
-    const Player* avatar = player();
-    return avatar && !avatar->isAlive();
-}
+bool GameMapMoves::isPlayerDead() const { return model().isPlayerDead(); }
 
-int GameMapMoves::endLevel() const {
-    const Player* avatar = player();
-    if (!avatar) return -1;
-    for (Actor* actor : map_->actors()) {
-        if (actor->getTag() != ActorTag::kExit) continue;
-        return actor->tileCoordinate() == avatar->tileCoordinate() ? map_->exitType() : -1;
-    }
-    return -1;
-}
+int GameMapMoves::endLevel() const { return model().endLevel(); }
+
+int GameMapMoves::levelEndType() const { return model().levelEndType(); }
+
+bool GameMapMoves::leavingLevel() const { return model().leavingLevel(); }
 
 void GameMapMoves::teleportOut(int type) {
     Player* avatar = player();
     if (!avatar) return;
-    endType_ = type;
     if (trace::enabled()) trace::event("avatar-vanish exit " + std::to_string(type));
-    avatar->teleportDisappear(avatar->restPosition(), avatar->tileCoordinate(), avatar->floor(), [this] {
-        if (levelEnd_) levelEnd_(endType_);
+    avatar->teleportDisappear(avatar->restPosition(), avatar->tileCoordinate(), avatar->floor(), [this, type] {
+        if (levelEnd_) levelEnd_(type);
     });
 }
 
 // ---- teleports ------------------------------------------------------------------------------------
 
-Teleport* GameMapMoves::asTeleport(Actor* actor) { return dynamic_cast<Teleport*>(actor); }
-
 std::vector<Actor*> GameMapMoves::getTeleports() const {
     std::vector<Actor*> pads;
-    for (Actor* actor : map_->actors())
-        if (actor->getTag() == ActorTag::kTeleport) pads.push_back(actor);
+    for (int index : model().teleports())
+        if (Actor* actor = actorAt(index)) pads.push_back(actor);
     return pads;
 }
 
-bool GameMapMoves::teleport() {
-    Player* avatar = player();
-    if (!avatar || leavingLevel()) return false;
-    const std::vector<Actor*> pads = getTeleports();
-    int source = -1;
-    for (size_t i = 0; i < pads.size() && source < 0; ++i)
-        if (pads[i]->tileCoordinate() == avatar->tileCoordinate()) source = int(i);
-    if (source < 0) return false;
-    const int partner = player_moves::teleportPartner(source, int(pads.size()));
-    if (partner < 0) return false;
-
-    const Vec2 target = pads[size_t(partner)]->tileCoordinate();
-    const Vec2 position = map_->geometry().tilePixelCoordinateFromTile(target);
-    if (Teleport* pad = asTeleport(pads[size_t(source)])) pad->activateTeleport();
-    avatar->teleportDisappear(position, target, map_->floorTile(target), [this] { onCenterCameraPlayer(); });
-    return true;
-}
-
-void GameMapMoves::disableTeleports() {
-    for (Actor* actor : getTeleports())
-        if (Teleport* pad = asTeleport(actor))
-            if (pad->active()) pad->disableTeleport();
-}
-
+// The vanish is over: the pads go quiet and the view travels to the avatar's new place.
 void GameMapMoves::onCenterCameraPlayer() {
-    disableTeleports();
+    play(model().teleportVanished());
     const Player* avatar = player();
     engine::TMXTiledMap* tileMap = map_->tileMap();
     if (!avatar || !tileMap) return;
-    const Vec2 target =
-        GameMap::centeredMapPosition(map_->geometry().tilePixelCoordinateFromTile(avatar->tileCoordinate()));
+    const Vec2 target = GameMap::centeredMapPosition(tileCentre(avatar->tileCoordinate()));
     tileMap->runAction(engine::Sequence::create(engine::DelayTime::create(kTeleportCameraDelay),
                                                 engine::MoveTo::create(kTeleportCameraSeconds, target),
                                                 engine::CallFunc::create([this] { onPlayerTeleportAppear(); })));
 }
 
-void GameMapMoves::onPlayerTeleportAppear() {
-    Player* avatar = player();
-    if (!avatar) return;
-    for (Actor* actor : getTeleports())
-        if (actor->tileCoordinate() == avatar->tileCoordinate())
-            if (Teleport* pad = asTeleport(actor)) pad->activateTeleport();
-    avatar->teleportAppear([this] { onPlayerTeleportEnded(); });
-}
+void GameMapMoves::onPlayerTeleportAppear() { play(model().teleportCameraArrived()); }
 
 void GameMapMoves::onPlayerTeleportEnded() {
-    const Player* avatar = player();
-    if (!avatar) return;
-    traceAvatarTile(*avatar);
-    enableInteractuableObjects(avatar->tileCoordinate());
-    if (map_->pendingMoveCallback()) {
-        collectableObjects(avatar->tileCoordinate());
-        runPendingMoveCallback();
-    }
-    map_->setState(MapState::Play);
+    if (const Player* avatar = player()) traceAvatarTile(*avatar);
+    play(model().teleportArrived());
 }

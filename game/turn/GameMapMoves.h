@@ -1,25 +1,28 @@
 #pragma once
-// The avatar's own actions in the level world: which tap or swipe is a legal move, what a move sets
-// off when it starts and when it ends, the exit, and the teleport pads that carry the avatar from a
-// pad to its partner (with the camera travel between vanishing and reappearing).
+// The avatar's own actions in the level world, as the player sees them. The level model decides
+// (which tap or swipe is a legal move, what a move sets off when it starts and when it ends, the
+// exit, the teleport pads); this node plays what the model reports: the walk, the camera, the pads'
+// particles, the vanish and the reappearance, and it hands the move's callback back to the turn
+// loop when the model says the turn goes on. Each phase starts the next when its animation ends.
 //
 // A node added as a child of the GameMap it works on, so that it lives exactly as long as the level
 // world and the callbacks it hands to the avatar's actions never outlive it.
 //
-// Seams to later parts of the game (each a named private step that does nothing yet): alert
-// switches and turn skips taking their turn, bots on the destination being killed, pickups of loot
-// and hub keys, the function tutorial object, the challenge counters and the hacking screen's
-// visibility. The level's end hands over to `setLevelEndHandler` (the debrief's place).
+// Seams to later parts of the game (events the model already reports, shown here once their
+// pictures exist): a bot killed by the avatar stepping onto it, loot and hub keys picked up, loot
+// lost. The level's end hands over to `setLevelEndHandler` (the debrief's place).
 
 #include <functional>
 #include <vector>
 
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
+#include "game/model/LevelEvents.h"
+#include "game/model/LevelTypes.h"
 
 class Actor;
 class GameMap;
-class MapConnections;
+class LevelModel;
 class Player;
 class Teleport;
 
@@ -42,17 +45,16 @@ public:
     /// The destination of a legal tap (a joined neighbour on or around the touched tile), or (-1, -1).
     engine::Vec2 validPlayerMove(engine::Vec2 touch) const;
     /// Whether a swipe in `direction` that started at `touchStart` (screen points) is a legal move.
-    bool validSwipe(int direction, engine::Vec2 touchStart) const;
+    bool validSwipe(Direction direction, engine::Vec2 touchStart) const;
     /// The screen point of the avatar's tile centre: a swipe starting there always starts near it.
     engine::Vec2 avatarScreenPoint() const;
 
     // --- moves -----------------------------------------------------------------------------------
-    void swipePlayer(int direction, Callback callback);
+    void swipePlayer(Direction direction, Callback callback);
     void movePlayer(engine::Vec2 tile, Callback callback) { movePlayerToTile(tile, std::move(callback)); }
     void movePlayerToTile(engine::Vec2 tile, Callback callback);
+    /// The avatar's walk is over.
     void onPlayerMoveEnded();
-    void collectableObjects(engine::Vec2 tile);
-    void enableInteractuableObjects(engine::Vec2 tile);
 
     // --- the avatar's fate -----------------------------------------------------------------------
     /// Kills the avatar when it stands on `tile`; whether it did.
@@ -62,18 +64,14 @@ public:
     int endLevel() const;
     /// The avatar vanishes where it stands; then the level-end handler runs.
     void teleportOut(int type);
-    /// The type remembered by teleportOut, or -1.
-    int levelEndType() const { return endType_; }
-    /// True from teleportOut on: no further move is legal.
-    bool leavingLevel() const { return endType_ != -1; }
+    /// The type the avatar left through, or -1.
+    int levelEndType() const;
+    /// True once the avatar stepped on the exit: no further move is legal.
+    bool leavingLevel() const;
 
     // --- teleports -------------------------------------------------------------------------------
     /// The teleport pads (actors with tag 1), in actor-list order.
     std::vector<Actor*> getTeleports() const;
-    /// Sends the avatar to the partner of the pad it stands on; false when it stands on none (or on
-    /// a pad without partner).
-    bool teleport();
-    void disableTeleports();
     void onCenterCameraPlayer();
     void onPlayerTeleportAppear();
     void onPlayerTeleportEnded();
@@ -83,25 +81,19 @@ public:
 
 private:
     Player* player() const;
-    MapConnections* avatarGraph() const;
+    LevelModel& model() const;
+    /// Shows what the model reported, in its order.
+    void play(const LevelEvents& events);
+    void playEvent(const LevelEvent& event);
     void runPendingMoveCallback();
-    /// The level is still loading: the avatar has not finished appearing.
-    bool avatarAppearing() const;
+    Actor* actorAt(int index) const;
+    Teleport* teleportAt(int index) const;
+    engine::Vec2 tileCentre(engine::Vec2 tile) const;
     /// Records where the avatar stands after a move or a teleport (--trace).
     void traceAvatarTile(const Player& avatar);
-    static Teleport* asTeleport(Actor* actor);
-
-    // Seams (see the header comment).
-    void turnSwitchAlerts() {}
-    void alertSwitches(engine::Vec2 /*tile*/) {}
-    void turnTurnSkip() {}
-    void resetTurnSkipCounter() {}
-    void killEnemies(engine::Vec2 /*tile*/) {}
-    void collectTutorial(engine::Vec2 /*tile*/) {}
-    void countMoveChallenge() {}
-    bool hackingScreenVisible() const { return false; }
 
     GameMap* map_ = nullptr;  // the parent
     LevelEndHandler levelEnd_;
-    int endType_ = -1;
+    /// The callback of the move in progress, handed back when the model says the turn goes on.
+    Callback moveCallback_;
 };

@@ -12,9 +12,10 @@
 #include "game/app/UserProfile.h"
 #include "game/desktop/Desktop.h"
 #include "game/level/GameMap.h"
+#include "game/model/LevelModel.h"
 #include "game/turn/GameMapMoves.h"
 #include "game/turn/LevelScreens.h"
-#include "game/turn/PlayerMoves.h"
+#include "game/model/PlayerMoves.h"
 
 using engine::Vec2;
 
@@ -23,7 +24,8 @@ namespace {
 bool validFunction(int function) { return function >= 0 && function < constants::kFunctionCount; }
 
 bool missionExit(int type) {
-    return type == level_map::kGidExitMission || type == level_map::kGidExitMissionMirrored;
+    const std::optional<ExitType> exit = exitTypeFromGid(type);
+    return exit && endsMission(*exit);
 }
 
 /// Whether the profile's mission has a level after the current one (its map file exists).
@@ -53,11 +55,10 @@ bool Gameplay::init() {
     registerInput();
     createHudAndWindows();
     scheduleUpdate();
-    state_ = TurnState::PlayerTurn;
-    savedState_ = TurnState::PlayerTurn;
+    turn_ = TurnStateMachine{};
     selectedFunction_ = gameplay::kNoFunction;
     touchReleased_ = false;
-    swipeDirection_ = -1;
+    swipeDirection_.reset();
     return true;
 }
 
@@ -106,29 +107,29 @@ void Gameplay::createHudAndWindows() {
 
 bool Gameplay::onTouchBegan(engine::Touch* touch) {
     const Vec2 location = touch->getLocation();
-    if (state_ == TurnState::PlayerTurn) {
+    if (state() == TurnState::PlayerTurn) {
         touchStart_ = location;
         touchCurrent_ = location;
         touchReleased_ = false;
         // A new gesture: a direction left over from an earlier, refused swipe must not move the avatar.
-        swipeDirection_ = -1;
+        swipeDirection_.reset();
     }
-    if (state_ == TurnState::PlayerTurn || state_ == TurnState::LevelScreen) passTouchToLevelWorld(location);
+    if (state() == TurnState::PlayerTurn || state() == TurnState::LevelScreen) passTouchToLevelWorld(location);
     return true;
 }
 
 void Gameplay::onTouchMoved(engine::Touch* touch) {
     passTouchToLevelWorld(touch->getLocation());
-    if (state_ == TurnState::PlayerTurn) touchCurrent_ = touch->getLocation();
+    if (state() == TurnState::PlayerTurn) touchCurrent_ = touch->getLocation();
 }
 
 void Gameplay::onTouchCancelled(engine::Touch* touch) {
-    if (state_ == TurnState::PlayerTurn || state_ == TurnState::LevelScreen) onTouchEnded(touch);
+    if (state() == TurnState::PlayerTurn || state() == TurnState::LevelScreen) onTouchEnded(touch);
 }
 
 void Gameplay::onTouchEnded(engine::Touch* touch) {
     const Vec2 location = touch->getLocation();
-    switch (state_) {
+    switch (state()) {
         case TurnState::PlayerTurn:
             touchEndedInPlayerTurn(location);
             break;
@@ -147,7 +148,7 @@ void Gameplay::onTouchEnded(engine::Touch* touch) {
 void Gameplay::touchEndedInPlayerTurn(Vec2 location) {
     touchReleased_ = true;
     passTouchToLevelWorld(location);
-    if (state_ != TurnState::PlayerTurn) return;  // the touch opened a level-world screen
+    if (state() != TurnState::PlayerTurn) return;  // the touch opened a level-world screen
     const Vec2 target = moves_->validPlayerMove(location);
     if (target.x != player_moves::kNoTile.x) {
         moves_->movePlayer(target, [this] { onPlayerTurnEnded(); });
@@ -155,11 +156,11 @@ void Gameplay::touchEndedInPlayerTurn(Vec2 location) {
         return;
     }
     swipeUpdate();
-    if (swipeDirection_ == -1) return;
-    if (!moves_->validSwipe(swipeDirection_, touchStart_)) return;
-    moves_->swipePlayer(swipeDirection_, [this] { onPlayerTurnEnded(); });
+    if (!swipeDirection_) return;
+    if (!moves_->validSwipe(*swipeDirection_, touchStart_)) return;
+    moves_->swipePlayer(*swipeDirection_, [this] { onPlayerTurnEnded(); });
     playerMoveStarted();
-    swipeDirection_ = -1;
+    swipeDirection_.reset();
 }
 
 void Gameplay::touchEndedWhileTargeting(Vec2 location) {
@@ -174,8 +175,8 @@ void Gameplay::touchEndedWhileTargeting(Vec2 location) {
     }
     if (!selectTarget(selectedFunction_, location, false)) return;
     hud_->lockHud(true);
-    gameMap_->tacticalViewMap(level_map::kTacticalClose);
-    state_ = TurnState::PlayerTurn;
+    gameMap_->tacticalViewMap(TacticalMode::Close);
+    turn_.apply(TurnEvent::TargetChosen);
     hud_->closeButtons();
     endFunction(selectedFunction_, false);
     selectedFunction_ = gameplay::kNoFunction;
@@ -183,22 +184,22 @@ void Gameplay::touchEndedWhileTargeting(Vec2 location) {
 
 void Gameplay::playerMoveStarted() {
     functionsCooldownUpdate();
-    state_ = TurnState::PlayerMoving;
+    turn_.apply(TurnEvent::MoveStarted);
     hud_->lockHud(true);
 }
 
 void Gameplay::onKeyPressed(const std::string& key) {
     if (key == "Escape") {
-        if (state_ == TurnState::Paused)
+        if (state() == TurnState::Paused)
             pause_->requestClose();
         else
-            hudTouchButtonDelegate(hud_button::kPause);
+            hudTouchButtonDelegate(hudButtonIndex(HudButton::Pause));
         return;
     }
-    if (state_ != TurnState::PlayerTurn) return;
-    const int direction = player_moves::directionForKey(key);
-    if (direction < 0 || !moves_->validSwipe(direction, moves_->avatarScreenPoint())) return;
-    moves_->swipePlayer(direction, [this] { onPlayerTurnEnded(); });
+    if (state() != TurnState::PlayerTurn) return;
+    const std::optional<Direction> direction = player_moves::directionForKey(key);
+    if (!direction || !moves_->validSwipe(*direction, moves_->avatarScreenPoint())) return;
+    moves_->swipePlayer(*direction, [this] { onPlayerTurnEnded(); });
     playerMoveStarted();
 }
 
@@ -208,11 +209,15 @@ float Gameplay::GetAngleOfLineBetweenTwoPoints(Vec2 a, Vec2 b) {
     return player_moves::GetAngleOfLineBetweenTwoPoints(a, b);
 }
 
+// A touch that barely moved is a tap: its angle says nothing (a 3-unit wobble would otherwise move
+// the avatar), so it sets no direction.
 void Gameplay::swipeUpdate() {
     if (!touchReleased_) return;
     touchReleased_ = false;
-    const int direction = player_moves::swipeDirectionForAngle(GetAngleOfLineBetweenTwoPoints(touchStart_, touchCurrent_));
-    if (direction != -1) swipeDirection_ = direction;
+    if (!player_moves::beyondSwipeSlop(touchStart_, touchCurrent_)) return;
+    const std::optional<Direction> direction =
+        player_moves::swipeDirectionForAngle(GetAngleOfLineBetweenTwoPoints(touchStart_, touchCurrent_));
+    if (direction) swipeDirection_ = direction;
 }
 
 void Gameplay::functionsCooldownUpdate() {
@@ -238,8 +243,8 @@ void Gameplay::updateMusic() {
 // ---- the per-frame update -------------------------------------------------------------------------
 
 void Gameplay::update(float dt) {
-    if (state_ != TurnState::Paused) gameMap_->update(dt);
-    switch (state_) {
+    if (state() != TurnState::Paused) gameMap_->update(dt);
+    switch (state()) {
         case TurnState::PlayerTurn:
             updateMusic();
             swipeUpdate();
@@ -267,7 +272,7 @@ void Gameplay::update(float dt) {
 
 // The bots' turn belongs to the security part; while levels have no bots it ends at once.
 void Gameplay::startSecurityTurn() {
-    state_ = TurnState::SecurityTurn;
+    turn_.apply(TurnEvent::SecurityStarted);
     onIATurnEnded();
     if (moves_->isPlayerDead()) playerDie(false);
 }
@@ -276,7 +281,7 @@ void Gameplay::updatePaused() {
     if (!pause_->closed()) return;
     pause_->disable();
     hud_->lockHud(false);
-    state_ = savedState_;
+    turn_.apply(TurnEvent::PauseClosed);
 }
 
 void Gameplay::updateDefeat() {
@@ -286,48 +291,36 @@ void Gameplay::updateDefeat() {
 
 void Gameplay::updateAlertWindow() {
     if (!alert_->closed()) return;
-    if (alert_->reducesAlert()) hud_->reduceAlert();
+    if (alert_->reducesAlert()) {
+        gameMap_->model().reduceAlert();
+        hud_->showAlert(gameMap_->model().alert());
+    }
     alert_->disable();
-    state_ = savedState_;
+    turn_.apply(TurnEvent::AlertWindowClosed);
 }
 
 // ---- turn ends, death ------------------------------------------------------------------------------
 
-void Gameplay::onPlayerTurnEnded() {
-    switch (state_) {
-        case TurnState::Paused:
-            savedState_ = TurnState::PlayerActionEnded;
-            break;
-        case TurnState::PlayerDead:
-            break;
-        default:
-            state_ = TurnState::PlayerActionEnded;
-            break;
-    }
-}
+// Both ends of a turn go through the state machine: a walk that ends during the pause changes the
+// turn under the pause window, and nothing changes once the avatar is dead.
+void Gameplay::onPlayerTurnEnded() { turn_.apply(TurnEvent::PlayerActionEnded); }
 
+// A bots' turn that ends while the game is paused still sees a dead avatar: the defeat then waits
+// under the pause window instead of handing a dead avatar back to the player.
 void Gameplay::onIATurnEnded() {
-    switch (state_) {
-        case TurnState::Paused:
-            savedState_ = TurnState::PlayerTurn;
-            break;
-        case TurnState::PlayerDead:
-            break;
-        default:
-            if (moves_->isPlayerDead()) {
-                playerDie(false);
-            } else {
-                state_ = TurnState::PlayerTurn;
-                hud_->lockHud(false);
-            }
-            break;
+    if (turn_.turnState() == TurnState::PlayerDead) return;
+    if (moves_->isPlayerDead()) {
+        playerDie(false);
+        return;
     }
+    turn_.apply(TurnEvent::SecurityEnded);
+    if (state() == TurnState::PlayerTurn) hud_->lockHud(false);
 }
 
 void Gameplay::playerDie(bool fullAlert) {
-    if (state_ == TurnState::PlayerDead) return;
+    if (turn_.turnState() == TurnState::PlayerDead) return;
     hud_->showHud(false);
-    state_ = TurnState::PlayerDead;
+    turn_.apply(TurnEvent::PlayerDied);
     if (fullAlert) {
         lose_->setType(gameplay::kDefeatTypeFullAlert);
         UserProfile::getInstance()->playSoundEffect(constants::kSoundSystemShutdown);
@@ -342,7 +335,7 @@ void Gameplay::onShowLoseInterface() {
 }
 
 void Gameplay::restartLevel(bool afterDefeat) {
-    state_ = TurnState::Leaving;
+    turn_.apply(afterDefeat ? TurnEvent::DefeatFinished : TurnEvent::Restart);
     engine::Scene* next = createScene();
     if (!next) next = Desktop::createScene(0);  // the level's files went missing meanwhile
     scene_flow::switchTo(afterDefeat ? scene_flow::Switch::GameplayDefeatRestart : scene_flow::Switch::GameplayRestart,
@@ -352,69 +345,73 @@ void Gameplay::restartLevel(bool afterDefeat) {
 // ---- HUD buttons ------------------------------------------------------------------------------------
 
 void Gameplay::pause() {
-    if (state_ == TurnState::Paused) return;  // already paused: the window is up
-    savedState_ = state_;
-    state_ = TurnState::Paused;
+    if (state() == TurnState::Paused) return;  // already paused: the window is up
+    turn_.apply(TurnEvent::PauseOpened);
     pause_->showWindow();
     hud_->lockHud(true);
 }
 
-void Gameplay::hudTouchButtonDelegate(int button) {
-    const bool choosing = state_ == TurnState::PlayerTurn || state_ == TurnState::FunctionSelected ||
-                          state_ == TurnState::TacticalView;
-    if (!choosing) {
-        if (button == hud_button::kPause) pause();
+void Gameplay::openAlertWindow() {
+    turn_.apply(TurnEvent::AlertWindowOpened);
+    alert_->showWindow();
+}
+
+void Gameplay::hudTouchButtonDelegate(int index) {
+    const std::optional<HudButton> button = hudButtonFromIndex(index);
+    if (!button) return;
+    if (!choosingAction(state())) {
+        if (*button == HudButton::Pause) pause();
         return;
     }
+    pressButton(*button);
+}
+
+void Gameplay::pressButton(HudButton button) {
     switch (button) {
-        case hud_button::kSlot0:
-        case hud_button::kSlot1:
-        case hud_button::kSlot2: {
+        case HudButton::Slot0:
+        case HudButton::Slot1:
+        case HudButton::Slot2: {
             const int previous = selectedFunction_;
-            selectedFunction_ = UserProfile::getInstance()->header().equippedFunctions[button];
+            selectedFunction_ = UserProfile::getInstance()->header().equippedFunctions[hudButtonIndex(button)];
             selectFunctionStep(previous);
             break;
         }
-        case hud_button::kRestart:
+        case HudButton::Restart:
             restartLevel(false);
             break;
-        case hud_button::kTacticalOpen:
-            gameMap_->tacticalViewMap(level_map::kTacticalOpen);
+        case HudButton::TacticalOpen:
+            gameMap_->tacticalViewMap(TacticalMode::Open);
             hud_->tacticalView(true);
-            state_ = TurnState::TacticalView;
+            turn_.apply(TurnEvent::TacticalOpened);
             break;
-        case hud_button::kTacticalClose:
-            gameMap_->tacticalViewMap(level_map::kTacticalClose);
-            state_ = TurnState::PlayerTurn;
+        case HudButton::TacticalClose:
+            gameMap_->tacticalViewMap(TacticalMode::Close);
+            turn_.apply(TurnEvent::TacticalClosed);
             hud_->tacticalView(false);
             endFunction(selectedFunction_, false);
             selectedFunction_ = gameplay::kNoFunction;
             break;
-        case hud_button::kPause:
+        case HudButton::Pause:
             pause();
             break;
-        case hud_button::kAlertWindow:
-            savedState_ = state_;
-            state_ = TurnState::AlertWindow;
-            alert_->showWindow();
-            break;
-        default:
+        case HudButton::AlertWindow:
+            openAlertWindow();
             break;
     }
 }
 
 void Gameplay::selectFunctionStep(int previous) {
     if (!validFunction(selectedFunction_)) return;
-    if (state_ == TurnState::FunctionSelected) {
+    if (state() == TurnState::FunctionSelected) {
         endFunction(previous, false);
         if (previous == selectedFunction_)
-            state_ = TurnState::TacticalView;  // tapping the selected function again cancels it
+            turn_.apply(TurnEvent::SelectionCancelled);  // tapping the selected function again cancels it
         else
             startFunction(selectedFunction_, false);
         return;
     }
     startFunction(selectedFunction_, false);
-    state_ = TurnState::FunctionSelected;
+    turn_.apply(TurnEvent::FunctionSelected);
 }
 
 // ---- GameMapDelegate ------------------------------------------------------------------------------
@@ -422,28 +419,29 @@ void Gameplay::selectFunctionStep(int previous) {
 void Gameplay::onLevelCompleted() {
     UserProfile::getInstance()->playSoundEffect(constants::kSoundSystemCompromised);
     hud_->showHud(false);
-    state_ = TurnState::LevelCompleted;
+    turn_.apply(TurnEvent::LevelCompleted);
     levelCompletedTime_ = 0.f;
 }
 
 void Gameplay::onIncreaseAlertDelegate(int amount) {
-    progressAlertChallenge(amount);
-    hud_->increaseAlert(amount);
-    if (hud_->systemAlertFull()) playerDie(true);
+    LevelModel& model = gameMap_->model();
+    model.raiseAlert(amount);  // counted for challenge 2 as well
+    hud_->showAlert(model.alert());
+    if (model.alertFull()) playerDie(true);
 }
 
-void Gameplay::onLoadLevelEndDelegate() { state_ = TurnState::PlayerTurn; }
+void Gameplay::onLoadLevelEndDelegate() { turn_.apply(TurnEvent::LoadLevelEnd); }
 
 void Gameplay::onConsoleMessageDelegate(const std::string& text) { hud_->consoleMessageHud(text); }
 
 void Gameplay::onInterfaceClosedDelegate() {
     hud_->showHud(true);
-    state_ = TurnState::PlayerTurn;
+    turn_.apply(TurnEvent::InterfaceClosed);
 }
 
 void Gameplay::onInterfaceStartedDelegate() {
     hud_->showHud(false);
-    state_ = TurnState::LevelScreen;
+    turn_.apply(TurnEvent::InterfaceStarted);
 }
 
 void Gameplay::onInterfaceRefreshHudDelegate() { hud_->refresh(); }
@@ -451,7 +449,7 @@ void Gameplay::onInterfaceRefreshHudDelegate() { hud_->refresh(); }
 // ---- the level's end (placeholder debrief) ----------------------------------------------------------
 
 void Gameplay::showDebrief(int /*exitType*/) {
-    gameMap_->setState(MapState::Debrief);
+    gameMap_->applyMapEvent(MapEvent::DebriefShown);
     onLevelCompleted();
 }
 
@@ -462,8 +460,8 @@ void Gameplay::updateLevelCompleted(float dt) {
 
 // Until the debrief exists: on to the mission's next level, or to the desktop after its last.
 void Gameplay::leaveCompletedLevel() {
-    state_ = TurnState::Leaving;
-    gameMap_->setState(MapState::Completing);
+    turn_.apply(TurnEvent::LevelLeft);
+    gameMap_->applyMapEvent(MapEvent::DebriefFinished);
     PROFILE_HEADER& header = UserProfile::getInstance()->header();
     engine::Scene* next = nullptr;
     if (!missionExit(moves_->levelEndType()) && nextLevelExists(header)) {

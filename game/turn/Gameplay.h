@@ -5,8 +5,10 @@
 // function cooldowns down; decides when the attempt is lost.
 //
 // Turn loop: PlayerTurn -> (move) PlayerMoving -> (avatar arrived) PlayerActionEnded -> (next
-// frame) SecurityTurn -> (bots done) PlayerTurn. The level world reports through GameMapDelegate,
-// the HUD through HudDelegate.
+// frame) SecurityTurn -> (bots done) PlayerTurn. The state changes only through the turn state
+// machine (game/model/TurnStateMachine.h), which keeps the pause and alert windows and the level
+// world's screens on a stack. The level world reports through GameMapDelegate, the HUD through
+// HudDelegate.
 //
 // Keys in the player's turn move the avatar like swipes: Left / A up-left (direction 0), Right / D
 // down-right (1), Up / W up-right (2), Down / S down-left (3). Escape is the pause button, and
@@ -17,14 +19,16 @@
 // the level world's own screens (servers, hubs), and the debrief (a placeholder that moves on to the
 // mission's next level, or to the desktop after the mission's last).
 
+#include <optional>
 #include <string>
 
 #include "engine/base/Types.h"
 #include "engine/scene/Scene.h"
 #include "game/level/GameMapDelegate.h"
 #include "game/turn/HudDelegate.h"
+#include "game/model/LevelTypes.h"
+#include "game/model/TurnStateMachine.h"
 #include "game/turn/MusicRule.h"
-#include "game/turn/TurnStates.h"
 
 namespace engine {
 class Touch;
@@ -88,8 +92,9 @@ public:
     static float GetAngleOfLineBetweenTwoPoints(engine::Vec2 a, engine::Vec2 b);
 
     // --- inspection --------------------------------------------------------------------------------
-    TurnState state() const { return state_; }
-    TurnState savedState() const { return savedState_; }
+    TurnState state() const { return turn_.state(); }
+    /// The state that comes back when the topmost window closes.
+    TurnState savedState() const { return turn_.savedState(); }
     GameMap* gameMap() const { return gameMap_; }
     GameMapMoves* moves() const { return moves_; }
     GameplayHud* hud() const { return hud_; }
@@ -97,7 +102,7 @@ public:
     GameplayWindow* loseWindow() const { return lose_; }
     GameplayWindow* alertWindow() const { return alert_; }
     int selectedFunction() const { return selectedFunction_; }
-    int swipeDirection() const { return swipeDirection_; }
+    std::optional<Direction> swipeDirection() const { return swipeDirection_; }
 
 private:
     void createLevelWorld();
@@ -110,7 +115,9 @@ private:
     /// The common steps after a move has started: cooldowns, the moving state, the HUD locked.
     void playerMoveStarted();
     void selectFunctionStep(int previous);
+    void pressButton(HudButton button);
     void pause();
+    void openAlertWindow();
 
     // The per-frame steps by state.
     void startSecurityTurn();
@@ -127,11 +134,9 @@ private:
     void endFunction(int /*function*/, bool /*used*/) {}
     bool selectTarget(int /*function*/, engine::Vec2 /*location*/, bool /*endsTurn*/) { return false; }
     bool validTeleportLocation(engine::Vec2 /*location*/) const { return false; }
-    void progressAlertChallenge(int /*amount*/) {}
     void showDebrief(int exitType);
 
-    TurnState state_ = TurnState::PlayerTurn;
-    TurnState savedState_ = TurnState::PlayerTurn;
+    TurnStateMachine turn_;
     GameMap* gameMap_ = nullptr;     // child
     GameMapMoves* moves_ = nullptr;  // child of the level world
     GameplayHud* hud_ = nullptr;     // child
@@ -140,7 +145,7 @@ private:
     GameplayWindow* alert_ = nullptr;
     int selectedFunction_ = gameplay::kNoFunction;
     bool touchReleased_ = false;
-    int swipeDirection_ = -1;
+    std::optional<Direction> swipeDirection_;
     engine::Vec2 touchStart_;
     engine::Vec2 touchCurrent_;
     MusicRule music_;

@@ -1,13 +1,7 @@
 #include "game/turn/LevelScreens.h"
 
-#include <algorithm>
-
 #include "engine/actions/Action.h"
 #include "game/turn/HudDelegate.h"
-
-void PlaceholderHud::increaseAlert(int amount) { alert_ = std::min(kAlertFull, std::max(0, alert_ + amount)); }
-
-void PlaceholderHud::reduceAlert() { alert_ = 0; }
 
 void PlaceholderHud::pressButton(int button) {
     if (!locked_ && delegate_) delegate_->hudTouchButtonDelegate(button);

@@ -1,7 +1,7 @@
 #pragma once
 // What the level scene asks of the HUD and of its three windows (pause, defeat, alert). The real
 // HUD and windows implement these; until they exist the placeholders below stand in, so the turn
-// loop runs end to end: the placeholder HUD keeps the alert meter and the console's last line, the
+// loop runs end to end: the placeholder HUD shows the alert meter and keeps the console's last line, the
 // placeholder windows open and close on request and the defeat window finishes after a while.
 
 #include <string>
@@ -12,8 +12,6 @@ class HudDelegate;
 
 class GameplayHud {
 public:
-    static constexpr int kAlertFull = 10;
-
     virtual ~GameplayHud() = default;
     virtual engine::Node* hudNode() = 0;
     virtual void setHudDelegate(HudDelegate* delegate) = 0;
@@ -22,10 +20,9 @@ public:
     virtual void showHud(bool visible) = 0;
     virtual void consoleMessageHud(const std::string& text) = 0;
     virtual void refresh() = 0;
-    virtual void increaseAlert(int amount) = 0;
-    virtual void reduceAlert() = 0;
-    /// The alert meter is full: the attempt is lost.
-    virtual bool systemAlertFull() const = 0;
+    /// Shows the alert meter at `level` (0..10). The meter's rule (it rises, stops at 10, a full
+    /// meter loses the attempt, a reduction empties it) is the level model's.
+    virtual void showAlert(int level) = 0;
     virtual void tacticalView(bool open) = 0;
     virtual void closeButtons() = 0;
 };
@@ -61,9 +58,7 @@ public:
     void showHud(bool visible) override { setVisible(visible); }
     void consoleMessageHud(const std::string& text) override { lastConsoleLine_ = text; ++consoleLines_; }
     void refresh() override {}
-    void increaseAlert(int amount) override;
-    void reduceAlert() override;
-    bool systemAlertFull() const override { return alert_ >= kAlertFull; }
+    void showAlert(int level) override { alert_ = level; }
     void tacticalView(bool open) override { tactical_ = open; }
     void closeButtons() override {}
 

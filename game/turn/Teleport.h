@@ -25,7 +25,7 @@ public:
 
     /// Starts the particles (a pad already active gets a fresh burst in place of the old one).
     void activateTeleport();
-    bool active() const { return active_; }
+    bool active() const { return record().active; }
     /// Stops the particles; the pad is idle again.
     void disableTeleport();
 
@@ -36,5 +36,4 @@ private:
 
     engine::Node* padEffect_ = nullptr;
     engine::ParticleSystem* particles_ = nullptr;  // child while active
-    bool active_ = false;
 };

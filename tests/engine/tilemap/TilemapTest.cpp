@@ -14,7 +14,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/tilemap/TMXTiledMap.h"
-#include "game/level/MapGeometry.h"
+#include "game/model/MapGeometry.h"
 #include "support/TestApp.h"
 
 using engine::TMXLayer;

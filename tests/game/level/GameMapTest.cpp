@@ -179,7 +179,7 @@ TEST_F(GameMapTest, LevelWithoutActorsOrCamerasLoadsAndWaits) {
     advance(kAvatarAppearFrames);
     EXPECT_EQ(map->state(), MapState::Loading);  // nothing to wait for ever reports loaded
     // The view still works without an avatar.
-    map->tacticalViewMap(level_map::kTacticalOpen);
+    map->tacticalViewMap(TacticalMode::Open);
     map->moveCameraToPlayer(nullptr);
     advance(40);
     EXPECT_FLOAT_EQ(map->tileMap()->getScale(), 0.9f);
@@ -346,7 +346,7 @@ TEST_F(GameMapTest, TacticalViewZoomsAndDimsTheFloorsBackground) {
     GameMap* map = load(2);
     ASSERT_NE(map, nullptr);
     advance(2);
-    map->tacticalViewMap(level_map::kTacticalOpen);
+    map->tacticalViewMap(TacticalMode::Open);
     EXPECT_EQ(map->mapScale(), 0.9f);
     advance(14);
     EXPECT_FLOAT_EQ(map->tileMap()->getScale(), 0.9f);
@@ -357,12 +357,10 @@ TEST_F(GameMapTest, TacticalViewZoomsAndDimsTheFloorsBackground) {
     EXPECT_NEAR(map->tileMap()->getPosition().y, zoomed.y, 0.01f);
     EXPECT_EQ(tileOpacity(*map, "Layer 0", {1, 1}), 100);
 
-    map->tacticalViewMap(level_map::kTacticalClose);
+    map->tacticalViewMap(TacticalMode::Close);
     advance(14);
     EXPECT_FLOAT_EQ(map->tileMap()->getScale(), 1.f);
     EXPECT_EQ(tileOpacity(*map, "Layer 0", {1, 1}), 255);
-    map->tacticalViewMap(7);  // not a mode
-    EXPECT_EQ(map->mapScale(), 1.f);
 }
 
 TEST_F(GameMapTest, TacticalViewOnALockedTileReturnsExactlyToTheView) {
@@ -372,14 +370,14 @@ TEST_F(GameMapTest, TacticalViewOnALockedTileReturnsExactlyToTheView) {
     advance(2);
     const engine::Vec2 before{-123.f, 45.f};
     map->tileMap()->setPosition(before);
-    map->tacticalViewMap(level_map::kTacticalOpen);
+    map->tacticalViewMap(TacticalMode::Open);
     EXPECT_EQ(map->savedMapPosition(), before);
     advance(14);
     EXPECT_NEAR(map->tileMap()->getPosition().x, before.x * 0.9f, 0.01f);
     // The floor's own background dims; the other floor's stays.
     EXPECT_EQ(tileOpacity(*map, "Layer 0", {2, 2}), 100);
     EXPECT_EQ(tileOpacity(*map, "Layer 1", {5, 5}), 255);
-    map->tacticalViewMap(level_map::kTacticalClose);
+    map->tacticalViewMap(TacticalMode::Close);
     advance(14);
     EXPECT_EQ(map->tileMap()->getPosition(), before);
 }
@@ -397,9 +395,9 @@ TEST_F(GameMapTest, WithoutFloorLayersTheFadeAllLayersDimTogether) {
 TEST_F(GameMapTest, ZoomDuringTheFunctionTeleportMovesNothing) {
     GameMap* map = load(2);
     ASSERT_NE(map, nullptr);
-    advance(2);
+    advance(kAvatarAppearFrames);
     const engine::Vec2 before = map->tileMap()->getPosition();
-    map->setState(MapState::FunctionTeleport);
+    ASSERT_EQ(map->applyMapEvent(MapEvent::FunctionTeleportStarted), MapState::FunctionTeleport);
     map->zoomTo(0.9f, 0.1f);
     EXPECT_EQ(map->mapScale(), 0.9f);
     advance(14);

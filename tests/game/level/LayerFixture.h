@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level/NodeLayer.h"
+#include "game/model/NodeLayer.h"
 
 inline int fixtureGid(char c) {
     switch (c) {

@@ -14,7 +14,7 @@
 #include "engine/platform/FileUtils.h"
 #include "game/app/Constants.h"
 #include "game/level/Actor.h"
-#include "game/level/NodeGraph.h"
+#include "game/model/NodeGraph.h"
 
 using engine::Vec2;
 
@@ -26,8 +26,8 @@ constexpr int kNodeSpacing = 3;
 constexpr int kAvatarGid = 51;
 constexpr int kTeleportGid = 55;
 constexpr int kCameraGid = 59;
-constexpr int kLastNodeGid = 18;
-constexpr int kLastWalkableGid = 21;
+constexpr int kLastNodeGid = NodeGids::kLastNode;
+constexpr int kLastWalkableGid = NodeGids::kLastWalkable;
 
 struct MapObject {
     int gid;
@@ -65,7 +65,7 @@ void expectNodesJoinedThreeApart(const NodeGraph& graph, const std::string& laye
     for (const Vec2& node : graph.neighbours(Vec2(0, 0), 0)) {
         const NODE_CONNECTION c = graph.nodeConnection(node);
         bool joined = false;
-        for (int d = 0; d < Direction::kCount; ++d) {
+        for (int d = 0; d < kDirectionCount; ++d) {
             if (c.distance[d] == 0) continue;
             joined = true;
             EXPECT_EQ(c.distance[d], kNodeSpacing) << layer << " " << tilesText({node}) << " direction " << d;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/level/MapGeometry.h"
+#include "game/model/MapGeometry.h"
 
 namespace {
 

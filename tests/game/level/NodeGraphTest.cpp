@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level/NodeGraph.h"
+#include "game/model/NodeGraph.h"
 #include "LayerFixture.h"
 
 namespace {
@@ -66,11 +66,11 @@ TEST_F(NetworkGraph, ConnectionTableAndNeighbours) {
 }
 
 TEST_F(NetworkGraph, DistanceNodeWalksOverAnyTileToTheNextNodeOrTheEdge) {
-    EXPECT_EQ(graph.distanceNode({0, 2}, 3), 4);  // over the broken piece at (0,5)
-    EXPECT_EQ(graph.distanceNode({3, 0}, 1), 3);  // over the broken pair; the table still says 0
-    EXPECT_EQ(graph.distanceNode({6, 4}, 3), 2);  // to the edge
-    EXPECT_EQ(graph.distanceNode({0, 0}, 0), 0);  // already at the edge
-    EXPECT_EQ(graph.distanceNode({0, 0}, 4), 0);  // not a direction
+    EXPECT_EQ(graph.distanceNode({0, 2}, static_cast<Direction>(3)), 4);  // over the broken piece at (0,5)
+    EXPECT_EQ(graph.distanceNode({3, 0}, static_cast<Direction>(1)), 3);  // over the broken pair; the table still says 0
+    EXPECT_EQ(graph.distanceNode({6, 4}, static_cast<Direction>(3)), 2);  // to the edge
+    EXPECT_EQ(graph.distanceNode({0, 0}, static_cast<Direction>(0)), 0);  // already at the edge
+    EXPECT_EQ(graph.distanceNode({0, 0}, static_cast<Direction>(4)), 0);  // not a direction
 }
 
 TEST_F(NetworkGraph, NeighboursWithALimitAreAllNodesInScanOrder) {
@@ -79,6 +79,7 @@ TEST_F(NetworkGraph, NeighboursWithALimitAreAllNodesInScanOrder) {
     EXPECT_EQ(tilesText(graph.neighbours({0, 0}, 0)), allNodes);
 }
 
+// Directions by number, as the level files and the tables of the rules count them; 4 is none.
 struct DirectionCase {
     engine::Vec2 tile;
     int direction;
@@ -102,7 +103,7 @@ TEST_F(NetworkGraph, TilesInDirectionListsNodesJoinedOrNot) {
     for (const DirectionCase& c : cases) {
         SCOPED_TRACE(tilesText({c.tile}) + " direction " + std::to_string(c.direction) + " count " +
                      std::to_string(c.count));
-        EXPECT_EQ(tilesText(graph.tilesInDirection(c.tile, c.direction, c.count)), c.expected);
+        EXPECT_EQ(tilesText(graph.tilesInDirection(c.tile, static_cast<Direction>(c.direction), c.count)), c.expected);
     }
 }
 
@@ -121,7 +122,7 @@ TEST_F(NetworkGraph, TilesInDirectionConnectedFollowsTheChainOfLinks) {
     for (const DirectionCase& c : cases) {
         SCOPED_TRACE(tilesText({c.tile}) + " direction " + std::to_string(c.direction) + " count " +
                      std::to_string(c.count));
-        EXPECT_EQ(tilesText(graph.tilesInDirectionConnected(c.tile, c.direction, c.count)), c.expected);
+        EXPECT_EQ(tilesText(graph.tilesInDirectionConnected(c.tile, static_cast<Direction>(c.direction), c.count)), c.expected);
     }
 }
 

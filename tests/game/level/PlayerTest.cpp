@@ -116,7 +116,7 @@ TEST_F(PlayerTest, AppearsAfterHalfASecondThenIdlesFacingTheViewer) {
     const int loaded = sound + framesUntil([&] { return player->loaded(); });
     EXPECT_EQ(loaded, kAppearFrames);
     EXPECT_EQ(player->currentSlot(), PlayerSlot::IdleFront);
-    EXPECT_EQ(player->direction(), Direction::kRight);
+    EXPECT_EQ(player->direction(), Direction::Right);
     EXPECT_EQ(visibleSprites(player), 1);
     EXPECT_TRUE(player->shadow()->isVisible());
 
@@ -133,13 +133,13 @@ TEST_F(PlayerTest, AppearsAfterHalfASecondThenIdlesFacingTheViewer) {
 TEST_F(PlayerTest, DirectionOfAMoveComesFromTheTilesAlone) {
     struct Case {
         Vec2 from, to;
-        int direction;
+        Direction direction;
     };
     const Case cases[] = {
-        {{4, 6}, {4, 2}, Direction::kUp},    {{4, 6}, {4, 9}, Direction::kDown},
-        {{4, 6}, {8, 6}, Direction::kRight}, {{4, 6}, {1, 6}, Direction::kLeft},
-        {{4, 6}, {5, 2}, Direction::kRight},  // a diagonal is decided by x alone
-        {{4, 6}, {3, 9}, Direction::kLeft},
+        {{4, 6}, {4, 2}, Direction::Up},    {{4, 6}, {4, 9}, Direction::Down},
+        {{4, 6}, {8, 6}, Direction::Right}, {{4, 6}, {1, 6}, Direction::Left},
+        {{4, 6}, {5, 2}, Direction::Right},  // a diagonal is decided by x alone
+        {{4, 6}, {3, 9}, Direction::Left},
     };
     Player* player = addPlayer();
     for (const Case& c : cases) {
@@ -172,7 +172,7 @@ TEST_F(PlayerTest, WalkAndIdlePosesByDirection) {
         Player* player = addLoadedPlayer(start);
         player->moveToTile(destination, c.to, nullptr);
         EXPECT_EQ(lastSound(), constants::kSoundMovePlayer);
-        EXPECT_EQ(player->direction(), c.direction);
+        EXPECT_EQ(directionIndex(player->direction()), c.direction);
         EXPECT_EQ(player->currentSlot(), c.walk);
         EXPECT_EQ(visibleSprites(player), 1);
         engine::Sprite* walking = player->slotSprite(c.walk);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "LayerFixture.h"
-#include "game/level/TMXPathfinding.h"
+#include "game/model/TMXPathfinding.h"
 
 namespace {
 

@@ -254,7 +254,7 @@ TEST_F(GameplayTest, SwipesByAngleNearTheAvatar) {
     drag(start, atAngle(start, -150.f));
     EXPECT_EQ(gameplay_->state(), TurnState::PlayerMoving);
     EXPECT_EQ(avatarTile(), Vec2(3, 6));
-    EXPECT_EQ(avatar()->direction(), 3);
+    EXPECT_EQ(avatar()->direction(), Direction::Down);
 }
 
 TEST_F(GameplayTest, KeysMoveLikeSwipesInTheScreenDirections) {

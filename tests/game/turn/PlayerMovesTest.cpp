@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "game/turn/MusicRule.h"
-#include "game/turn/PlayerMoves.h"
+#include "game/model/PlayerMoves.h"
 
 using engine::Vec2;
 using namespace player_moves;
 
 namespace {
+
+/// A direction by its number, -1 for none.
+int number(std::optional<Direction> direction) { return direction ? directionIndex(*direction) : -1; }
 
 TEST(TapTarget, SelectsTheNeighbourOnOrAroundTheTappedTile) {
     struct Case {
@@ -67,30 +70,30 @@ TEST(Swipe, AngleSectorsGiveDirectionsWithExclusiveBounds) {
         {-150.f, 3},  {-140.f, -1}, {-160.f, -1}, {30.f, 2},    {15.f, -1}, {40.f, -1},  {45.f, -1},
         {0.f, -1},    {90.f, -1},   {180.f, -1},  {-90.f, -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(swipeDirectionForAngle(c.degrees), c.direction) << c.degrees;
+    for (const Case& c : cases) EXPECT_EQ(number(swipeDirectionForAngle(c.degrees)), c.direction) << c.degrees;
 }
 
 TEST(Swipe, AngleIsMeasuredWithYUp) {
     EXPECT_FLOAT_EQ(GetAngleOfLineBetweenTwoPoints({0, 0}, {-10, 10}), 135.f);
     EXPECT_FLOAT_EQ(GetAngleOfLineBetweenTwoPoints({100, 100}, {110, 90}), -45.f);
     // A drag up and to the left at the isometric slope (2:1 tiles) lands in direction 0's sector.
-    EXPECT_EQ(swipeDirectionForAngle(GetAngleOfLineBetweenTwoPoints({0, 0}, {-64, 32})), 0);
-    EXPECT_EQ(swipeDirectionForAngle(GetAngleOfLineBetweenTwoPoints({0, 0}, {64, -32})), 1);
-    EXPECT_EQ(swipeDirectionForAngle(GetAngleOfLineBetweenTwoPoints({0, 0}, {64, 32})), 2);
-    EXPECT_EQ(swipeDirectionForAngle(GetAngleOfLineBetweenTwoPoints({0, 0}, {-64, -32})), 3);
+    EXPECT_EQ(number(swipeDirectionForAngle(GetAngleOfLineBetweenTwoPoints({0, 0}, {-64, 32}))), 0);
+    EXPECT_EQ(number(swipeDirectionForAngle(GetAngleOfLineBetweenTwoPoints({0, 0}, {64, -32}))), 1);
+    EXPECT_EQ(number(swipeDirectionForAngle(GetAngleOfLineBetweenTwoPoints({0, 0}, {64, 32}))), 2);
+    EXPECT_EQ(number(swipeDirectionForAngle(GetAngleOfLineBetweenTwoPoints({0, 0}, {-64, -32}))), 3);
 }
 
 TEST(Keys, ArrowsAndLettersMatchTheScreenDirections) {
-    EXPECT_EQ(directionForKey("Left"), 0);
-    EXPECT_EQ(directionForKey("A"), 0);
-    EXPECT_EQ(directionForKey("Right"), 1);
-    EXPECT_EQ(directionForKey("D"), 1);
-    EXPECT_EQ(directionForKey("Up"), 2);
-    EXPECT_EQ(directionForKey("W"), 2);
-    EXPECT_EQ(directionForKey("Down"), 3);
-    EXPECT_EQ(directionForKey("S"), 3);
-    EXPECT_EQ(directionForKey("Escape"), -1);
-    EXPECT_EQ(directionForKey("Space"), -1);
+    EXPECT_EQ(number(directionForKey("Left")), 0);
+    EXPECT_EQ(number(directionForKey("A")), 0);
+    EXPECT_EQ(number(directionForKey("Right")), 1);
+    EXPECT_EQ(number(directionForKey("D")), 1);
+    EXPECT_EQ(number(directionForKey("Up")), 2);
+    EXPECT_EQ(number(directionForKey("W")), 2);
+    EXPECT_EQ(number(directionForKey("Down")), 3);
+    EXPECT_EQ(number(directionForKey("S")), 3);
+    EXPECT_EQ(number(directionForKey("Escape")), -1);
+    EXPECT_EQ(number(directionForKey("Space")), -1);
 }
 
 TEST(Teleports, PairInListOrderAndExtraPadsHaveNoPartner) {

@@ -1,4 +1,4 @@
-#include "game/level/TMXPathfinding.h"
+#include "game/model/TMXPathfinding.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,6 +16,16 @@ struct MapGeometry {
     float tileHeight = 0;  // TH, points
     float scale = 1.f;     // S, the display scale factor dividing every pixel result
 
+    /// The geometry of a map of `mapWidth` x `mapHeight` tiles of `tileWidth` x `tileHeight` points.
+    static MapGeometry fromSizes(int mapWidth, int mapHeight, float tileWidth, float tileHeight) {
+        MapGeometry geometry;
+        geometry.mapWidth = mapWidth;
+        geometry.mapHeight = mapHeight;
+        geometry.tileWidth = tileWidth;
+        geometry.tileHeight = tileHeight;
+        return geometry;
+    }
+
     /// The position, in the tile map's own space, of the centre of a tile.
     engine::Vec2 tilePixelCoordinateFromTile(engine::Vec2 tile) const;
 

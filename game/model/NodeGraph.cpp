@@ -1,13 +1,17 @@
-#include "game/level/NodeGraph.h"
+#include "game/model/NodeGraph.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace {
 
-const engine::Vec2 kDirectionSteps[kDirectionCount] = {{-1.f, 0.f}, {1.f, 0.f}, {0.f, -1.f}, {0.f, 1.f}};
+engine::Vec2 step(Direction direction) {
+    return {static_cast<float>(directionStepX(direction)), static_cast<float>(directionStepY(direction))};
+}
 
-bool validDirection(int direction) { return direction >= 0 && direction < kDirectionCount; }
+bool validDirection(Direction direction) {
+    return directionIndex(direction) >= 0 && directionIndex(direction) < kDirectionCount;
+}
 
 bool sameTile(const BLOCK_TILE& block, engine::Vec2 tile) { return block.x == tile.x && block.y == tile.y; }
 
@@ -41,10 +45,11 @@ void NodeGraph::findConnections() {
 
 NODE_CONNECTION NodeGraph::nodeConnections(engine::Vec2 node) const {
     NODE_CONNECTION connection;
-    for (int d = 0; d < kDirectionCount; ++d) {
-        const engine::Vec2 next = node + kDirectionSteps[d];
+    for (Direction d : kDirections) {
+        const engine::Vec2 next = node + step(d);
         // Only the piece next to the node decides whether a connection leaves it.
-        if (layer_.containsTile(next) && isPathTile(gid(next))) connection.distance[d] = distanceNode(node, d);
+        if (layer_.containsTile(next) && isPathTile(gid(next)))
+            connection.distance[directionIndex(d)] = distanceNode(node, d);
     }
     return connection;
 }
@@ -54,14 +59,14 @@ NODE_CONNECTION NodeGraph::nodeConnection(engine::Vec2 tile) const {
     return connections_[cellIndex(static_cast<int>(tile.x), static_cast<int>(tile.y))];
 }
 
-int NodeGraph::distanceNode(engine::Vec2 tile, int direction) const {
+int NodeGraph::distanceNode(engine::Vec2 tile, Direction direction) const {
     if (!validDirection(direction)) return 0;
     int steps = 0;
-    engine::Vec2 at = tile + kDirectionSteps[direction];
+    engine::Vec2 at = tile + step(direction);
     while (layer_.containsTile(at)) {
         ++steps;
         if (tileNode(at)) break;
-        at += kDirectionSteps[direction];
+        at += step(direction);
     }
     return steps;
 }
@@ -70,9 +75,9 @@ std::vector<engine::Vec2> NodeGraph::neighbours(engine::Vec2 tile) const {
     std::vector<engine::Vec2> result;
     if (!tileNode(tile)) return result;
     const NODE_CONNECTION connection = nodeConnection(tile);
-    for (int d = 0; d < kDirectionCount; ++d)
-        if (connection.distance[d] > 0)
-            result.push_back(tile + kDirectionSteps[d] * static_cast<float>(connection.distance[d]));
+    for (Direction d : kDirections)
+        if (const int distance = connection.distance[directionIndex(d)]; distance > 0)
+            result.push_back(tile + step(d) * static_cast<float>(distance));
     return result;
 }
 
@@ -84,22 +89,22 @@ std::vector<engine::Vec2> NodeGraph::neighbours(engine::Vec2 /*tile*/, int /*lim
     return result;
 }
 
-std::vector<engine::Vec2> NodeGraph::tilesInDirection(engine::Vec2 tile, int direction, int count) const {
+std::vector<engine::Vec2> NodeGraph::tilesInDirection(engine::Vec2 tile, Direction direction, int count) const {
     std::vector<engine::Vec2> result;
     if (!validDirection(direction)) return result;
     const size_t wanted = count > 0 ? static_cast<size_t>(count) : 0;
-    engine::Vec2 at = tile + kDirectionSteps[direction];
+    engine::Vec2 at = tile + step(direction);
     while (layer_.containsTile(at)) {
         if (tileNode(at)) {
             result.push_back(at);
             if (result.size() == wanted) break;
         }
-        at += kDirectionSteps[direction];
+        at += step(direction);
     }
     return result;
 }
 
-std::vector<engine::Vec2> NodeGraph::tilesInDirectionConnected(engine::Vec2 tile, int direction,
+std::vector<engine::Vec2> NodeGraph::tilesInDirectionConnected(engine::Vec2 tile, Direction direction,
                                                                int count) const {
     std::vector<engine::Vec2> result;
     if (!validDirection(direction)) return result;
@@ -107,7 +112,7 @@ std::vector<engine::Vec2> NodeGraph::tilesInDirectionConnected(engine::Vec2 tile
     const std::vector<engine::Vec2> ahead = tilesInDirection(tile, direction, count);
     chain.insert(chain.end(), ahead.begin(), ahead.end());
     for (size_t i = 0; i + 1 < chain.size(); ++i) {
-        if (nodeConnection(chain[i]).distance[direction] < 1) break;
+        if (nodeConnection(chain[i]).distance[directionIndex(direction)] < 1) break;
         result.push_back(chain[i + 1]);
     }
     return result;

@@ -1,4 +1,4 @@
-#include "game/turn/PlayerMoves.h"
+#include "game/model/PlayerMoves.h"
 
 #include <cmath>
 
@@ -16,13 +16,13 @@ constexpr int kAround[kAroundCount][2] = {
 
 struct SwipeSector {
     float low, high;  // exclusive
-    int direction;
+    Direction direction;
 };
 constexpr SwipeSector kSwipeSectors[] = {
-    {140.f, 160.f, 0},
-    {-45.f, -15.f, 1},
-    {-160.f, -140.f, 3},
-    {15.f, 40.f, 2},
+    {140.f, 160.f, Direction::Left},
+    {-45.f, -15.f, Direction::Right},
+    {-160.f, -140.f, Direction::Down},
+    {15.f, 40.f, Direction::Up},
 };
 
 }  // namespace
@@ -58,18 +58,28 @@ float GetAngleOfLineBetweenTwoPoints(engine::Vec2 a, engine::Vec2 b) {
     return float(std::atan2(double(b.y - a.y), double(b.x - a.x)) * kDegreesPerRadian);
 }
 
-int swipeDirectionForAngle(float degrees) {
+std::optional<Direction> swipeDirectionForAngle(float degrees) {
     for (const SwipeSector& sector : kSwipeSectors)
         if (degrees > sector.low && degrees < sector.high) return sector.direction;
-    return -1;
+    return std::nullopt;
 }
 
-int directionForKey(const std::string& key) {
-    if (key == "Left" || key == "A") return 0;
-    if (key == "Right" || key == "D") return 1;
-    if (key == "Up" || key == "W") return 2;
-    if (key == "Down" || key == "S") return 3;
-    return -1;
+std::optional<Direction> directionForKey(const std::string& key) {
+    if (key == "Left" || key == "A") return Direction::Left;
+    if (key == "Right" || key == "D") return Direction::Right;
+    if (key == "Up" || key == "W") return Direction::Up;
+    if (key == "Down" || key == "S") return Direction::Down;
+    return std::nullopt;
+}
+
+Direction facingForMove(engine::Vec2 from, engine::Vec2 to) {
+    if (to.x == from.x) return from.y > to.y ? Direction::Up : Direction::Down;
+    return to.x > from.x ? Direction::Right : Direction::Left;
+}
+
+bool beyondSwipeSlop(engine::Vec2 start, engine::Vec2 end) {
+    const float dx = end.x - start.x, dy = end.y - start.y;
+    return dx * dx + dy * dy >= kSwipeSlop * kSwipeSlop;
 }
 
 }  // namespace player_moves

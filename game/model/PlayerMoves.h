@@ -1,12 +1,15 @@
 #pragma once
 // The rules of the avatar's own moves that need no map: which joined neighbour a tapped tile
 // selects, whether a swipe starts near enough to the avatar, which pad a teleport sends to, how a
-// swipe's angle or a key maps to a direction. GameMap applies them to its node graph.
+// swipe's angle or a key maps to a direction, which way a move faces. The level model applies them
+// to its node graphs.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "game/model/LevelTypes.h"
 
 namespace player_moves {
 
@@ -43,12 +46,22 @@ int teleportPartner(int index, int teleportCount);
 float GetAngleOfLineBetweenTwoPoints(engine::Vec2 a, engine::Vec2 b);
 
 /// The swipe direction of an angle, tested in this order with exclusive bounds:
-/// (140, 160) -> 0, (-45, -15) -> 1, (-160, -140) -> 3, (15, 40) -> 2; -1 for any other angle.
-int swipeDirectionForAngle(float degrees);
+/// (140, 160) -> Left, (-45, -15) -> Right, (-160, -140) -> Down, (15, 40) -> Up; nothing for any
+/// other angle.
+std::optional<Direction> swipeDirectionForAngle(float degrees);
 
 /// Keys that move the avatar in the player's turn, matched to the screen directions: Left / A
-/// up-left (0), Right / D down-right (1), Up / W up-right (2), Down / S down-left (3). -1 for any
-/// other key.
-int directionForKey(const std::string& key);
+/// up-left, Right / D down-right, Up / W up-right, Down / S down-left. Nothing for any other key.
+std::optional<Direction> directionForKey(const std::string& key);
+
+/// The direction faced by a move from one tile to another: same x, Up towards a smaller y, else
+/// Down; otherwise Right towards a larger x, else Left (a diagonal is decided by x alone).
+Direction facingForMove(engine::Vec2 from, engine::Vec2 to);
+
+/// A touch that moves less than this (design units) is a tap, never a swipe: fingers and mice
+/// wobble a little between press and release.
+constexpr float kSwipeSlop = 10.f;
+/// Whether a touch from `start` to `end` travelled far enough to be a swipe.
+bool beyondSwipeSlop(engine::Vec2 start, engine::Vec2 end);
 
 }  // namespace player_moves

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
-#include "game/level/NodeLayer.h"
+#include "game/model/NodeLayer.h"
 
 /// One search record.
 struct PathNode {

@@ -1,45 +1,22 @@
 #pragma once
 // The rules of one floor's node graph: node tiles joined by straight runs of path tiles, the
-// temporary blocks of the block function, and the repair of broken paths. No drawing: the scene
-// node MapConnections owns a NodeGraph, forwards these operations one to one, and draws what the
-// repair reports (the broken-path effects and the hidden or re-shown tile pictures).
-//
-// Directions: 0 is x - 1, 1 is x + 1, 2 is y - 1, 3 is y + 1.
+// temporary blocks of the block function, and the repair of broken paths. No drawing: the level
+// model keeps one NodeGraph per floor; the scene node MapConnections forwards these operations to it
+// one to one and draws what the repair reports (the broken-path effects and the hidden or re-shown
+// tile pictures).
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "engine/base/Types.h"
-#include "game/level/NodeLayer.h"
-#include "game/level/TMXPathfinding.h"
+#include "game/model/LevelTypes.h"
+#include "game/model/NodeGids.h"
+#include "game/model/NodeLayer.h"
+#include "game/model/TMXPathfinding.h"
 
-/// Gids of a node layer besides the node range handed to the graph.
-namespace NodeGids {
-constexpr int kEmpty = 0;
-constexpr int kFirstPath = 19;
-constexpr int kLastPath = 21;
-constexpr int kFirstBlocked = 26;
-constexpr int kLastBlocked = 34;
-// Broken paths are drawn as pairs: the first piece of each pair carries the effect (mirrored for
-// the second pair) and its partner is only hidden. Offsets from the group's first gid:
-constexpr int kGroup1First = 26;  // 26..29
-constexpr int kGroup2First = 31;  // 31..34
-constexpr int kPieceEffect = 0;
-constexpr int kPieceEffectPartner = 1;
-constexpr int kPieceMirroredEffect = 2;
-constexpr int kPieceMirroredPartner = 3;
-constexpr int kPiecesPerGroup = 4;
-// What a repaired piece becomes: the pair of the effect becomes kRepairedPath, the mirrored pair
-// kRepairedMirroredPath.
-constexpr int kRepairedPath = 21;
-constexpr int kRepairedMirroredPath = 19;
-}  // namespace NodeGids
-
-constexpr int kDirectionCount = 4;
-
-/// For each direction 0..3, the number of tiles to the next node along a straight line, or 0 when
-/// no path leaves the node that way.
+/// For each direction (by its number), the number of tiles to the next node along a straight line,
+/// or 0 when no path leaves the node that way.
 struct NODE_CONNECTION {
     int32_t distance[kDirectionCount] = {0, 0, 0, 0};
 };
@@ -95,12 +72,12 @@ public:
     std::vector<engine::Vec2> neighbours(engine::Vec2 tile, int limit) const;
     /// Node tiles met walking from the tile (excluded) in the direction to the edge, nearest first,
     /// at most `count` of them (all of them when count <= 0), joined or not.
-    std::vector<engine::Vec2> tilesInDirection(engine::Vec2 tile, int direction, int count) const;
+    std::vector<engine::Vec2> tilesInDirection(engine::Vec2 tile, Direction direction, int count) const;
     /// The chain of joined nodes in the direction, at most `count`, never the starting tile.
-    std::vector<engine::Vec2> tilesInDirectionConnected(engine::Vec2 tile, int direction, int count) const;
+    std::vector<engine::Vec2> tilesInDirectionConnected(engine::Vec2 tile, Direction direction, int count) const;
     /// Steps from the tile to the next node tile in the direction, or the tiles up to the edge
     /// when no node comes first. The tiles walked over are not inspected.
-    int distanceNode(engine::Vec2 tile, int direction) const;
+    int distanceNode(engine::Vec2 tile, Direction direction) const;
     /// The route of the path search between two node tiles (both ends included).
     std::vector<engine::Vec2> path(engine::Vec2 from, engine::Vec2 to);
     /// Whether the tile next to `from`, one step towards `to` (along x when the x coordinates

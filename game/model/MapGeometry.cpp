@@ -1,4 +1,4 @@
-#include "game/level/MapGeometry.h"
+#include "game/model/MapGeometry.h"
 
 #include <cmath>
 

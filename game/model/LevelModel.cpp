@@ -1,0 +1,448 @@
+#include "game/model/LevelModel.h"
+
+#include <algorithm>
+
+#include "engine/data/TmxMap.h"
+#include "game/model/PlayerMoves.h"
+
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kLayerNodes[kFloorCount] = {"nodes0", "nodes1"};
+constexpr const char* kGroupActors = "actors";
+constexpr const char* kGroupCameras = "cameras";
+const Vec2 kNoTile{-1.f, -1.f};
+
+float propertyFloat(const engine::ValueMap& object, const char* key) {
+    const engine::Value* value = object.find(key);
+    return value ? value->asFloat() : 0.f;
+}
+
+int propertyInt(const engine::ValueMap& object, const char* key) {
+    const engine::Value* value = object.find(key);
+    return value ? value->asInt() : 0;
+}
+
+/// The four tiles next to a tile, in the order the touchable test checks them.
+bool nextTo(Vec2 a, Vec2 b) {
+    return (a.x == b.x && (a.y == b.y - 1.f || a.y == b.y + 1.f)) ||
+           (a.y == b.y && (a.x == b.x - 1.f || a.x == b.x + 1.f));
+}
+
+}  // namespace
+
+LevelModel::LevelModel() = default;
+LevelModel::~LevelModel() = default;
+
+// ---- building -----------------------------------------------------------------------------------
+
+void LevelModel::reset(const LevelSetup& setup) {
+    setup_ = setup;
+    geometry_ = MapGeometry{};
+    for (Floor& floor : floors_) floor = Floor{};
+    actors_.clear();
+    avatarIndex_ = -1;
+    cameraTiles_.clear();
+    functionTutorial_ = false;
+    firstExitType_ = -1;
+    endType_ = -1;
+    mapState_ = MapState::Loading;
+    movePending_ = false;
+    alert_ = 0;
+    turnsToSkip_ = 0;
+    challenges_.fill(0);
+    lootCreated_ = 0;
+    serverIds_ = lootIds_ = hubIds_ = keyIds_ = 0;
+}
+
+bool LevelModel::build(const engine::TmxMap& map, const LevelSetup& setup, std::string* error) {
+    reset(setup);
+    geometry_ = MapGeometry::fromSizes(map.width(), map.height(), float(map.tileWidth()), float(map.tileHeight()));
+    buildFloors(map);
+    if (!floors_[0].graph) {
+        if (error) *error = "the map has no \"nodes0\" layer";
+        return false;
+    }
+    buildActors(map);
+    buildCameraTiles(map);
+    return true;
+}
+
+bool LevelModel::buildFromString(const std::string& tmx, const LevelSetup& setup, std::string* error) {
+    engine::TmxMap map;
+    const engine::TmxLoadResult loaded = map.loadFromString(tmx, "");
+    if (!loaded) {
+        if (error) *error = loaded.error;
+        reset(setup);
+        return false;
+    }
+    return build(map, setup, error);
+}
+
+void LevelModel::buildFloors(const engine::TmxMap& map) {
+    for (int floor = 0; floor < kFloorCount; ++floor) {
+        const engine::TmxLayer* layer = map.layer(kLayerNodes[floor]);
+        if (!layer) continue;
+        auto grid = std::make_unique<GridNodeLayer>(layer->width, layer->height);
+        for (int y = 0; y < layer->height; ++y)
+            for (int x = 0; x < layer->width; ++x) grid->setGid(x, y, int(engine::splitGid(layer->gid(x, y)).gid));
+        floors_[size_t(floor)].graph =
+            std::make_unique<NodeGraph>(*grid, NodeGids::kFirstNode, NodeGids::kLastNode, NodeGids::kLastWalkable);
+        floors_[size_t(floor)].layer = std::move(grid);
+    }
+}
+
+// A level without "actors" is a broken level file; it builds with no objects (and so never leaves
+// the loading state) rather than fail.
+void LevelModel::buildActors(const engine::TmxMap& map) {
+    const engine::TmxObjectGroup* group = map.objectGroup(kGroupActors);
+    if (!group) return;
+    for (const engine::ValueMap& object : group->objects)
+        addMapObject(propertyInt(object, "gid"), propertyFloat(object, "x"), propertyFloat(object, "y"));
+}
+
+void LevelModel::buildCameraTiles(const engine::TmxMap& map) {
+    const engine::TmxObjectGroup* group = map.objectGroup(kGroupCameras);
+    if (!group) return;
+    for (const engine::ValueMap& object : group->objects) {
+        if (propertyInt(object, "gid") != ObjectGid::kCameraLock) continue;
+        const Vec2 tile = geometry_.objectTile(propertyFloat(object, "x"), propertyFloat(object, "y"));
+        cameraTiles_.push_back({tile.x, tile.y});
+    }
+}
+
+int LevelModel::addActor(int tag, int gid, int id, Vec2 tile) {
+    ActorRecord record;
+    record.tag = tag;
+    record.gid = gid;
+    record.id = id;
+    record.tile = tile;
+    record.interactuable = tag == ActorTag::kServer || tag == ActorTag::kServerHub;
+    actors_.push_back(record);
+    return int(actors_.size()) - 1;
+}
+
+void LevelModel::addMapObject(int gid, float x, float y) {
+    const Vec2 tile = geometry_.objectTile(x, y);
+    int index = -1;
+    static_assert(ObjectGid::kLastHubKey - ObjectGid::kFirstHubKey == 2, "three key kinds");
+    switch (gid) {
+        case ObjectGid::kAvatar:
+            index = addActor(ActorTag::kAvatar, gid, 0, tile);
+            actors_[size_t(index)].floor = startingFloor(tile);
+            avatarIndex_ = index;  // the last avatar wins
+            break;
+        case ObjectGid::kServer:
+            index = addActor(ActorTag::kServer, gid, ++serverIds_, tile);
+            break;
+        case ObjectGid::kExitLevel:
+        case ObjectGid::kExitMission:
+        case ObjectGid::kExitLevelMirrored:
+        case ObjectGid::kExitMissionMirrored:
+            if (firstExitType_ < 0) firstExitType_ = gid;
+            index = addActor(ActorTag::kExit, gid, 0, tile);
+            break;
+        case ObjectGid::kTeleport:
+            index = addActor(ActorTag::kTeleport, gid, 0, tile);
+            break;
+        case ObjectGid::kLootBitcoin:
+        case ObjectGid::kLootWallpaper: {
+            // Loot taken on an earlier run is not created, and still uses up its id.
+            const int id = ++lootIds_;
+            if (setup_.lootTaken && setup_.lootTaken(id)) return;
+            index = addActor(gid == ObjectGid::kLootBitcoin ? kLootKindBitcoin : kLootKindWallpaper, gid, id, tile);
+            ++lootCreated_;
+            break;
+        }
+        case ObjectGid::kFunctionTutorial:
+            functionTutorial_ = true;
+            index = addActor(ActorTag::kFunctionTutorial, gid, 0, tile);
+            break;
+        case ObjectGid::kServerHub:
+            index = addActor(ActorTag::kServerHub, gid, ++hubIds_, tile);
+            break;
+        case ObjectGid::kFirstHubKey:
+        case ObjectGid::kFirstHubKey + 1:
+        case ObjectGid::kLastHubKey:
+            index = addActor(kFirstHubKeyKind + (gid - ObjectGid::kFirstHubKey), gid, ++keyIds_, tile);
+            break;
+        case ObjectGid::kAlertSwitchOn:
+        case ObjectGid::kAlertSwitchOff:
+            index = addActor(ActorTag::kAlertSwitch, gid, 0, tile);
+            actors_[size_t(index)].flag = gid == ObjectGid::kAlertSwitchOn;
+            break;
+        case ObjectGid::kTurnSkip:
+            index = addActor(ActorTag::kTurnSkip, gid, 0, tile);
+            break;
+        case ObjectGid::kAmbientParticles:
+            index = addActor(ActorTag::kAmbientParticles, gid, 0, kNoTile);  // stands on no tile
+            break;
+        default:
+            return;  // not a map object
+    }
+    actors_[size_t(index)].position = geometry_.objectPosition(x, y);
+}
+
+int LevelModel::startingFloor(Vec2 tile) const {
+    // Floor 1 only when the tile is one of its nodes: a level with one floor never sends the avatar
+    // to a graph it does not have.
+    const NodeGraph* floor0 = floors_[0].graph.get();
+    const NodeGraph* floor1 = floors_[1].graph.get();
+    const bool onFloor1 = floor1 && floor1->tileNode(tile) && !(floor0 && floor0->tileNode(tile));
+    return onFloor1 ? 1 : 0;
+}
+
+// ---- the world ----------------------------------------------------------------------------------
+
+NodeGraph* LevelModel::graph(int floor) const {
+    return floor >= 0 && floor < kFloorCount ? floors_[size_t(floor)].graph.get() : nullptr;
+}
+
+int LevelModel::floorTile(Vec2 tile) const {
+    const NodeGraph* floor0 = floors_[0].graph.get();
+    return floor0 && floor0->tileNode(tile) ? 0 : 1;
+}
+
+ActorRecord* LevelModel::actor(int index) {
+    return index >= 0 && index < int(actors_.size()) ? &actors_[size_t(index)] : nullptr;
+}
+
+const ActorRecord* LevelModel::actor(int index) const {
+    return index >= 0 && index < int(actors_.size()) ? &actors_[size_t(index)] : nullptr;
+}
+
+bool LevelModel::lockedCamera(Vec2 tile) const {
+    return std::any_of(cameraTiles_.begin(), cameraTiles_.end(),
+                       [&](const CAMERA_INFO& mark) { return mark.x == tile.x && mark.y == tile.y; });
+}
+
+NodeGraph* LevelModel::avatarGraph() const {
+    const ActorRecord* record = avatar();
+    return record ? graph(record->floor) : nullptr;
+}
+
+MapState LevelModel::applyMapEvent(MapEvent event) {
+    mapState_ = nextMapState(mapState_, event);
+    return mapState_;
+}
+
+int LevelModel::challengeCounter(int counter) const {
+    return counter >= 0 && counter < level_rules::kChallengeCounters ? challenges_[size_t(counter)] : 0;
+}
+
+void LevelModel::count(int counter, int amount) {
+    if (counter >= 0 && counter < level_rules::kChallengeCounters) challenges_[size_t(counter)] += amount;
+}
+
+void LevelModel::raiseAlert(int amount) {
+    count(level_rules::kChallengeAlert, amount);
+    alert_ = std::min(alert_ + std::max(amount, 0), level_rules::kAlertFull);
+}
+
+// ---- legal moves --------------------------------------------------------------------------------
+
+// A walk started while the avatar appears would cut its appearing animation: it would never report
+// loaded and the level would stay in its loading state. So no move is legal until then.
+bool LevelModel::avatarMayMove() const {
+    const ActorRecord* record = avatar();
+    return record && record->alive && avatarGraph() && !leavingLevel() && mapState_ != MapState::Loading &&
+           mapState_ != MapState::HackingScreen;
+}
+
+Vec2 LevelModel::tapMove(Vec2 touched) const {
+    if (!avatarMayMove()) return player_moves::kNoTile;
+    return player_moves::tapTarget(avatarGraph()->neighbours(avatar()->tile), touched);
+}
+
+bool LevelModel::swipeAllowed(Direction direction, Vec2 start) const {
+    if (!avatarMayMove() || mapState_ == MapState::HubReady || mapState_ == MapState::HubAction) return false;
+    if (!player_moves::swipeStartsNearAvatar(start, avatar()->tile)) return false;
+    return !avatarGraph()->tilesInDirectionConnected(avatar()->tile, direction, 1).empty();
+}
+
+Vec2 LevelModel::swipeTarget(Direction direction) const {
+    const NodeGraph* floorGraph = avatarGraph();
+    if (!floorGraph) return player_moves::kNoTile;
+    const std::vector<Vec2> next = floorGraph->tilesInDirectionConnected(avatar()->tile, direction, 1);
+    return next.empty() ? player_moves::kNoTile : next.front();
+}
+
+// ---- a move -------------------------------------------------------------------------------------
+
+LevelEvents LevelModel::startMove(Vec2 tile) {
+    LevelEvents events;
+    ActorRecord* record = avatarRecord();
+    if (!record) return events;
+    if (mapState_ == MapState::MoveTutorial) {
+        applyMapEvent(MapEvent::MoveStarted);
+        events.push_back({LevelEventKind::MoveTutorialDismissed});
+    }
+    if (mapState_ == MapState::FunctionTeleport) return events;  // moves wait for the function teleport
+    movePending_ = true;
+    // Alert switches take their turn here, before the avatar leaves its tile.
+    record->direction = player_moves::facingForMove(record->tile, tile);
+    record->tile = tile;
+    events.push_back({LevelEventKind::AvatarWalks, avatarIndex_, tile});
+    killEnemies(tile, events);
+    if (!lockedCamera(tile)) events.push_back({LevelEventKind::CameraFollows, avatarIndex_, tile});
+    turnsToSkip_ = 0;
+    enableInteractuableObjects(tile, events);
+    count(level_rules::kChallengeMoves);
+    return events;
+}
+
+void LevelModel::killEnemies(Vec2 tile, LevelEvents& events) {
+    int killed = 0;
+    for (size_t i = 0; i < actors_.size(); ++i) {
+        ActorRecord& bot = actors_[i];
+        if (!ActorTag::isBot(bot.tag) || !bot.alive || bot.tile != tile) continue;
+        bot.alive = false;
+        ++killed;
+        count(level_rules::kChallengeBotsKilled);
+        events.push_back({LevelEventKind::BotKilled, int(i), tile});
+    }
+    if (killed >= 2) count(level_rules::kChallengeTwoKills);
+}
+
+void LevelModel::enableInteractuableObjects(Vec2 tile, LevelEvents& events) {
+    for (size_t i = 0; i < actors_.size(); ++i) {
+        ActorRecord& record = actors_[i];
+        if (!record.interactuable) continue;
+        record.interactEnabled = nextTo(record.tile, tile);
+        events.push_back({LevelEventKind::InteractChanged, int(i), record.tile, record.interactEnabled ? 1 : 0});
+    }
+}
+
+LevelEvents LevelModel::endMove() {
+    LevelEvents events;
+    const ActorRecord* record = avatar();
+    if (!record) return events;
+    const Vec2 tile = record->tile;
+    collectableObjects(tile, events);
+    // Alert switches under the avatar and turn skips take their turn here.
+    const int exit = endLevel();
+    if (exitTypeFromGid(exit)) {
+        endType_ = exit;
+        events.push_back({LevelEventKind::ExitReached, avatarIndex_, tile, exit});
+    }
+    if (!teleport(events)) {
+        movePending_ = false;
+        events.push_back({LevelEventKind::TurnContinues});
+    }
+    // The function tutorial object under the avatar is collected here.
+    return events;
+}
+
+void LevelModel::collectableObjects(Vec2 tile, LevelEvents& events) {
+    for (size_t i = 0; i < actors_.size(); ++i) {
+        ActorRecord& record = actors_[i];
+        if (!record.alive) continue;
+        if (ActorTag::isLoot(record.tag)) {
+            if (record.tile == tile) {
+                count(level_rules::kChallengeLoot);
+                record.alive = false;
+                events.push_back({LevelEventKind::LootCollected, int(i), tile});
+            }
+            // Loot that is still lying takes its turn here (it may expire: LootLost).
+        } else if (ActorTag::isServerHubKey(record.tag) && record.tile == tile) {
+            record.alive = false;
+            events.push_back({LevelEventKind::KeyCollected, int(i), tile, record.id});
+        }
+    }
+}
+
+// ---- teleport pads ------------------------------------------------------------------------------
+
+std::vector<int> LevelModel::teleports() const {
+    std::vector<int> pads;
+    for (size_t i = 0; i < actors_.size(); ++i)
+        if (actors_[i].tag == ActorTag::kTeleport) pads.push_back(int(i));
+    return pads;
+}
+
+bool LevelModel::teleport(LevelEvents& events) {
+    ActorRecord* record = avatarRecord();
+    if (!record || leavingLevel()) return false;
+    const std::vector<int> pads = teleports();
+    int source = -1;
+    for (size_t i = 0; i < pads.size() && source < 0; ++i)
+        if (actors_[size_t(pads[i])].tile == record->tile) source = int(i);
+    if (source < 0) return false;
+    const int partner = player_moves::teleportPartner(source, int(pads.size()));
+    if (partner < 0) return false;
+
+    const int sourcePad = pads[size_t(source)];
+    const Vec2 target = actors_[size_t(pads[size_t(partner)])].tile;
+    actors_[size_t(sourcePad)].active = true;
+    events.push_back({LevelEventKind::TeleportPadActivated, sourcePad, actors_[size_t(sourcePad)].tile});
+    record->tile = target;
+    record->floor = floorTile(target);
+    events.push_back({LevelEventKind::TeleportStarted, sourcePad, target, record->floor});
+    return true;
+}
+
+LevelEvents LevelModel::teleportVanished() {
+    LevelEvents events;
+    for (int pad : teleports()) {
+        ActorRecord& record = actors_[size_t(pad)];
+        if (!record.active) continue;
+        record.active = false;
+        events.push_back({LevelEventKind::TeleportPadDeactivated, pad, record.tile});
+    }
+    return events;
+}
+
+LevelEvents LevelModel::teleportCameraArrived() {
+    LevelEvents events;
+    const ActorRecord* record = avatar();
+    if (!record) return events;
+    for (int pad : teleports()) {
+        ActorRecord& padRecord = actors_[size_t(pad)];
+        if (padRecord.tile != record->tile) continue;
+        padRecord.active = true;
+        events.push_back({LevelEventKind::TeleportPadActivated, pad, padRecord.tile});
+    }
+    events.push_back({LevelEventKind::AvatarAppears, avatarIndex_, record->tile});
+    return events;
+}
+
+// Loot and keys on the arrival pad are picked up; the exit, switches and turn skips are not examined.
+LevelEvents LevelModel::teleportArrived() {
+    LevelEvents events;
+    const ActorRecord* record = avatar();
+    if (!record) return events;
+    const Vec2 tile = record->tile;
+    enableInteractuableObjects(tile, events);
+    if (movePending_) {
+        collectableObjects(tile, events);
+        movePending_ = false;
+        events.push_back({LevelEventKind::TurnContinues});
+    }
+    applyMapEvent(MapEvent::TeleportEnded);
+    return events;
+}
+
+// ---- the avatar's fate and the exit -------------------------------------------------------------
+
+bool LevelModel::killPlayer(Vec2 tile) {
+    ActorRecord* record = avatarRecord();
+    if (!record || record->tile != tile) return false;
+    record->alive = false;
+    return true;
+}
+
+bool LevelModel::isPlayerDead() const {
+    const ActorRecord* record = avatar();
+    return record && !record->alive;
+}
+
+int LevelModel::endLevel() const {
+    const ActorRecord* record = avatar();
+    if (!record) return -1;
+    for (const ActorRecord& actor : actors_) {
+        if (actor.tag != ActorTag::kExit) continue;
+        return actor.tile == record->tile ? actor.gid : -1;
+    }
+    return -1;
+}

@@ -1,0 +1,215 @@
+#pragma once
+// A level as plain data and the rules that decide what happens in it. No renderer, no scene: the
+// level world (GameMap and its actors) is built from this model, asks it for every decision and
+// animates the events it returns, starting the next phase when an animation ends. A test, a
+// benchmark, a level checker or a solver drives the same model directly, thousands of turns a second.
+//
+// The model holds who stands where (one record per map actor: kind, id, tile, floor, facing, alive,
+// the effect counters), the node graph of each floor with its blocks, the locked-camera tiles, the
+// alert meter, the turn-skip counter, the challenge counters and the level world's interaction state.
+//
+// A move is played in phases, each a call that returns the events to show:
+//   startMove(tile)   the avatar's tile changes at once; the walk, the camera, kills, touchable objects
+//   endMove()         when the walk is over: pickups, the exit, a teleport pad, or the turn goes on
+// and a pad's teleport adds, in order, teleportVanished(), teleportCameraArrived(), teleportArrived().
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+#include "game/model/LevelEvents.h"
+#include "game/model/LevelTypes.h"
+#include "game/model/MapGeometry.h"
+#include "game/model/MapStateMachine.h"
+#include "game/model/NodeGraph.h"
+#include "game/model/NodeLayer.h"
+
+namespace engine {
+class TmxMap;
+}
+
+/// One map actor: the avatar, a map object or a bot.
+struct ActorRecord {
+    static constexpr int kEffectCount = 3;
+
+    int tag = 0;  // ActorTag
+    int id = 0;   // servers, hubs, loot and hub keys count 1, 2, 3 ... per kind in object order
+    int gid = 0;  // the object's gid (an exit's type)
+    engine::Vec2 position;  // the map position the actor was created at
+    engine::Vec2 tile;
+    int floor = 0;
+    Direction direction = Direction::Right;
+    bool alive = true;
+    bool functionWaitEffect = false;
+    int effects[kEffectCount] = {0, 0, 0};  // turns left of three effects
+    bool interactEnabled = false;           // the avatar stands next to it and may touch it
+    bool interactuable = false;             // it can be touched at all (servers and hubs)
+    bool active = false;                    // a teleport pad between a teleport's start and the next reset
+    bool flag = false;                      // an alert switch made switched on (gid 69)
+};
+
+/// A locked-camera tile: while the avatar stands on one, the view does not follow it.
+struct CAMERA_INFO {
+    float x = 0.f;
+    float y = 0.f;
+};
+
+/// Which level, and what the model must know of the player's progress to build it.
+struct LevelSetup {
+    int pack = 0;  // 0-based, as the profile holds them
+    int mission = 0;
+    int level = 0;
+    int sector = 0;
+    /// Whether the loot with this id (1, 2, 3 ... over the level's loot objects) was taken on an
+    /// earlier run; such loot is not created. Null: none was.
+    std::function<bool(int lootId)> lootTaken;
+
+    bool firstLevel() const { return pack == 0 && mission == 0 && level == 0; }
+};
+
+namespace level_rules {
+constexpr int kAlertFull = 10;
+/// Challenge counters are numbered 1..7 (0 is unused).
+constexpr int kChallengeCounters = 8;
+constexpr int kChallengeLoot = 1;
+constexpr int kChallengeAlert = 2;
+constexpr int kChallengeBotsKilled = 3;
+constexpr int kChallengeMoves = 5;
+constexpr int kChallengeTwoKills = 7;
+}  // namespace level_rules
+
+class LevelModel {
+public:
+    LevelModel();
+    ~LevelModel();
+    LevelModel(const LevelModel&) = delete;
+    LevelModel& operator=(const LevelModel&) = delete;
+
+    // --- building ------------------------------------------------------------------------------
+    /// Builds the level from its parsed tile map: the node layers, the map objects of "actors" in
+    /// object order, the locked-camera tiles of "cameras". False (with one line in `error`) when
+    /// the map has no "nodes0" layer.
+    bool build(const engine::TmxMap& map, const LevelSetup& setup, std::string* error = nullptr);
+    /// The same from text, for tests and tools: a map in the TMX format.
+    bool buildFromString(const std::string& tmx, const LevelSetup& setup, std::string* error = nullptr);
+
+    // --- the world -----------------------------------------------------------------------------
+    const MapGeometry& geometry() const { return geometry_; }
+    /// The node graph of a floor (0 or 1); null for a floor the level does not have.
+    NodeGraph* graph(int floor) const;
+    /// 0 when the tile is a node of the floor-0 graph, else 1.
+    int floorTile(engine::Vec2 tile) const;
+    const std::vector<ActorRecord>& actors() const { return actors_; }
+    std::vector<ActorRecord>& actors() { return actors_; }
+    ActorRecord* actor(int index);
+    const ActorRecord* actor(int index) const;
+    /// The avatar's index in the actor list; -1 when the map has none (the last avatar object wins).
+    int avatarIndex() const { return avatarIndex_; }
+    const ActorRecord* avatar() const { return actor(avatarIndex_); }
+    const std::vector<CAMERA_INFO>& lockedCameraTiles() const { return cameraTiles_; }
+    bool lockedCamera(engine::Vec2 tile) const;
+    /// The level holds a function tutorial object.
+    bool functionTutorial() const { return functionTutorial_; }
+    /// The type of the level's first exit (its gid), or -1 without an exit.
+    int exitType() const { return firstExitType_; }
+    const LevelSetup& setup() const { return setup_; }
+
+    // --- the interaction state -----------------------------------------------------------------
+    MapState mapState() const { return mapState_; }
+    MapState applyMapEvent(MapEvent event);
+
+    // --- legal moves ---------------------------------------------------------------------------
+    /// The destination of a legal tap on `touched` (a joined neighbour on or around it), or
+    /// player_moves::kNoTile.
+    engine::Vec2 tapMove(engine::Vec2 touched) const;
+    /// Whether a swipe in `direction` that started on tile `start` is a legal move.
+    bool swipeAllowed(Direction direction, engine::Vec2 start) const;
+    /// The node a swipe in `direction` moves to, or kNoTile when no path leaves that way.
+    engine::Vec2 swipeTarget(Direction direction) const;
+    /// Whether the avatar may act at all: it has appeared, the hacking screen is closed and it is not
+    /// leaving through the exit.
+    bool avatarMayMove() const;
+
+    // --- a move --------------------------------------------------------------------------------
+    /// Starts a move to `tile`. Empty when the move is ignored (while the function teleport runs).
+    LevelEvents startMove(engine::Vec2 tile);
+    /// The walk is over.
+    LevelEvents endMove();
+    /// A move is started and its turn has not gone on yet.
+    bool movePending() const { return movePending_; }
+
+    // --- teleport pads -------------------------------------------------------------------------
+    /// The pads (actors with tag 1) in list order.
+    std::vector<int> teleports() const;
+    /// The vanish is over: every active pad goes quiet (the view then travels to the avatar).
+    LevelEvents teleportVanished();
+    /// The view has arrived: the pads on the avatar's tile light up and the avatar appears.
+    LevelEvents teleportCameraArrived();
+    /// The avatar has reappeared: touchable objects, pickups on the pad, and the turn goes on.
+    LevelEvents teleportArrived();
+
+    // --- the avatar's fate and the exit ---------------------------------------------------------
+    /// Kills the avatar when it stands on `tile`; whether it did.
+    bool killPlayer(engine::Vec2 tile);
+    bool isPlayerDead() const;
+    /// The type of the exit the avatar stands on (the level's first exit only), or -1.
+    int endLevel() const;
+    /// The type the avatar left through, or -1 while it has not.
+    int levelEndType() const { return endType_; }
+    bool leavingLevel() const { return endType_ != -1; }
+
+    // --- alert, skips, challenges --------------------------------------------------------------
+    int alert() const { return alert_; }
+    /// Raises the alert meter by `amount` (it stops at 10) and counts it for challenge 2.
+    void raiseAlert(int amount);
+    void reduceAlert() { alert_ = 0; }
+    bool alertFull() const { return alert_ >= level_rules::kAlertFull; }
+    int turnsToSkip() const { return turnsToSkip_; }
+    int challengeCounter(int counter) const;
+    /// Loot objects created on this run (the total of challenge 1).
+    int lootCreated() const { return lootCreated_; }
+
+private:
+    struct Floor {
+        std::unique_ptr<GridNodeLayer> layer;
+        std::unique_ptr<NodeGraph> graph;
+    };
+
+    void reset(const LevelSetup& setup);
+    void buildFloors(const engine::TmxMap& map);
+    void buildActors(const engine::TmxMap& map);
+    void buildCameraTiles(const engine::TmxMap& map);
+    void addMapObject(int gid, float x, float y);
+    int addActor(int tag, int gid, int id, engine::Vec2 tile);
+    int startingFloor(engine::Vec2 tile) const;
+    NodeGraph* avatarGraph() const;
+    ActorRecord* avatarRecord() { return actor(avatarIndex_); }
+
+    // Steps of a move.
+    void killEnemies(engine::Vec2 tile, LevelEvents& events);
+    void enableInteractuableObjects(engine::Vec2 tile, LevelEvents& events);
+    void collectableObjects(engine::Vec2 tile, LevelEvents& events);
+    bool teleport(LevelEvents& events);
+    void count(int counter, int amount = 1);
+
+    LevelSetup setup_;
+    MapGeometry geometry_;
+    std::array<Floor, kFloorCount> floors_;
+    std::vector<ActorRecord> actors_;
+    int avatarIndex_ = -1;
+    std::vector<CAMERA_INFO> cameraTiles_;
+    bool functionTutorial_ = false;
+    int firstExitType_ = -1;
+    int endType_ = -1;
+    MapState mapState_ = MapState::Loading;
+    bool movePending_ = false;
+    int alert_ = 0;
+    int turnsToSkip_ = 0;
+    std::array<int, level_rules::kChallengeCounters> challenges_{};
+    int lootCreated_ = 0;
+    // Ids handed out so far, per kind (1, 2, 3 ... in object order).
+    int serverIds_ = 0, lootIds_ = 0, hubIds_ = 0, keyIds_ = 0;
+};

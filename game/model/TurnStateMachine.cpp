@@ -1,0 +1,123 @@
+#include "game/model/TurnStateMachine.h"
+
+#include <algorithm>
+
+namespace {
+
+using Stack = std::vector<TurnState>;
+
+bool isWindow(TurnState state) {
+    return state == TurnState::Paused || state == TurnState::AlertWindow || state == TurnState::LevelScreen;
+}
+
+/// The attempt is over: turn progress no longer changes anything.
+bool attemptOver(TurnState turn) { return turn == TurnState::PlayerDead || turn == TurnState::Leaving; }
+
+void openWindow(Stack& stack, TurnState window) {
+    if (stack.back() != window) stack.push_back(window);
+}
+
+/// Closes the topmost instance of a window, wherever it is on the stack.
+void closeWindow(Stack& stack, TurnState window) {
+    for (auto it = stack.rbegin(); it + 1 != stack.rend(); ++it) {
+        if (*it != window) continue;
+        stack.erase(std::next(it).base());
+        return;
+    }
+}
+
+/// Changes the current state when it is one of `from` (only the turn's own states are listed, so a
+/// window on top keeps the change from happening).
+void replaceCurrent(Stack& stack, std::initializer_list<TurnState> from, TurnState to) {
+    if (std::find(from.begin(), from.end(), stack.back()) != from.end()) stack.back() = to;
+}
+
+}  // namespace
+
+bool choosingAction(TurnState state) {
+    return state == TurnState::PlayerTurn || state == TurnState::FunctionSelected ||
+           state == TurnState::TacticalView;
+}
+
+bool TurnStateMachine::windowOpen(TurnState window) const {
+    return isWindow(window) && std::find(stack_.begin(), stack_.end(), window) != stack_.end();
+}
+
+TurnState TurnStateMachine::apply(TurnEvent event) {
+    stack_ = next(std::move(stack_), event);
+    return state();
+}
+
+std::vector<TurnState> TurnStateMachine::next(std::vector<TurnState> stack, TurnEvent event) {
+    if (stack.empty()) stack.push_back(TurnState::PlayerTurn);
+    TurnState& turn = stack.front();  // the turn's own state, under every window
+    switch (event) {
+        case TurnEvent::MoveStarted:
+            replaceCurrent(stack, {TurnState::PlayerTurn}, TurnState::PlayerMoving);
+            break;
+        case TurnEvent::PlayerActionEnded:
+            if (!attemptOver(turn)) turn = TurnState::PlayerActionEnded;
+            break;
+        case TurnEvent::SecurityStarted:
+            replaceCurrent(stack, {TurnState::PlayerActionEnded}, TurnState::SecurityTurn);
+            break;
+        case TurnEvent::SecurityEnded:
+            if (!attemptOver(turn)) turn = TurnState::PlayerTurn;
+            break;
+        case TurnEvent::PlayerDied:
+            // Reported once; an open pause window stays over the defeat until it is closed.
+            if (!attemptOver(turn)) turn = TurnState::PlayerDead;
+            break;
+        case TurnEvent::DefeatFinished:
+            if (stack.back() == TurnState::PlayerDead) stack.assign(1, TurnState::Leaving);
+            break;
+        case TurnEvent::Restart:
+            if (choosingAction(stack.back())) stack.assign(1, TurnState::Leaving);
+            break;
+        case TurnEvent::PauseOpened:
+            openWindow(stack, TurnState::Paused);
+            break;
+        case TurnEvent::PauseClosed:
+            closeWindow(stack, TurnState::Paused);
+            break;
+        case TurnEvent::AlertWindowOpened:
+            if (choosingAction(stack.back())) openWindow(stack, TurnState::AlertWindow);
+            break;
+        case TurnEvent::AlertWindowClosed:
+            closeWindow(stack, TurnState::AlertWindow);
+            break;
+        case TurnEvent::InterfaceStarted:
+            if (!attemptOver(turn)) openWindow(stack, TurnState::LevelScreen);
+            break;
+        case TurnEvent::InterfaceClosed:
+            closeWindow(stack, TurnState::LevelScreen);
+            break;
+        case TurnEvent::FunctionSelected:
+            replaceCurrent(stack, {TurnState::PlayerTurn, TurnState::TacticalView}, TurnState::FunctionSelected);
+            break;
+        case TurnEvent::SelectionCancelled:
+            replaceCurrent(stack, {TurnState::FunctionSelected}, TurnState::TacticalView);
+            break;
+        case TurnEvent::TacticalOpened:
+            replaceCurrent(stack, {TurnState::PlayerTurn, TurnState::FunctionSelected, TurnState::TacticalView},
+                           TurnState::TacticalView);
+            break;
+        case TurnEvent::TacticalClosed:
+            replaceCurrent(stack, {TurnState::PlayerTurn, TurnState::FunctionSelected, TurnState::TacticalView},
+                           TurnState::PlayerTurn);
+            break;
+        case TurnEvent::TargetChosen:
+            replaceCurrent(stack, {TurnState::FunctionSelected, TurnState::TacticalView}, TurnState::PlayerTurn);
+            break;
+        case TurnEvent::LevelCompleted:
+            if (!attemptOver(turn)) turn = TurnState::LevelCompleted;
+            break;
+        case TurnEvent::LevelLeft:
+            stack.assign(1, TurnState::Leaving);
+            break;
+        case TurnEvent::LoadLevelEnd:
+            if (!attemptOver(turn)) turn = TurnState::PlayerTurn;
+            break;
+    }
+    return stack;
+}
