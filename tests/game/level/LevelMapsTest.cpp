@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "LayerFixture.h"
+#include "support/NodeLayerText.h"
 #include "engine/data/TmxMap.h"
 #include "engine/platform/FileUtils.h"
 #include "game/app/Constants.h"

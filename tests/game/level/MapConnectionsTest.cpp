@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "LayerFixture.h"
+#include "support/NodeLayerText.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/platform/FileUtils.h"
 #include "SceneFixture.h"

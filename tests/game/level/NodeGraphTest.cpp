@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/model/NodeGraph.h"
-#include "LayerFixture.h"
+#include "support/NodeLayerText.h"
 
 namespace {
 

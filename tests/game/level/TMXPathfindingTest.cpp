@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "LayerFixture.h"
+#include "support/NodeLayerText.h"
 #include "game/model/TMXPathfinding.h"
 
 namespace {

@@ -375,6 +375,36 @@ TEST_F(GameplayTest, PausingDuringAWalkResumesIntoTheSecurityTurn) {
     EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
 }
 
+// The alert window, then the pause over it: resuming returns to the alert window, and closing that
+// returns to the player's turn (a single saved state once kept the level in the alert state).
+TEST_F(GameplayTest, ClosingThePauseAndTheAlertWindowReturnsToThePlayersTurn) {
+    startLevel();
+    hud()->pressButton(7);
+    EXPECT_EQ(gameplay_->state(), TurnState::AlertWindow);
+    input().keyPressed("Escape");
+    EXPECT_EQ(gameplay_->state(), TurnState::Paused);
+    input().keyPressed("Escape");
+    advance(1);
+    EXPECT_EQ(gameplay_->state(), TurnState::AlertWindow);
+    EXPECT_TRUE(gameplay_->alertWindow()->windowNode()->isVisible());
+    gameplay_->alertWindow()->requestClose();
+    advance(1);
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
+    input().keyPressed("Right");
+    EXPECT_EQ(avatarTile(), Vec2(6, 3));
+}
+
+// A touch that wobbles a few units between press and release is a tap, whatever its angle.
+TEST_F(GameplayTest, ATouchThatBarelyMovesIsNeverASwipe) {
+    startLevel();
+    const Vec2 start = screenPoint({3, 3});
+    drag(start, atAngle(start, -30.f, 3.f));  // -30 degrees would be a swipe down-right
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
+    EXPECT_EQ(avatarTile(), Vec2(3, 3));
+    drag(start, atAngle(start, -30.f, 12.f));  // beyond the slop it is one
+    EXPECT_EQ(avatarTile(), Vec2(6, 3));
+}
+
 TEST_F(GameplayTest, AFullAlertShowsTheDefeatAfterASecondAndRestartsTheLevel) {
     startLevel();
     gameplay_->onIncreaseAlertDelegate(4);
