@@ -10,7 +10,7 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "LevelWorldFixture.h"
+#include "support/LevelFixture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -36,10 +36,10 @@ bool parses(const std::string& text) {
     return !text.empty() && document.load_buffer(text.data(), text.size());
 }
 
-class DamagedJobsTest : public LevelWorldTest {
+class DamagedJobsTest : public LevelFixture {
 protected:
     void SetUp() override {
-        LevelWorldTest::SetUp();
+        LevelFixture::SetUp();
         ASSERT_FALSE(scratch_.empty()) << "no temporary directory";
     }
     /// Reads the following files from the scratch folder instead of the fixture world.

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "LevelWorldFixture.h"
+#include "support/LevelFixture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -23,10 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DamagedLevelTest : public LevelWorldTest {
+class DamagedLevelTest : public LevelFixture {
 protected:
     void SetUp() override {
-        LevelWorldTest::SetUp();
+        LevelFixture::SetUp();
         ASSERT_FALSE(scratch_.empty()) << "no temporary directory";
         fs::copy(std::string(ZEMBRAK_TEST_DATA) + "/levels/world", scratch_, fs::copy_options::recursive);
         useResourceRoot(scratch_.string());

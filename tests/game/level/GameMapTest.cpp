@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "LevelWorldFixture.h"
+#include "support/LevelFixture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -33,15 +33,11 @@ namespace {
 // 0.5 s of waiting and 17 teleport frames of 0.025 s, plus slack for the frame the actions start.
 constexpr int kAvatarAppearFrames = 60;
 
-class GameMapTest : public LevelWorldTest {
+class GameMapTest : public LevelFixture {
 protected:
     /// Builds the level world of level `level` (0-based) of pack 0, mission 0 and adds it to the scene.
     GameMap* load(int level) {
-        PROFILE_HEADER& header = UserProfile::getInstance()->header();
-        header.currentPack = 0;
-        header.currentMission = 0;
-        header.currentLevel = level;
-        header.currentSector = 0;
+        pointProfileAt(0, 0, level);
         GameMap* map = GameMap::create();
         if (map) scene->addChild(map);
         return map;
@@ -272,9 +268,7 @@ TEST_F(GameMapTest, BrokenPathOnTheTileMapIsRepairedInPlace) {
 // The shipped first mission, through the search paths the game sets: every level builds, its
 // objects stand on nodes of its graphs, and loading ends once the avatar has appeared.
 TEST_F(GameMapTest, ShippedLevelsOfTheFirstMissionLoadAndStart) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(ZEMBRAK_ASSETS);
-    files->setSearchPaths({"interfaces/SD", "levels/SD", "maps"});
+    useLevels(LevelFiles::Shipped);
     for (int level = 0; level < 3; ++level) {
         SCOPED_TRACE("level " + std::to_string(level + 1));
         GameMap* map = load(level);

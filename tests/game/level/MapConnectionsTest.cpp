@@ -8,7 +8,7 @@
 #include "support/NodeLayerText.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/platform/FileUtils.h"
-#include "SceneFixture.h"
+#include "support/LevelFixture.h"
 #include "game/level/MapConnectionAnimate.h"
 #include "game/level/MapConnections.h"
 
@@ -23,19 +23,16 @@ const std::vector<std::string> kBroken = {
     "N-ABN..",  // y4: a pair of group 2
 };
 
-class MapConnectionsTest : public HeadlessSceneTest {
+class MapConnectionsTest : public LevelFixture {
 protected:
     void SetUp() override {
-        HeadlessSceneTest::SetUp();
+        LevelFixture::SetUp();
+        useResourceRoot(writablePath());  // without the effect layout; the last test brings its own
         auto owned = std::make_unique<GridDrawnLayer>(kBroken);
         layer = owned.get();
         graph = MapConnections::createWithInfo(std::move(owned), 1, 18, 21);
         ASSERT_NE(graph, nullptr);
         scene->addChild(graph, 15);
-    }
-    void TearDown() override {
-        HeadlessSceneTest::TearDown();
-        engine::FileUtils::destroyInstance();  // one test points it at the fixture layouts
     }
     GridDrawnLayer* layer = nullptr;
     MapConnections* graph = nullptr;

@@ -16,12 +16,12 @@
 #include "game/app/Constants.h"
 #include "game/app/UserProfile.h"
 #include "game/level/Player.h"
+#include "support/LevelFixture.h"
 
 using engine::Vec2;
 
 namespace {
 
-constexpr int kFramesPerSecond = 60;
 // An action started between two frames belongs to the coming frame and takes its first step on the
 // one after, so it completes one frame later than its length in frames.
 constexpr int kStartFrame = 1;
@@ -38,20 +38,11 @@ std::string frameName(const char* format, int i) {
     return name;
 }
 
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public LevelFixture {
 protected:
     void SetUp() override {
-        engine::AudioEngine::getInstance()->init(true);
+        LevelFixture::SetUp();
         UserProfile::getInstance()->header().soundOn = 1;
-        scene_ = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene_);
-    }
-    void TearDown() override {
-        engine::Director::destroyInstance();
-        engine::SpriteFrameCache::destroyInstance();
-        UserProfile::destroyInstance();
-        engine::AudioEngine::destroyInstance();
-        engine::AutoreleasePool::instance().drain();  // the frames and textures the cache released
     }
 
     /// Gives every avatar frame its own picture so a test can tell which frame shows.
@@ -68,7 +59,7 @@ protected:
 
     Player* addPlayer(Vec2 position = {500.f, 300.f}, Vec2 tile = {4.f, 6.f}) {
         Player* player = Player::createWithPosition(position, tile);
-        scene_->addChild(player);
+        scene->addChild(player);
         return player;
     }
     Player* addLoadedPlayer(Vec2 position = {500.f, 300.f}, Vec2 tile = {4.f, 6.f}) {
@@ -77,17 +68,7 @@ protected:
         return player;
     }
 
-    static void run(int frames) {
-        for (int i = 0; i < frames; ++i) engine::Director::getInstance()->runFrame(false);
-    }
-    /// Runs frame by frame until `done` holds; returns the number of frames run (limit + 1 if never).
-    static int framesUntil(const std::function<bool()>& done, int limit = 10 * kFramesPerSecond) {
-        for (int n = 1; n <= limit; ++n) {
-            run(1);
-            if (done()) return n;
-        }
-        return limit + 1;
-    }
+    static void run(int frames) { advance(frames); }
     static int visibleSprites(const Player* player) {
         int count = 0;
         for (int i = 0; i < player_anim::kSlotCount; ++i)
@@ -97,7 +78,6 @@ protected:
     static const std::string& lastSound() { return engine::AudioEngine::getInstance()->lastEffect(); }
 
     static constexpr uint8_t kPixels[16] = {};
-    engine::Scene* scene_ = nullptr;
 };
 
 TEST_F(PlayerTest, AppearsAfterHalfASecondThenIdlesFacingTheViewer) {

@@ -30,46 +30,26 @@
 #include "game/turn/LevelScreens.h"
 #include "game/turn/LevelStart.h"
 #include "game/turn/Teleport.h"
-#include "support/TempDir.h"
+#include "support/LevelFixture.h"
 
 using engine::Vec2;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFramesPerSecond = 60;
 constexpr int kWalkFrames = 58;  // 0.95 s walk, started between frames
-constexpr int kLimit = 20 * kFramesPerSecond;
+constexpr int kLimit = 20 * LevelFixture::kFramesPerSecond;
 
-class GameplayTest : public ::testing::Test {
+class GameplayTest : public LevelFixture {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(writable_.empty()) << "no temporary directory";
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(std::string(ZEMBRAK_TEST_DATA) + "/levels/fixture");
-        files->setSearchPaths({"interfaces/SD", "levels/SD"});
-        files->setWritablePath(writable_);
-        engine::AudioEngine::getInstance()->init(true);
-        UserProfile* profile = UserProfile::getInstance();
-        profile->initData();
-        profile->header().musicOn = 0;
-    }
-    void TearDown() override {
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::instance().drain();
-        LibHelper::destroyInstance();
-        engine::SpriteFrameCache::destroyInstance();
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
-        engine::AudioEngine::destroyInstance();
-        engine::FileUtils::destroyInstance();
+        LevelFixture::SetUp();
+        useLevels(LevelFiles::Fixture);
     }
 
     /// Starts the level scene; the avatar then begins to appear.
     void startScene() {
-        engine::Scene* scene = Gameplay::createScene();
-        ASSERT_NE(scene, nullptr);
-        engine::Director::getInstance()->runWithScene(scene);
+        ASSERT_NE(runNewScene([] { return Gameplay::createScene(); }), nullptr);
         gameplay_ = dynamic_cast<Gameplay*>(scene->getChildren().front());
         ASSERT_NE(gameplay_, nullptr);
     }
@@ -85,24 +65,12 @@ protected:
     PlaceholderHud* hud() const { return dynamic_cast<PlaceholderHud*>(gameplay_->hud()); }
     Vec2 avatarTile() const { return avatar()->tileCoordinate(); }
 
-    static void advance(int frames) {
-        for (int i = 0; i < frames; ++i) engine::Director::getInstance()->runFrame(false);
-    }
-    static int framesUntil(const std::function<bool()>& done, int limit = kLimit) {
-        for (int n = 1; n <= limit; ++n) {
-            advance(1);
-            if (done()) return n;
-        }
-        return limit + 1;
-    }
     void finishTurn() {
         ASSERT_LE(framesUntil([&] { return gameplay_->state() == TurnState::PlayerTurn; }), kLimit);
     }
 
     /// The screen point of a tile's centre with the map where it is now.
-    Vec2 screenPoint(Vec2 tile) const {
-        return map()->tileMap()->getPosition() + map()->geometry().tilePixelCoordinateFromTile(tile) * map()->mapScale();
-    }
+    Vec2 screenPoint(Vec2 tile) const { return map()->screenPointOfTile(tile); }
     static engine::EventDispatcher& input() { return engine::Director::getInstance()->getEventDispatcher(); }
     void tap(Vec2 tile) {
         const Vec2 p = screenPoint(tile);
@@ -119,8 +87,6 @@ protected:
         return from + Vec2(std::cos(r) * length, std::sin(r) * length);
     }
 
-    TempDir writableDir_;  // removed with everything in it after the test
-    std::string writable_ = writableDir_.path();
     Gameplay* gameplay_ = nullptr;
 };
 

@@ -5,22 +5,16 @@
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
-#include "game/level/SceneFixture.h"
+#include "support/LevelFixture.h"
 #include "game/turn/Teleport.h"
 
 namespace {
 
-class TeleportTest : public HeadlessSceneTest {
+class TeleportTest : public LevelFixture {
 protected:
     void SetUp() override {
-        HeadlessSceneTest::SetUp();
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(ZEMBRAK_ASSETS);
-        files->setSearchPaths({"interfaces/SD", "levels/SD"});
-    }
-    void TearDown() override {
-        HeadlessSceneTest::TearDown();
-        engine::FileUtils::destroyInstance();
+        LevelFixture::SetUp();
+        useLevels(LevelFiles::Shipped);
     }
     static int particleChildren(const Teleport* pad) {
         int count = 0;
