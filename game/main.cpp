@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PlatformPaths.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/CommandLine.h"
 #include "game/app/Trace.h"
@@ -16,6 +17,7 @@
 #include "game/turn/LevelStart.h"
 
 int main(int argc, char** argv) {
+    engine::installPlatformPaths();  // before anything asks for a default folder
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLineResult parsed = parseCommandLine(args);
     if (!parsed.ok) {

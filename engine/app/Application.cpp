@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/platform/PlatformPaths.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
@@ -173,6 +174,7 @@ Application* Application::getInstance() {
 
 int Application::run(ApplicationDelegate& delegate) {
     delegate_ = &delegate;
+    installPlatformPaths();
     if (!options_.inputScript.empty()) {
         std::string text;
         if (!readWholeFile(options_.inputScript, text)) {
