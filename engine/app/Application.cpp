@@ -121,11 +121,8 @@ GLView* GLView::createWithRect(const std::string& title, const Rect& rect) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(sdl, &info) == 0) view->rendererName_ = info.name;
     Application::getInstance()->setView(view);
-    int w = 0, h = 0;
-    view->getFrameSize(w, h);
-    Director* director = Director::getInstance();
-    director->setFrameSize(w, h);
-    director->setRenderer(view->getRenderer());
+    view->updateFrameSize();
+    Director::getInstance()->setRenderer(view->getRenderer());
     logVerbose("renderer: " + view->rendererName_);
     return view;
 }
@@ -141,6 +138,12 @@ GLView::~GLView() {
 void GLView::getFrameSize(int& width, int& height) const {
     width = height = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
+}
+
+void GLView::updateFrameSize() {
+    int w = 0, h = 0;
+    getFrameSize(w, h);
+    Director::getInstance()->setFrameSize(w, h);
 }
 
 std::vector<uint8_t> GLView::readPixels(int& width, int& height) const {
@@ -362,9 +365,7 @@ void Application::pollSDLEvents() {
             case SDL_QUIT: quit_ = true; break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    int w = 0, h = 0;
-                    view_->getFrameSize(w, h);
-                    director->setFrameSize(w, h);
+                    view_->updateFrameSize();
                 } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     delegate_->applicationDidEnterBackground();
                 } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) {

@@ -54,6 +54,8 @@ public:
     Renderer* getRenderer() const { return renderer_.get(); }
     /// Pixel size of what is drawn.
     void getFrameSize(int& width, int& height) const;
+    /// After the window changed size: hands the new pixel size to the Director.
+    void updateFrameSize();
     /// The drawn frame's pixels (RGBA, top row first).
     std::vector<uint8_t> readPixels(int& width, int& height) const;
     bool saveScreenshot(const std::string& path) const;
