@@ -162,6 +162,30 @@ TEST_F(ProgramTest, ARecordingReplaysToTheSameRecording) {
     EXPECT_EQ(recordings[0], recordings[1]);
 }
 
+TEST_F(ProgramTest, WithoutASoundDeviceTheGameIsSilentAndSaysSoOnlyWhenVerbose) {
+    // A windowed run on the offscreen driver, with ALSA asked for a device that does not exist: ALSA
+    // itself would print to stderr.
+    const std::string env = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=zembrak-no-such-device";
+    fs::create_directories(dir / "data");
+    std::vector<std::string> args = {"--assets", ZEMBRAK_ASSETS, "--data-dir", (dir / "data").string(),
+                                     "--frames", "3"};
+    Outcome r = run(args, env);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    args.push_back("--verbose");
+    r = run(args, env);
+    EXPECT_EQ(r.code, 0) << r.err;
+    int audioLines = 0;
+    for (const std::string& line : lines(r.err)) {
+        EXPECT_EQ(line.find("ALSA lib"), std::string::npos) << line;
+        if (line.find("AudioEngine") != std::string::npos) {
+            ++audioLines;
+            EXPECT_NE(line.find("silent"), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(audioLines, 1) << r.err;
+}
+
 TEST_F(ProgramTest, WithoutADisplayThePlayCommandSaysToUseHeadless) {
     fs::create_directories(dir / "data");
     Outcome r = run({"--assets", ZEMBRAK_ASSETS, "--data-dir", (dir / "data").string(), "--frames", "5"},
