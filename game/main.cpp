@@ -9,19 +9,51 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PlatformPaths.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/CommandLine.h"
 #include "game/app/Trace.h"
 #include "game/app/MapCommands.h"
+#include "game/desktop/Desktop.h"
+#include "game/level/GameMap.h"
 #include "game/turn/LevelStart.h"
 
+namespace {
+
+/// Options that cannot work end the program before it starts, with one line on stderr.
+int refuse(const std::string& why) {
+    std::fprintf(stderr, "zembrak: %s\n", why.c_str());
+    return engine::Application::kExitRefused;
+}
+
+/// The resource root in force must hold the asset tree; otherwise every screen would be black.
+bool checkResourceRoot(const CommandLine& cl, std::string& why) {
+    const std::string root = engine::FileUtils::getInstance()->getResourceRoot();
+    if (AppDelegate::holdsAssetTree(root)) return true;
+    if (cl.assetsDir.empty()) {
+        why = "no asset tree at " + root + " (the default, beside the program); build it or name one with --assets DIR";
+    } else {
+        why = "--assets " + root + " is not an asset tree (a folder with interfaces/SD or levels/SD)";
+    }
+    return false;
+}
+
+/// The first sector's map of the level, looked up the way the level itself will look it up.
+bool levelMapExists(const LevelStart& start, std::string& mapName) {
+    AppDelegate::setResourceSearchPaths();
+    Desktop::addContentSearchPaths();
+    mapName =
+        level_map::levelFileName(level_map::kTileMapFormat, start.pack - 1, start.mission - 1, start.level - 1, 0);
+    return engine::FileUtils::getInstance()->isFileExist(mapName);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    engine::installPlatformPaths();  // before anything asks for a default folder
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLineResult parsed = parseCommandLine(args);
-    if (!parsed.ok) {
-        std::fprintf(stderr, "zembrak: %s\n", parsed.error.c_str());
-        return 2;
-    }
+    if (!parsed.ok) return refuse(parsed.error);
     const CommandLine& cl = parsed.options;
     if (cl.help) {
         std::fputs(commandLineHelp().c_str(), stdout);
@@ -32,25 +64,22 @@ int main(int argc, char** argv) {
     if (!cl.renderMap.empty()) return mapcommands::runRenderMap(cl.renderMap, cl.renderOut, cl.mapRoot, std::cerr);
     if (!cl.route.empty()) return mapcommands::runRoute(cl.route, cl.mapRoot, std::cout, std::cerr);
     if (!cl.assetsDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(cl.assetsDir);
+    if (std::string why; !checkResourceRoot(cl, why)) return refuse(why);
     if (!cl.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(cl.dataDir);
     if (!cl.language.empty()) engine::setDeviceLanguageOverride(cl.language);
     // Without --seed every run differs; with it, a run (and a replay of its script) repeats exactly.
     engine::Random::instance().seed(cl.seedGiven ? cl.seed : static_cast<unsigned long long>(std::time(nullptr)));
 
-    if (!cl.traceFile.empty() && !trace::open(cl.traceFile)) {
-        std::fprintf(stderr, "zembrak: cannot write the trace file %s\n", cl.traceFile.c_str());
-        return 2;
-    }
-
     AppDelegate app;
     if (!cl.start.empty()) {
         LevelStart start;
-        if (!parseLevelStart(cl.start, start)) {
-            std::fprintf(stderr, "zembrak: --start needs level:PACK,MISSION,LEVEL (1-based)\n");
-            return 2;
-        }
+        if (!parseLevelStart(cl.start, start)) return refuse("--start needs level:PACK,MISSION,LEVEL (1-based)");
+        if (std::string map; !levelMapExists(start, map))
+            return refuse("--start " + cl.start + ": no such level (" + map + " is not in the asset tree)");
         app.setFirstScene([start] { return createLevelStartScene(start); });
     }
+    if (!cl.traceFile.empty() && !trace::open(cl.traceFile))
+        return refuse("cannot write the trace file " + cl.traceFile);
     engine::Application::getInstance()->setOptions(cl.run);
     return engine::Application::getInstance()->run(app);
 }

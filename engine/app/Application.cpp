@@ -3,14 +3,19 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/platform/PlatformPaths.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
@@ -62,11 +67,29 @@ bool isInvisibleVideoDriver() {
     return std::string(driver) == "offscreen" || std::string(driver) == "dummy";
 }
 
-bool readWholeFile(const std::string& path, std::string& out) {
+/// The whole of a regular file; false with the reason otherwise (a folder opens as a stream on Linux
+/// and reads as nothing, which would replay an empty script).
+bool readWholeFile(const std::string& path, std::string& out, std::string& why) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in) {
+        why = std::strerror(errno);
+        return false;
+    }
     std::ostringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) {
+        why = "read error";
+        return false;
+    }
     out = ss.str();
     return true;
 }
@@ -120,11 +143,8 @@ GLView* GLView::createWithRect(const std::string& title, const Rect& rect) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(sdl, &info) == 0) view->rendererName_ = info.name;
     Application::getInstance()->setView(view);
-    int w = 0, h = 0;
-    view->getFrameSize(w, h);
-    Director* director = Director::getInstance();
-    director->setFrameSize(w, h);
-    director->setRenderer(view->getRenderer());
+    view->updateFrameSize();
+    Director::getInstance()->setRenderer(view->getRenderer());
     logVerbose("renderer: " + view->rendererName_);
     return view;
 }
@@ -140,6 +160,12 @@ GLView::~GLView() {
 void GLView::getFrameSize(int& width, int& height) const {
     width = height = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
+}
+
+void GLView::updateFrameSize() {
+    int w = 0, h = 0;
+    getFrameSize(w, h);
+    Director::getInstance()->setFrameSize(w, h);
 }
 
 std::vector<uint8_t> GLView::readPixels(int& width, int& height) const {
@@ -171,44 +197,68 @@ Application* Application::getInstance() {
     return &app;
 }
 
+bool Application::loadScript() {
+    if (options_.inputScript.empty()) return true;
+    std::string text, why;
+    if (!readWholeFile(options_.inputScript, text, why)) {
+        std::fprintf(stderr, "zembrak: cannot read input script %s (%s)\n", options_.inputScript.c_str(), why.c_str());
+        return false;
+    }
+    InputScriptResult parsed = parseInputScript(text);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "zembrak: %s: %s\n", options_.inputScript.c_str(), parsed.error.c_str());
+        return false;
+    }
+    script_ = std::move(parsed.events);
+    return true;
+}
+
+long Application::plannedFrames() const {
+    if (options_.frames >= 0 || !options_.headless) return options_.frames;
+    if (!script_.empty()) return script_.back().frame + RunOptions::kHeadlessFramesAfterScript;
+    return RunOptions::kHeadlessDefaultFrames;
+}
+
+bool Application::screenshotsReachable() const {
+    const long frames = plannedFrames();
+    if (frames < 0) return true;
+    for (const Screenshot& shot : options_.screenshots) {
+        if (shot.frame < frames) continue;
+        std::fprintf(stderr, "zembrak: --screenshot %s@%ld can never be taken: the run ends after %ld frames "
+                     "(0 to %ld)\n", shot.file.c_str(), shot.frame, frames, frames - 1);
+        return false;
+    }
+    return true;
+}
+
 int Application::run(ApplicationDelegate& delegate) {
     delegate_ = &delegate;
-    if (!options_.inputScript.empty()) {
-        std::string text;
-        if (!readWholeFile(options_.inputScript, text)) {
-            std::fprintf(stderr, "zembrak: cannot read input script %s\n", options_.inputScript.c_str());
-            return 2;
-        }
-        InputScriptResult parsed = parseInputScript(text);
-        if (!parsed.ok) {
-            std::fprintf(stderr, "zembrak: %s: %s\n", options_.inputScript.c_str(), parsed.error.c_str());
-            return 2;
-        }
-        script_ = std::move(parsed.events);
-    }
+    installPlatformPaths();
+    if (!loadScript() || !screenshotsReachable()) return kExitRefused;
+    screenshotTaken_.assign(options_.screenshots.size(), false);
     if (options_.headless) {
         // No display at all: SDL's offscreen video driver, silent audio.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     } else if (!displayExpected()) {
         reportNoDisplay("DISPLAY and WAYLAND_DISPLAY are not set");
-        return 1;
+        return kExitNoDisplay;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         reportNoDisplay(SDL_GetError());
-        return 1;
+        return kExitNoDisplay;
     }
     if (!options_.headless && isInvisibleVideoDriver()) {
         reportNoDisplay("");
         SDL_Quit();
-        return 1;
+        return kExitNoDisplay;
     }
     AudioEngine::getInstance()->init(options_.headless);
     delegate.initGLContextAttrs();
     if (!delegate.applicationDidFinishLaunching() || !view_) {
         if (!view_) reportNoDisplay(GLView::lastError());
         shutdown();
-        return 1;
+        return kExitNoDisplay;
     }
     int code = options_.headless ? runHeadless() : runWindowed();
     if (!options_.recordFile.empty()) {
@@ -217,7 +267,7 @@ int Application::run(ApplicationDelegate& delegate) {
         for (const std::string& line : recorded_) out << line << '\n';
         if (!out) {
             std::fprintf(stderr, "zembrak: cannot write recording %s\n", options_.recordFile.c_str());
-            code = code ? code : 3;
+            code = code ? code : kExitCannotWrite;
         }
     }
     shutdown();
@@ -237,33 +287,39 @@ void Application::shutdown() {
     SDL_Quit();
 }
 
-bool Application::takeScreenshotIfDue(long frame, bool atExit) {
-    if (options_.screenshotFile.empty() || screenshotTaken_) return false;
-    bool due = atExit ? options_.screenshotFrame < 0 : options_.screenshotFrame == frame;
-    if (!due) return false;
-    screenshotTaken_ = true;
-    if (!view_->saveScreenshot(options_.screenshotFile)) {
-        std::fprintf(stderr, "zembrak: cannot write screenshot %s\n", options_.screenshotFile.c_str());
-        exitCode_ = 3;
+bool Application::screenshotDue(long frame, bool atExit) const {
+    for (size_t i = 0; i < options_.screenshots.size(); ++i) {
+        const long wanted = options_.screenshots[i].frame;
+        if (!screenshotTaken_[i] && (atExit ? wanted < 0 : wanted == frame)) return true;
     }
-    return true;
+    return false;
+}
+
+void Application::takeScreenshotsDue(long frame, bool atExit) {
+    for (size_t i = 0; i < options_.screenshots.size(); ++i) {
+        const Screenshot& shot = options_.screenshots[i];
+        if (screenshotTaken_[i] || (atExit ? shot.frame >= 0 : shot.frame != frame)) continue;
+        screenshotTaken_[i] = true;
+        if (!view_->saveScreenshot(shot.file)) {
+            std::fprintf(stderr, "zembrak: cannot write screenshot %s\n", shot.file.c_str());
+            exitCode_ = kExitCannotWrite;
+        }
+    }
 }
 
 int Application::runHeadless() {
     Director* director = Director::getInstance();
-    long total = options_.frames;
-    if (total < 0) {
-        total = RunOptions::kHeadlessDefaultFrames;
-        if (!script_.empty()) total = script_.back().frame + RunOptions::kHeadlessFramesAfterScript;
-    }
+    const long total = plannedFrames();
     for (long i = 0; i < total && !quit_; ++i) {
         long frame = director->getTotalFrames();
         dispatchScriptedEvents(frame);
-        bool last = i + 1 == total;
-        bool shotNow = !options_.screenshotFile.empty() &&
-                       (options_.screenshotFrame == frame || (last && options_.screenshotFrame < 0));
+        const bool last = i + 1 == total;
+        const bool shotNow = screenshotDue(frame, false) || (last && screenshotDue(frame, true));
         director->runFrame(shotNow);
-        if (shotNow) takeScreenshotIfDue(frame, options_.screenshotFrame < 0);
+        if (shotNow) {
+            takeScreenshotsDue(frame, false);
+            if (last) takeScreenshotsDue(frame, true);
+        }
     }
     return exitCode_;
 }
@@ -294,20 +350,22 @@ int Application::runWindowed() {
         while (accumulated >= interval && !quit_) {
             accumulated -= interval;
             long frame = director->getTotalFrames();
-            bool draw = accumulated < interval;
+            // Catch-up frames are not drawn, unless a screenshot wants that frame.
+            const bool shotNow = screenshotDue(frame, false);
+            bool draw = accumulated < interval || shotNow;
             director->runFrame(draw);
             ran = true;
             ++framesRun;
-            if (draw) takeScreenshotIfDue(frame, false);
+            if (shotNow) takeScreenshotsDue(frame, false);
             if (options_.frames >= 0 && framesRun >= options_.frames) quit_ = true;
             if (!director->isAnimating()) break;
         }
         if (ran) view_->present();
         if (!ran) SDL_Delay(1);
     }
-    if (!options_.screenshotFile.empty() && options_.screenshotFrame < 0) {
+    if (screenshotDue(director->getTotalFrames(), true)) {
         director->runFrame(true);
-        takeScreenshotIfDue(director->getTotalFrames() - 1, true);
+        takeScreenshotsDue(director->getTotalFrames() - 1, true);
     }
     return exitCode_;
 }
@@ -360,9 +418,7 @@ void Application::pollSDLEvents() {
             case SDL_QUIT: quit_ = true; break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    int w = 0, h = 0;
-                    view_->getFrameSize(w, h);
-                    director->setFrameSize(w, h);
+                    view_->updateFrameSize();
                 } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     delegate_->applicationDidEnterBackground();
                 } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) {

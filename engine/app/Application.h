@@ -30,14 +30,19 @@ public:
     virtual void applicationWillEnterForeground() {}
 };
 
+/// A PNG of one drawn frame.
+struct Screenshot {
+    std::string file;
+    long frame = -1;  // the frame's number (from 0); -1: the last frame, at exit
+};
+
 struct RunOptions {
     bool headless = false;
     long frames = -1;               // run this many frames, then exit (-1: until quit)
     std::string rendererName;       // force an SDL render driver ("software", "opengl", ...)
     std::string inputScript;        // replay these events (file path)
     std::string recordFile;         // write the session's events here
-    std::string screenshotFile;     // PNG written at `screenshotFrame`, or at exit when it is -1
-    long screenshotFrame = -1;
+    std::vector<Screenshot> screenshots;  // each written at its frame
     /// Headless runs without --frames stop this many frames after the script's last event (or after
     /// this many frames without a script), so they always end.
     static constexpr long kHeadlessDefaultFrames = 600;
@@ -54,6 +59,8 @@ public:
     Renderer* getRenderer() const { return renderer_.get(); }
     /// Pixel size of what is drawn.
     void getFrameSize(int& width, int& height) const;
+    /// After the window changed size: hands the new pixel size to the Director.
+    void updateFrameSize();
     /// The drawn frame's pixels (RGBA, top row first).
     std::vector<uint8_t> readPixels(int& width, int& height) const;
     bool saveScreenshot(const std::string& path) const;
@@ -76,8 +83,13 @@ public:
     const RunOptions& getOptions() const { return options_; }
     void setGLContextAttrs(const GLContextAttrs& attrs) { attrs_ = attrs; }
     const GLContextAttrs& getGLContextAttrs() const { return attrs_; }
-    /// Starts SDL, asks the delegate to launch, runs the loop. Returns the process exit code.
+    /// Starts SDL, asks the delegate to launch, runs the loop. Returns the process exit code: 0, or
+    /// kExitRefused when the options cannot work (an unreadable script, a screenshot after the last
+    /// frame; one line on stderr says why), kExitNoDisplay, kExitCannotWrite (a screenshot or recording).
     int run(ApplicationDelegate& delegate);
+    static constexpr int kExitNoDisplay = 1;
+    static constexpr int kExitRefused = 2;
+    static constexpr int kExitCannotWrite = 3;
     /// Ends the loop after the current frame.
     void quit() { quit_ = true; }
     GLView* getView() const { return view_; }
@@ -86,13 +98,18 @@ public:
     void shutdown();
 
 private:
+    bool loadScript();
+    /// Frames the run will last: --frames, or for a headless run the default; -1 when it runs until quit.
+    long plannedFrames() const;
+    bool screenshotsReachable() const;
     int runHeadless();
     int runWindowed();
     void dispatchScriptedEvents(long frame);
     void dispatch(const InputEvent& event);
     void record(const InputEvent& event);
     void pollSDLEvents();
-    bool takeScreenshotIfDue(long frame, bool atExit);
+    bool screenshotDue(long frame, bool atExit) const;
+    void takeScreenshotsDue(long frame, bool atExit);
 
     RunOptions options_;
     GLContextAttrs attrs_;
@@ -102,7 +119,7 @@ private:
     size_t scriptIndex_ = 0;
     std::vector<std::string> recorded_;
     bool quit_ = false;
-    bool screenshotTaken_ = false;
+    std::vector<bool> screenshotTaken_;  // by index in options_.screenshots
     bool mouseDown_ = false;
     int exitCode_ = 0;
 };

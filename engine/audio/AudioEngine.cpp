@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -20,6 +24,32 @@ constexpr int kAnyFreeChannel = -1;
 constexpr double kSilentClockTolerance = 1e-6;
 
 AudioEngine* g_audioEngine = nullptr;
+
+/// Keeps the sound libraries' own messages off stderr while it lives. Without a device, ALSA prints a
+/// dozen lines of its own while SDL looks for one; the engine says it once, in its verbose line.
+class StderrMuted {
+public:
+    StderrMuted() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int sink = ::open("/dev/null", O_WRONLY);
+        if (saved_ < 0 || sink < 0 || ::dup2(sink, STDERR_FILENO) < 0) restore();
+        if (sink >= 0) ::close(sink);
+    }
+    ~StderrMuted() { restore(); }
+    StderrMuted(const StderrMuted&) = delete;
+    StderrMuted& operator=(const StderrMuted&) = delete;
+
+private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    int saved_ = -1;
+};
 
 Mix_Chunk* asChunk(void* chunk) { return static_cast<Mix_Chunk*>(chunk); }
 Mix_Music* asMusic(void* music) { return static_cast<Mix_Music*>(music); }
@@ -45,17 +75,23 @@ void AudioEngine::init(bool silent) {
 }
 
 bool AudioEngine::openMixer() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logVerbose(std::string("AudioEngine: no audio device, silent audio: ") + SDL_GetError());
+    std::string failure;
+    {
+        StderrMuted muted;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = std::string("no audio driver: ") + SDL_GetError();
+        } else if (Mix_OpenAudio(kMixerFrequency, MIX_DEFAULT_FORMAT, kMixerChannels, kMixerChunkSize) != 0) {
+            failure = std::string("no sound device: ") + Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        } else {
+            // Decoders load on first use anyway; asking early only makes a missing one show up at start.
+            Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        }
+    }
+    if (!failure.empty()) {
+        logVerbose("AudioEngine: " + failure + "; silent audio");
         return false;
     }
-    if (Mix_OpenAudio(kMixerFrequency, MIX_DEFAULT_FORMAT, kMixerChannels, kMixerChunkSize) != 0) {
-        logVerbose(std::string("AudioEngine: cannot open the mixer, silent audio: ") + Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    // Decoders load on first use anyway; asking early only makes a missing one show up at start.
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     opened_ = true;
     return true;
 }

@@ -1,6 +1,5 @@
 #include "engine/platform/FileUtils.h"
 
-#include <SDL.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +9,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/base/Log.h"
 
@@ -18,11 +19,11 @@ namespace engine {
 namespace {
 
 constexpr const char* kResourceFolder = "assets";
-constexpr const char* kPrefOrganisation = "zembrak";
-constexpr const char* kPrefApplication = "zembrak";
 constexpr const char* kTempSuffix = ".tmp-XXXXXX";  // mkstemp wants exactly six X's at the end
 
 FileUtils* g_fileUtils = nullptr;
+DefaultPathLookups g_lookups;
+std::string g_executableDirectory;  // looked up once
 
 std::string withTrailingSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
@@ -73,18 +74,51 @@ bool hasParentComponent(const std::string& name) {
     return false;
 }
 
-/// The per-user data folder when nobody chose one: SDL's preference path, else the XDG default.
+/// The per-user data folder when nobody chose one: the platform's answer, else the XDG default.
 std::string defaultWritableDirectory() {
-    if (char* pref = SDL_GetPrefPath(kPrefOrganisation, kPrefApplication)) {
-        std::string dir = pref;
-        SDL_free(pref);
-        return withTrailingSlash(dir);
+    if (g_lookups.userDataDirectory) {
+        const std::string dir = g_lookups.userDataDirectory(kApplicationName);
+        if (!dir.empty()) return withTrailingSlash(dir);
     }
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return withTrailingSlash(joinPath(xdg, kPrefApplication));
+        return withTrailingSlash(joinPath(xdg, kApplicationName));
     }
     const char* home = std::getenv("HOME");
-    return withTrailingSlash(joinPath(joinPath(home && *home ? home : ".", ".local/share"), kPrefApplication));
+    return withTrailingSlash(joinPath(joinPath(home && *home ? home : ".", ".local/share"), kApplicationName));
+}
+
+/// Earlier versions kept their files one folder deeper, in <data folder>/zembrak/. Each file moves up
+/// unless the data folder has its own copy already (then the newer folder wins and the old file stays).
+/// A rename within one folder tree is atomic: a file is either still in the old place or in the new one.
+void adoptEarlierDataFolder(const std::string& dataFolder) {
+    namespace fs = std::filesystem;
+    const fs::path earlier = fs::path(dataFolder) / kApplicationName;
+    std::error_code error;
+    if (!fs::is_directory(earlier, error)) return;
+    for (const fs::directory_entry& entry : fs::directory_iterator(earlier, error)) {
+        if (!entry.is_regular_file(error)) continue;
+        const fs::path target = fs::path(dataFolder) / entry.path().filename();
+        if (fs::exists(target, error)) {
+            logVerbose("FileUtils: kept " + entry.path().string() + " (the data folder has its own)");
+            continue;
+        }
+        if (::rename(entry.path().c_str(), target.c_str()) == 0) {
+            logVerbose("FileUtils: moved " + entry.path().string() + " to " + target.string());
+        } else {
+            logVerbose("FileUtils: cannot move " + entry.path().string() + " to " + target.string());
+        }
+    }
+    ::rmdir(earlier.c_str());  // only when it is empty now
+}
+
+/// The program's folder from the link the kernel keeps to it; "./" when there is none.
+std::string executableDirectoryFromProc() {
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0) return "./";
+    const std::string path(buffer, static_cast<size_t>(length));
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
 /// Writes all of `size` bytes, resuming after short writes and signals.
@@ -184,10 +218,12 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
 }
 
 std::string FileUtils::getWritablePath() const {
-    if (writable_.empty()) writable_ = defaultWritableDirectory();
+    const bool byDefault = writable_.empty();
+    if (byDefault) writable_ = defaultWritableDirectory();
     if (!isDirectory(writable_) && !makeDirectories(writable_.substr(0, writable_.size() - 1))) {
         logVerbose("FileUtils: cannot create writable directory " + writable_);
     }
+    if (byDefault) adoptEarlierDataFolder(writable_);
     return writable_;
 }
 
@@ -233,18 +269,16 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
 }
 
 std::string executableDirectory() {
-    static const std::string directory = [] {
-        if (char* base = SDL_GetBasePath()) {
-            std::string dir = base;
-            SDL_free(base);
-            return withTrailingSlash(dir);
-        }
-        char buffer[PATH_MAX];
-        const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-        if (length <= 0) return std::string("./");
-        return withTrailingSlash(parentDirectory(std::string(buffer, static_cast<size_t>(length))));
-    }();
-    return directory;
+    if (g_executableDirectory.empty()) {
+        if (g_lookups.executableDirectory) g_executableDirectory = withTrailingSlash(g_lookups.executableDirectory());
+        if (g_executableDirectory.empty()) g_executableDirectory = executableDirectoryFromProc();
+    }
+    return g_executableDirectory;
+}
+
+void setDefaultPathLookups(const DefaultPathLookups& lookups) {
+    g_lookups = lookups;
+    g_executableDirectory.clear();
 }
 
 }  // namespace engine

@@ -32,7 +32,8 @@ public:
     std::string getStringFromFile(const std::string& name) const;
     std::vector<uint8_t> getDataFromFile(const std::string& name) const;
 
-    /// The writable per-application directory (created on demand), with a trailing '/'.
+    /// The writable per-application directory (created on demand), with a trailing '/'. The default one
+    /// takes over the files of the folder that earlier versions used inside it (zembrak/zembrak/).
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
 
@@ -50,5 +51,19 @@ private:
 
 /// The folder of the running program, with a trailing '/'.
 std::string executableDirectory();
+
+/// The application's name: the data folder's name, and the name a platform files it under.
+inline constexpr const char* kApplicationName = "zembrak";
+
+/// Where the two default folders come from on this platform. The platform side installs its lookups at
+/// start-up (see PlatformPaths.h); a lookup that is missing or answers "" leaves the fallback in force:
+/// the program's folder from /proc/self/exe, the data folder $XDG_DATA_HOME/zembrak/ (or
+/// ~/.local/share/zembrak/ without XDG_DATA_HOME).
+struct DefaultPathLookups {
+    std::string (*executableDirectory)() = nullptr;
+    std::string (*userDataDirectory)(const char* application) = nullptr;
+};
+/// Call before the first use of the default folders: the program's folder is looked up once.
+void setDefaultPathLookups(const DefaultPathLookups& lookups);
 
 }  // namespace engine

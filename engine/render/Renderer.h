@@ -3,12 +3,14 @@
 // them to pixels and batches consecutive triangles of one texture, blend mode, clip and target into one
 // SDL_RenderGeometry call.
 
-#include <SDL.h>
-
 #include <utility>
 #include <vector>
 
 #include "engine/base/Types.h"
+
+// SDL stays inside the renderer's own source: callers see only opaque names.
+struct SDL_Renderer;
+struct SDL_Vertex;
 
 namespace engine {
 

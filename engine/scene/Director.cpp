@@ -94,14 +94,25 @@ void Director::drawScene() {
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    const Size visibleBefore = visibleSize_;
     designSize_ = Size(width, height);
     policy_ = policy;
     updateVisibleArea();
+    if (visibleSize_ != visibleBefore) notifyVisibleSizeChanged();
 }
 
 void Director::setFrameSize(int width, int height) {
+    const Size frameBefore = frameSize_, visibleBefore = visibleSize_;
     frameSize_ = Size(float(std::max(width, 1)), float(std::max(height, 1)));
     updateVisibleArea();
+    if (frameSize_ != frameBefore || visibleSize_ != visibleBefore) notifyVisibleSizeChanged();
+}
+
+void Director::notifyVisibleSizeChanged() {
+    if (runningScene_) runningScene_->notifyVisibleSizeChanged();
+    // A scene waiting to replace it was built at the old size; one that already runs (the new scene of
+    // a finished fade) has just been told through the fade.
+    if (nextScene_ && !nextScene_->isRunning()) nextScene_->notifyVisibleSizeChanged();
 }
 
 void Director::updateVisibleArea() {

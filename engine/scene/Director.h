@@ -55,13 +55,16 @@ public:
 
     // --- resolution -------------------------------------------------------------------------------
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
-    /// The window's size in pixels; recomputes the visible area.
+    /// The window's size in pixels (at start-up and on every resize): recomputes the visible area as
+    /// below, then calls Node::onVisibleSizeChanged on every node of the running scene, parents first.
     void setFrameSize(int width, int height);
     Size getFrameSize() const { return frameSize_; }
     Size getDesignResolutionSize() const { return designSize_; }
     /// The design-space area that is visible: the full width, and the height that follows the window's
-    /// aspect ratio (clamped to what layouts support; the rest of the window is letterboxed).
+    /// aspect ratio (clamped to what layouts support; the rest of the window is letterboxed, with equal
+    /// bands on both sides so that the picture stays centred).
     Size getVisibleSize() const { return visibleSize_; }
+    /// The visible area starts at the design origin at every size: the letterbox lies outside design space.
     Vec2 getVisibleOrigin() const { return {0.f, 0.f}; }
     Size getWinSize() const { return visibleSize_; }
     /// Design space -> window pixels: pixel = designToPixelScale * p (y flipped), plus the letterbox offset.
@@ -90,6 +93,7 @@ private:
     void setNextScene();
     void drawScene();
     void updateVisibleArea();
+    void notifyVisibleSizeChanged();
 
     Scheduler scheduler_;
     ActionManager actionManager_;

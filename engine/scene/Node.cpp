@@ -349,6 +349,18 @@ void Node::cleanup() {
     for (Node* child : children_) child->cleanup();
 }
 
+void Node::notifyVisibleSizeChanged() {
+    onVisibleSizeChanged();
+    // The children as they are after this node re-laid itself; each is held while its subtree runs, and
+    // one that an earlier sibling's override removed is skipped.
+    std::vector<Node*> children = children_;
+    for (Node* child : children) child->retain();
+    for (Node* child : children) {
+        if (child->getParent() == this) child->notifyVisibleSizeChanged();
+    }
+    for (Node* child : children) child->release();
+}
+
 // --- drawing ---------------------------------------------------------------------------------------
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {

@@ -153,6 +153,12 @@ public:
     /// Stops actions and schedules of this node and its subtree.
     virtual void cleanup();
     bool isRunning() const { return running_; }
+    /// The window was resized and the Director's new visible size is in force. Nodes that are sized to
+    /// the visible screen or placed against its edges re-lay themselves here; the default does nothing.
+    virtual void onVisibleSizeChanged() {}
+    /// Calls onVisibleSizeChanged on this node, then on its subtree, parents before children. Children
+    /// an override adds are made at the new size already and are not called.
+    void notifyVisibleSizeChanged();
 
     // --- drawing ----------------------------------------------------------------------------------
     /// Draws the subtree: children with z < 0, this node, the other children.

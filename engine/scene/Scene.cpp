@@ -17,6 +17,8 @@ bool Scene::init() {
     return true;
 }
 
+void Scene::onVisibleSizeChanged() { setContentSize(Director::getInstance()->getVisibleSize()); }
+
 Layer* Layer::create() { return createObject<Layer>(); }
 
 bool Layer::init() {
@@ -24,6 +26,10 @@ bool Layer::init() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setContentSize(Director::getInstance()->getVisibleSize());
     return true;
+}
+
+void Layer::onVisibleSizeChanged() {
+    if (fillsVisibleArea_) setContentSize(Director::getInstance()->getVisibleSize());
 }
 
 LayerColor* LayerColor::create(const Color4B& color) { return createObject<LayerColor>(color); }
@@ -34,11 +40,14 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
 
 bool LayerColor::init(const Color4B& color) {
     Size s = Director::getInstance()->getVisibleSize();
-    return init(color, s.width, s.height);
+    init(color, s.width, s.height);
+    fillsVisibleArea_ = true;
+    return true;
 }
 
 bool LayerColor::init(const Color4B& color, float width, float height) {
     Layer::init();
+    fillsVisibleArea_ = false;
     setContentSize(Size(width, height));
     setColor(Color3B(color.r, color.g, color.b));
     setOpacity(color.a);
@@ -100,6 +109,12 @@ void TransitionFade::onExit() {
         inScene_->onExit();
         inScene_->cleanup();
     }
+}
+
+void TransitionFade::onVisibleSizeChanged() {
+    Scene::onVisibleSizeChanged();
+    if (outScene_) outScene_->notifyVisibleSizeChanged();
+    inScene_->notifyVisibleSizeChanged();
 }
 
 void TransitionFade::update(float dt) {

@@ -5,18 +5,24 @@
 
 namespace engine {
 
-/// The root of a screen: sized to the visible area, anchored at its origin.
+/// The root of a screen: sized to the visible area (and resized with it), anchored at its origin.
 class Scene : public Node {
 public:
     static Scene* create();
     bool init() override;
+    void onVisibleSizeChanged() override;
 };
 
-/// A plain full-screen container (ignores its anchor).
+/// A plain full-screen container (ignores its anchor), resized with the visible area; a LayerColor made
+/// with its own size keeps it.
 class Layer : public Node {
 public:
     static Layer* create();
     bool init() override;
+    void onVisibleSizeChanged() override;
+
+protected:
+    bool fillsVisibleArea_ = true;
 };
 
 /// A layer filled with one colour (and its opacity).
@@ -41,6 +47,8 @@ public:
     void onExit() override;
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
     void update(float dt) override;
+    /// The two scenes it shows are not its children: they hear of the new size through it.
+    void onVisibleSizeChanged() override;
     Scene* getInScene() const { return inScene_; }
     float getDuration() const { return duration_; }
 

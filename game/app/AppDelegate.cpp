@@ -1,5 +1,9 @@
 #include "game/app/AppDelegate.h"
 
+#include <sys/stat.h>
+
+#include <vector>
+
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -7,6 +11,28 @@
 #include "game/desktop/Desktop.h"
 
 using namespace engine;
+
+namespace {
+constexpr const char* kSearchPathFolders[] = {"interfaces/SD", "levels/SD"};
+
+bool isDirectory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+}  // namespace
+
+void AppDelegate::setResourceSearchPaths() {
+    std::vector<std::string> paths;
+    for (const char* folder : kSearchPathFolders) paths.push_back(std::string(constants::kEmptyString) + folder);
+    FileUtils::getInstance()->setSearchPaths(paths);
+}
+
+bool AppDelegate::holdsAssetTree(const std::string& root) {
+    if (!isDirectory(root)) return false;
+    for (const char* folder : kSearchPathFolders)
+        if (isDirectory(root + "/" + folder)) return true;
+    return false;
+}
 
 void AppDelegate::initGLContextAttrs() {
     GLContextAttrs attrs;  // 8 bits each of red, green, blue and alpha; 24-bit depth; 8-bit stencil
@@ -24,8 +50,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(kFrameInterval);
     director->setDepthTest(false);
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::FixedWidth);
-    std::string empty = constants::kEmptyString;
-    FileUtils::getInstance()->setSearchPaths({empty + "interfaces/SD", empty + "levels/SD"});
+    setResourceSearchPaths();
     director->runWithScene(firstScene_ ? firstScene_() : Desktop::createScene(0));
     return true;
 }

@@ -3,6 +3,7 @@
 // background and comes back.
 
 #include <functional>
+#include <string>
 
 #include "engine/app/Application.h"
 
@@ -20,6 +21,11 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    /// The search paths every name is looked up through first (the content folders follow with the desktop).
+    static void setResourceSearchPaths();
+    /// Whether `root` is a folder holding an asset tree: at least one of the search-path folders.
+    static bool holdsAssetTree(const std::string& root);
 
     static constexpr const char* kWindowTitle = "zembrak";
     static constexpr float kDesignWidth = 1136.f;

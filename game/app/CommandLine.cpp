@@ -70,8 +70,13 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !parseSeed(v, o.seed)) return fail("--seed needs a non-negative number");
             o.seedGiven = true;
         } else if (a == "--screenshot") {
-            if (!value(v) || !parseScreenshot(v, o.run.screenshotFile, o.run.screenshotFrame))
+            engine::Screenshot shot;
+            if (!value(v) || !parseScreenshot(v, shot.file, shot.frame))
                 return fail("--screenshot needs FILE or FILE@FRAME");
+            // Several are fine, each at its frame; two into one file would keep only the later picture.
+            for (const engine::Screenshot& earlier : o.run.screenshots)
+                if (earlier.file == shot.file) return fail("--screenshot " + shot.file + " is given twice");
+            o.run.screenshots.push_back(shot);
         } else if (a == "--input") {
             if (!value(o.run.inputScript)) return fail("--input needs a script file");
         } else if (a == "--record") {
@@ -109,7 +114,8 @@ std::string commandLineHelp() {
            "  --data-dir DIR         writable directory for the save file and settings\n"
            "  --lang CODE            device language (es gives Spanish, anything else English)\n"
            "  --seed N               seed of the random source\n"
-           "  --screenshot FILE[@F]  write a PNG of frame F (default: the last frame)\n"
+           "  --screenshot FILE[@F]  write a PNG of frame F (default: the last frame); may be given again\n"
+           "                         for more frames, each into its own file\n"
            "  --input FILE           replay a script of timed events (FRAME tap|down|move|up X Y, FRAME key NAME)\n"
            "  --record FILE          write this session's events in the script format\n"
            "  --renderer NAME        force an SDL render driver (software, opengl, opengles2)\n"

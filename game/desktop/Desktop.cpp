@@ -51,7 +51,16 @@ bool Desktop::init(int flag) {
 
 void Desktop::buildDesktopLayout() {
     root_ = CSLoader::createNode(kDesktopLayout);
+    layOutInVisibleArea();
+    addChild(root_);
+}
+
+void Desktop::layOutInVisibleArea() {
     root_->setContentSize(Director::getInstance()->getVisibleSize());
     ui::Helper::doLayout(root_);
-    addChild(root_);
+}
+
+void Desktop::onVisibleSizeChanged() {
+    Layer::onVisibleSizeChanged();
+    if (root_) layOutInVisibleArea();
 }

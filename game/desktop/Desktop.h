@@ -16,10 +16,14 @@ public:
     /// The content folders appended to the search paths, in order.
     static void addContentSearchPaths();
 
+    /// The window was resized: the desktop layout takes the new visible size and is laid out again.
+    void onVisibleSizeChanged() override;
+
 private:
     /// The desktop layout, sized to the visible screen and laid out. Its windows and icon handlers come
     /// with the desktop's own features.
     void buildDesktopLayout();
+    void layOutInVisibleArea();
     engine::Node* root_ = nullptr;  // owned as a child
     int initialWindow_ = 0;
 };

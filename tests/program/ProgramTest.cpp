@@ -1,7 +1,9 @@
 // The built program, run as a user or a script would run it.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -160,6 +162,92 @@ TEST_F(ProgramTest, ARecordingReplaysToTheSameRecording) {
         if (!line.empty() && line[0] != '#') events.push_back(line);
     EXPECT_EQ(events.size(), 6u) << recordings[0];  // the tap is a down and an up
     EXPECT_EQ(recordings[0], recordings[1]);
+}
+
+TEST_F(ProgramTest, OptionsThatCannotWorkAreRefusedInOneLine) {
+    const std::string emptyFolder = (dir / "empty").string();
+    fs::create_directories(emptyFolder);
+    const std::string aFile = write("plain.txt", "not a folder\n");
+    const std::string unreadable = write("unreadable.txt", "10 tap 1 2\n");
+    ::chmod(unreadable.c_str(), 0);
+    const std::string shot = (dir / "c.png").string();
+    struct Case {
+        std::vector<std::string> args;  // after the headless flags
+        const char* named;              // what the one line must mention
+    };
+    std::vector<Case> cases = {
+        {{"--start", "level:9,9,9"}, "level:9,9,9"},
+        {{"--assets", "/nonexistent"}, "/nonexistent"},
+        {{"--assets", emptyFolder}, emptyFolder.c_str()},
+        {{"--assets", aFile}, aFile.c_str()},
+        {{"--input", dir.string()}, "folder"},
+        {{"--input", (dir / "no-such-script").string()}, "no-such-script"},
+        {{"--screenshot", shot + "@80", "--frames", "50"}, "@80"},
+        {{"--screenshot", shot + "@700"}, "@700"},  // headless without --frames runs 600 frames
+        {{"--screenshot", shot, "--screenshot", shot + "@3"}, "twice"},
+    };
+    if (::geteuid() != 0) cases.push_back({{"--input", unreadable}, "unreadable.txt"});  // root reads it anyway
+    for (const Case& c : cases) {
+        std::vector<std::string> args = headless("data");
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome r = run(args);
+        SCOPED_TRACE(args.back());
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(shot));
+    }
+}
+
+TEST_F(ProgramTest, SeveralScreenshotsAreEachWrittenAtTheirFrame) {
+    // The first level, where the avatar is still appearing at frame 5 and has appeared by frame 60.
+    const fs::path early = dir / "early.png", late = dir / "late.png", last = dir / "last.png",
+                   alone = dir / "alone.png";
+    auto levelRun = [&](const std::string& data, const std::vector<std::string>& shots) {
+        std::vector<std::string> args = headless(data);
+        for (const char* a : {"--seed", "3", "--start", "level:1,1,1", "--frames", "70"}) args.push_back(a);
+        for (const std::string& shot : shots) {
+            args.push_back("--screenshot");
+            args.push_back(shot);
+        }
+        return run(args);
+    };
+    Outcome r = levelRun("data", {late.string() + "@60", early.string() + "@5", last.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    r = levelRun("data2", {alone.string() + "@60"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const fs::path& png : {early, late, last}) {
+        const std::string bytes = readFile(png);
+        ASSERT_GT(bytes.size(), 8u) << png;
+        EXPECT_EQ(bytes.compare(1, 3, "PNG"), 0) << png;
+    }
+    EXPECT_TRUE(readFile(late) == readFile(alone)) << "frame 60 is frame 60 whatever else is taken";
+    EXPECT_FALSE(readFile(early) == readFile(late)) << "the frame-5 picture is not the frame-60 one";
+    EXPECT_FALSE(readFile(last) == readFile(late)) << "the picture at exit is frame 69's";
+}
+
+TEST_F(ProgramTest, WithoutASoundDeviceTheGameIsSilentAndSaysSoOnlyWhenVerbose) {
+    // A windowed run on the offscreen driver, with ALSA asked for a device that does not exist: ALSA
+    // itself would print to stderr.
+    const std::string env = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=zembrak-no-such-device";
+    fs::create_directories(dir / "data");
+    std::vector<std::string> args = {"--assets", ZEMBRAK_ASSETS, "--data-dir", (dir / "data").string(),
+                                     "--frames", "3"};
+    Outcome r = run(args, env);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    args.push_back("--verbose");
+    r = run(args, env);
+    EXPECT_EQ(r.code, 0) << r.err;
+    int audioLines = 0;
+    for (const std::string& line : lines(r.err)) {
+        EXPECT_EQ(line.find("ALSA lib"), std::string::npos) << line;
+        if (line.find("AudioEngine") != std::string::npos) {
+            ++audioLines;
+            EXPECT_NE(line.find("silent"), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(audioLines, 1) << r.err;
 }
 
 TEST_F(ProgramTest, WithoutADisplayThePlayCommandSaysToUseHeadless) {

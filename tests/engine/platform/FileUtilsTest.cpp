@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PlatformPaths.h"
 
 using engine::FileUtils;
 
@@ -128,6 +129,55 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedOnDemandWithATrailingSlash) {
     files()->setWritablePath(wanted);
     EXPECT_EQ(files()->getWritablePath(), wanted + "/");
     EXPECT_TRUE(std::filesystem::is_directory(wanted));
+}
+
+/// XDG_DATA_HOME pointed at a folder for the test's length.
+class DataHome {
+public:
+    explicit DataHome(const std::string& dir) {
+        if (const char* old = std::getenv("XDG_DATA_HOME")) saved_ = old, hadOne_ = true;
+        ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    }
+    ~DataHome() {
+        if (hadOne_) ::setenv("XDG_DATA_HOME", saved_.c_str(), 1);
+        else ::unsetenv("XDG_DATA_HOME");
+        engine::setDefaultPathLookups({});
+    }
+
+private:
+    std::string saved_;
+    bool hadOne_ = false;
+};
+
+TEST_F(FileUtilsTest, TheDefaultDataFolderNamesTheGameOnceAndTakesOverTheDoubledOne) {
+    // Both ways to the folder: the fallback without lookups, and SDL's preference path.
+    for (const bool withSdl : {false, true}) {
+        SCOPED_TRACE(withSdl ? "SDL's lookups" : "fallback");
+        const std::string home = dir.path() + (withSdl ? "sdl" : "plain");
+        DataHome dataHome(home);
+        if (withSdl) engine::installPlatformPaths();
+        else engine::setDefaultPathLookups({});
+        dir.write((withSdl ? "sdl" : "plain") + std::string("/zembrak/zembrak/zembrak.bin"), "old progress");
+        dir.write((withSdl ? "sdl" : "plain") + std::string("/zembrak/zembrak/settings.txt"), "old settings");
+        dir.write((withSdl ? "sdl" : "plain") + std::string("/zembrak/settings.txt"), "newer settings");
+        FileUtils::destroyInstance();
+
+        const std::string folder = home + "/zembrak/";
+        EXPECT_EQ(files()->getWritablePath(), folder);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(FileUtils::readFileAtPath(folder + "zembrak.bin", bytes)) << "the save moves up";
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old progress");
+        ASSERT_TRUE(FileUtils::readFileAtPath(folder + "settings.txt", bytes));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "newer settings") << "a file already there wins";
+        EXPECT_EQ(entriesOf(folder + "zembrak"), std::vector<std::string>{"settings.txt"});
+
+        // Once nothing is left to move, the old folder goes.
+        std::filesystem::remove(folder + "zembrak/settings.txt");
+        FileUtils::destroyInstance();
+        EXPECT_EQ(files()->getWritablePath(), folder);
+        EXPECT_FALSE(std::filesystem::exists(folder + "zembrak"));
+        FileUtils::destroyInstance();
+    }
 }
 
 TEST_F(FileUtilsTest, AtomicWriteReplacesTheContentAndLeavesNoTemporaryFile) {
