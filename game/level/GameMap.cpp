@@ -58,14 +58,8 @@ bool GameMap::init() {
     if (!engine::Node::init()) return false;
     engine::Director::getInstance()->setDepthTest(false);
 
-    const PROFILE_HEADER& header = UserProfile::getInstance()->header();
-    pack_ = header.currentPack;
-    mission_ = header.currentMission;
-    level_ = header.currentLevel;
-    sector_ = header.currentSector;
     loadJobsInfo();
-
-    if (!loadLevel()) return false;
+    if (!loadLevel(setupFromProfile())) return false;
     createBackgroundDecoration();
     LibHelper::getInstance()->setMap(tileMap_);
     loadFunctionsWithCharge();
@@ -87,7 +81,7 @@ bool GameMap::init() {
     createMapOverlays();
     showBotsVision();
     createHackingScreen();
-    if (firstLevel()) createMovementTutorial();
+    if (model_->setup().firstLevel()) createMovementTutorial();
     resetFunctionCooldowns();
     createDebrief();
 
@@ -98,12 +92,13 @@ bool GameMap::init() {
 
 // The level's tile map is read once: the model is built from it (and resets the challenge counters),
 // then the drawn tile map.
-bool GameMap::loadLevel() {
-    const std::string name = level_map::levelFileName(level_map::kTileMapFormat, pack_, mission_, level_, sector_);
+bool GameMap::loadLevel(const LevelSetup& setup) {
+    const std::string name =
+        level_map::levelFileName(level_map::kTileMapFormat, setup.pack, setup.mission, setup.level, setup.sector);
     engine::TmxMap map;
     if (!map.loadFromFile(name)) return false;
     model_ = std::make_unique<LevelModel>();
-    if (!model_->build(map, setupFromProfile())) return false;
+    if (!model_->build(map, setup)) return false;
     tileMap_ = engine::TMXTiledMap::createWithMap(map);
     if (!tileMap_) return false;
     addChild(tileMap_, level_map::kTileMapZ, level_map::kTileMapTag);
@@ -181,8 +176,8 @@ void GameMap::populateActors(engine::TMXTiledMap* /*map*/) {
         int z = 0;
         Actor* actor = createActorNode(records[i], z);
         // Every record has its node, so that the node list and the model stay index for index.
-        if (!actor) actor = engine::createObject<Actor>();
-        addActor(actor, int(i), z);
+        if (!actor && (actor = engine::createObject<Actor>())) actor->setPosition(records[i].position);
+        if (actor) addActor(actor, int(i), z);
     }
     createBots();
 }
@@ -235,7 +230,6 @@ Actor* GameMap::createActorNode(const ActorRecord& record, int& z) {
 
 void GameMap::addActor(Actor* actor, int index, int z) {
     ActorRecord* record = model_->actor(index);
-    actor->setPosition(record->position);
     actor->bindRecord(record);
     actor->retain();
     actors_.push_back(actor);
@@ -263,11 +257,6 @@ Player* GameMap::player() const {
 
 engine::Vec2 GameMap::screenPointOfTile(engine::Vec2 tile) const {
     return tileMap_->getPosition() + geometry().tilePixelCoordinateFromTile(tile) * mapScale_;
-}
-
-bool GameMap::firstLevel() {
-    const PROFILE_HEADER& header = UserProfile::getInstance()->header();
-    return header.currentPack == 0 && header.currentMission == 0 && header.currentLevel == 0;
 }
 
 // --- loading ends in the update -------------------------------------------------------------------

@@ -127,7 +127,7 @@ public:
     /// The interaction state machine's per-frame step (loading ends here).
     void update(float dt) override;
     /// The window was resized: the view is centred on the avatar again.
-    void onVisibleSizeChanged();
+    void onVisibleSizeChanged() override;
 
     MapState state() const { return model_->mapState(); }
     /// The one way the interaction state changes (see nextMapState).
@@ -201,12 +201,11 @@ public:
 
 private:
     // Building steps.
-    bool loadLevel();
+    bool loadLevel(const LevelSetup& setup);
     void createNodeGraphs();
     void addActor(Actor* actor, int index, int z);
     Actor* createActorNode(const ActorRecord& record, int& z);
     void finishLoading();
-    static bool firstLevel();
 
     // Seams: one creation function per object kind of the later parts of the game.
     Actor* createAvatar(engine::Vec2 position, engine::Vec2 tile);
@@ -252,5 +251,4 @@ private:
     engine::Size knownWindow_;  // the visible size the view was last placed for
     std::array<int, level_map::kPackCount> missionCounts_{};
     GameMapDelegate* delegate_ = nullptr;
-    int pack_ = 0, mission_ = 0, level_ = 0, sector_ = 0;
 };

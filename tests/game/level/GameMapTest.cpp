@@ -206,6 +206,14 @@ TEST_F(GameMapTest, LoadingEndsWhenTheAvatarHasAppeared) {
         advance(kAvatarAppearFrames);
         ASSERT_TRUE(map->player()->loaded());
         EXPECT_EQ(map->state(), c.after);
+        // The avatar is drawn on its tile: the first idle sprite stands where it was made, beside the
+        // tile's centre (to the pixel the object formula gives).
+        Player* avatar = map->player();
+        const engine::Vec2 drawn = avatar->Node::getPosition() + avatar->getPosition();
+        const engine::Vec2 expected =
+            tileCentre(*map, avatar->tileCoordinate()) + player_anim::kInitialSpriteOffset;
+        EXPECT_NEAR(drawn.x, expected.x, 1.f);
+        EXPECT_NEAR(drawn.y, expected.y, 1.f);
         if (c.tutorial) {
             EXPECT_TRUE(map->movementTutorial()->isVisible());
             // A 1136-point wide frame puts it 40 points up.
@@ -295,6 +303,22 @@ TEST_F(GameMapTest, TheViewStartsCentredOnTheAvatar) {
     EXPECT_EQ(map->savedMapPosition(), engine::Vec2(0, 0));
     advance(2);
     EXPECT_EQ(map->tileMap()->getPosition(), centred(tileCentre(*map, {1, 4})));
+}
+
+// A resized window keeps the view's centre: the avatar stays in the middle of the new visible area.
+TEST_F(GameMapTest, AResizedWindowKeepsTheAvatarCentred) {
+    GameMap* map = load(2);
+    ASSERT_NE(map, nullptr);
+    advance(2);
+    engine::Director* director = engine::Director::getInstance();
+    for (const engine::Size frame : {engine::Size(800, 600), engine::Size(600, 800), engine::Size(1136, 640)}) {
+        SCOPED_TRACE(std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height)));
+        director->setFrameSize(int(frame.width), int(frame.height));
+        const engine::Size window = director->getVisibleSize();
+        const engine::Vec2 avatar = map->screenPointOfTile({1, 4});
+        EXPECT_NEAR(avatar.x, window.width * 0.5f, 1.f);
+        EXPECT_NEAR(avatar.y, window.height * 0.5f, 1.f);
+    }
 }
 
 TEST_F(GameMapTest, FollowingAMoveWaitsThenTravels) {
