@@ -61,7 +61,9 @@ int main(int argc, char** argv) {
     }
     engine::setVerbose(cl.verbose);
     // The level designers' tools run instead of the game.
-    if (!cl.renderMap.empty()) return mapcommands::runRenderMap(cl.renderMap, cl.renderOut, cl.mapRoot, std::cerr);
+    if (!cl.renderMap.empty())
+        return mapcommands::runRenderMap(cl.renderMap, cl.renderOut, cl.mapRoot, cl.renderBackground, cl.renderObjects,
+                                         std::cerr);
     if (!cl.route.empty()) return mapcommands::runRoute(cl.route, cl.mapRoot, std::cout, std::cerr);
     if (!cl.assetsDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(cl.assetsDir);
     if (std::string why; !checkResourceRoot(cl, why)) return refuse(why);

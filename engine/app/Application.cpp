@@ -1,7 +1,6 @@
 #include "engine/app/Application.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <sys/stat.h>
 
@@ -16,6 +15,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/PlatformPaths.h"
+#include "engine/render/ImageWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
@@ -180,12 +180,7 @@ std::vector<uint8_t> GLView::readPixels(int& width, int& height) const {
 bool GLView::saveScreenshot(const std::string& path) const {
     int w = 0, h = 0;
     std::vector<uint8_t> pixels = readPixels(w, h);
-    if (pixels.empty()) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
-    if (!s) return false;
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
+    return !pixels.empty() && writePng(path, pixels.data(), w, h);
 }
 
 void GLView::present() { SDL_RenderPresent(sdlRenderer_); }
@@ -285,6 +280,20 @@ void Application::shutdown() {
     delete view_;
     view_ = nullptr;
     SDL_Quit();
+}
+
+bool Application::startHeadlessRenderer(int width, int height, std::string& error) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    options_.headless = true;
+    if (!GLView::createWithRect("zembrak", Rect(0.f, 0.f, float(width), float(height)))) {
+        error = GLView::lastError();
+        return false;
+    }
+    return true;
 }
 
 bool Application::screenshotDue(long frame, bool atExit) const {

@@ -96,6 +96,10 @@ public:
     void setView(GLView* view) { view_ = view; }
     /// Releases everything that holds GPU resources, then the view and SDL.
     void shutdown();
+    /// For tools that draw without a display: SDL on its offscreen video driver and a headless view
+    /// of width x height pixels with its renderer, which becomes the Director's. False with the
+    /// reason in `error` when there is none; call shutdown() when done, whatever the result.
+    bool startHeadlessRenderer(int width, int height, std::string& error);
 
 private:
     bool loadScript();

@@ -91,6 +91,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.renderMap)) return fail("--render-map needs a .tmx file");
         } else if (a == "--out") {
             if (!value(o.renderOut)) return fail("--out needs a .png file");
+        } else if (a == "--background") {
+            if (!value(o.renderBackground)) return fail("--background needs a colour #RRGGBB or #AARRGGBB");
+        } else if (a == "--objects") {
+            o.renderObjects = true;
         } else if (a == "--map-root") {
             if (!value(o.mapRoot)) return fail("--map-root needs a folder");
         } else if (a == "--route") {
@@ -121,6 +125,8 @@ std::string commandLineHelp() {
            "  --renderer NAME        force an SDL render driver (software, opengl, opengles2)\n"
            "  --start level:P,M,L    open pack P, mission M, level L (1-based) directly\n"
            "  --render-map FILE.tmx --out FILE.png   draw a tile map's visible layers to a PNG\n"
+           "  --background COLOR     with --render-map: draw over #RRGGBB or #AARRGGBB (default: transparent)\n"
+           "  --objects              with --render-map: draw the tile objects too\n"
            "  --route FILE.tmx LAYER X1,Y1 X2,Y2     print the route a bot walks between two tiles\n"
            "  --map-root DIR         let those tools' maps reach tilesets and images anywhere under DIR\n"
            "  --verbose              name every missing or unreadable file\n"

@@ -22,6 +22,8 @@ struct CommandLine {
     std::string start;
     /// Level-designer tools.
     std::string renderMap, renderOut;
+    std::string renderBackground;  // "--background COLOR" of --render-map (empty: transparent)
+    bool renderObjects = false;    // "--objects": --render-map also draws the tile objects
     std::vector<std::string> route;  // FILE LAYER X1,Y1 X2,Y2
     /// "--map-root DIR": the folder a designer tool's map may reach into (default: the map's folder).
     std::string mapRoot;

@@ -1,21 +1,25 @@
 #include "game/app/MapCommands.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <stdlib.h>
-
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <tuple>
 
 #include "engine/app/Application.h"
 #include "engine/data/TmxMap.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/ImageWriter.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/tilemap/TMXLayer.h"
+#include "engine/tilemap/TMXTileCatalog.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/model/NodeLayer.h"
 #include "game/model/TMXPathfinding.h"
@@ -31,6 +35,8 @@ constexpr int kLastNodeGid = 18;
 constexpr int kLastWalkableGid = 21;
 // Render-target side used for big maps, drawn piece by piece.
 constexpr int kRenderChunk = 2048;
+// The map is drawn into render targets: the headless view only has to exist.
+constexpr int kHeadlessViewSide = 64;
 
 /// True when `inner` is `outer` or lies below it (both normalised absolute paths).
 bool isInside(const fs::path& inner, const fs::path& outer) {
@@ -51,31 +57,147 @@ void unpremultiply(std::vector<uint8_t>& rgba) {
     }
 }
 
-bool writePng(const std::string& file, std::vector<uint8_t>& rgba, int width, int height) {
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ABGR8888);
-    if (!s) return false;
-    const bool ok = IMG_SavePNG(s, file.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
+/// What the map's references may not leave, for messages.
+std::string rootLimit(const std::string& mapRoot) { return mapRoot.empty() ? "the map's folder" : mapRoot; }
+
+/// How to let them reach further.
+std::string rootCure(const std::string& mapRoot) {
+    return mapRoot.empty() ? "pass --map-root DIR to allow it" : "pass a --map-root DIR that holds it";
 }
 
-/// SDL with the offscreen driver and a renderer, torn down on leaving the scope.
+/// The map reader refuses a tileset whose name leaves the resource root with
+/// "MAP: tileset 'NAME' is outside the resource root"; this says which limit that was and the cure.
+std::string explainTilesetOutsideRoot(const std::string& error, const std::string& mapRoot) {
+    static const std::string kBefore = "tileset '", kAfter = "' is outside the resource root";
+    const size_t after = error.rfind(kAfter);
+    const size_t before = after == std::string::npos ? std::string::npos : error.rfind(kBefore, after);
+    if (before == std::string::npos) return error;
+    const std::string written = error.substr(before + kBefore.size(), after - before - kBefore.size());
+    return error.substr(0, before) + "the tileset " + written + " lies outside " + rootLimit(mapRoot) + "; " +
+           rootCure(mapRoot);
+}
+
+/// The map's images whose relative names leave the resource root: the reader drops them without a
+/// word, so their tiles and layers would silently be missing from the picture.
+std::vector<std::string> imagesOutsideRoot(const engine::TmxMap& map) {
+    std::vector<std::string> names;
+    auto check = [&](const engine::TmxImage& image) {
+        if (image.source.empty() && !image.sourceAsWritten.empty() && !fs::path(image.sourceAsWritten).is_absolute() &&
+            std::find(names.begin(), names.end(), image.sourceAsWritten) == names.end())
+            names.push_back(image.sourceAsWritten);
+    };
+    for (const engine::TmxTileset& tileset : map.tilesets()) {
+        check(tileset.image);
+        for (const engine::TmxTile& tile : tileset.tiles) check(tile.image);
+    }
+    for (const engine::TmxImageLayer& layer : map.imageLayers()) check(layer.image);
+    return names;
+}
+
+/// The map's premultiplied pixels over the (straight) `background` colour; the result stays premultiplied.
+void compositeOver(std::vector<uint8_t>& premultiplied, engine::Color4B background) {
+    const unsigned bg[4] = {unsigned(background.r) * background.a / 255u, unsigned(background.g) * background.a / 255u,
+                            unsigned(background.b) * background.a / 255u, background.a};
+    for (size_t i = 0; i + 3 < premultiplied.size(); i += 4) {
+        const unsigned rest = 255u - premultiplied[i + 3];
+        for (int c = 0; c < 4; ++c)
+            premultiplied[i + c] = uint8_t(std::min(255u, premultiplied[i + c] + (bg[c] * rest + 127u) / 255u));
+    }
+}
+
+/// Where Tiled puts the alignment point of a tile object, in the map's pixels (x right, y down,
+/// from the top-left corner of the map's pixel rectangle). Orthogonal maps use the object's x / y
+/// as they are; isometric maps keep objects in a space where both axes count tile heights along
+/// the map's axes, projected as the tiles are.
+engine::Vec2 objectScreenPoint(const engine::TmxMap& map, const engine::TMXTileFrame& frame, float x, float y) {
+    const float tw = float(map.tileWidth()), th = float(map.tileHeight());
+    if (map.orientation() != engine::TmxOrientation::Isometric)
+        return engine::Vec2(x - float(frame.x) * tw, y - float(frame.y) * th);
+    const float tileX = x / th - float(frame.x), tileY = y / th - float(frame.y);
+    return engine::Vec2((tileX - tileY) * tw * 0.5f + float(frame.height) * tw * 0.5f, (tileX + tileY) * th * 0.5f);
+}
+
+/// The point of the tile image that sits on the object's position, as an anchor (y up). Tiled
+/// reads "unspecified" as bottom-left on orthogonal maps and as bottom-centre on isometric ones.
+engine::Vec2 objectAnchor(const std::string& alignment, engine::TmxOrientation orientation) {
+    static const struct {
+        const char* name;
+        float x, y;
+    } kAnchors[] = {{"topleft", 0.f, 1.f},    {"top", 0.5f, 1.f},    {"topright", 1.f, 1.f},
+                    {"left", 0.f, 0.5f},      {"center", 0.5f, 0.5f}, {"right", 1.f, 0.5f},
+                    {"bottomleft", 0.f, 0.f}, {"bottom", 0.5f, 0.f}, {"bottomright", 1.f, 0.f}};
+    for (const auto& a : kAnchors)
+        if (alignment == a.name) return engine::Vec2(a.x, a.y);
+    return orientation == engine::TmxOrientation::Isometric ? engine::Vec2(0.5f, 0.f) : engine::Vec2(0.f, 0.f);
+}
+
+/// A sprite drawing one tile object of `group` as Tiled shows it; null for objects without a
+/// drawable tile and hidden objects.
+engine::Sprite* tileObjectSprite(const engine::TmxMap& map, const engine::TMXTileFrame& frame,
+                                 const engine::TMXTileCatalog& catalog, const engine::TmxObjectGroup& group,
+                                 const engine::ValueMap& object, float mapPixelHeight) {
+    const uint32_t gid = uint32_t(object.at("gid").asInt(0));
+    engine::TMXTileImage image;
+    const engine::TmxTileset* tileset = nullptr;
+    int localId = 0;
+    if (gid == 0 || !object.at("visible").asBool(true) || !catalog.lookup(gid, image) || !image.texture ||
+        !map.tileForGid(gid, tileset, localId))
+        return nullptr;
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(image.texture, image.rect);
+    // An object of no size shows its tile at the tile's size; otherwise the tile is stretched to it.
+    const float width = object.at("width").asFloat(0.f), height = object.at("height").asFloat(0.f);
+    sprite->setScale(width > 0.f ? width / image.rect.size.width : 1.f,
+                     height > 0.f ? height / image.rect.size.height : 1.f);
+    sprite->setFlippedX(object.at("flippedHorizontally").asBool(false));
+    sprite->setFlippedY(object.at("flippedVertically").asBool(false));
+    sprite->setAnchorPoint(objectAnchor(tileset->objectAlignment, map.orientation()));
+    const engine::Vec2 at = objectScreenPoint(map, frame, object.at("x").asFloat(0.f), object.at("y").asFloat(0.f));
+    sprite->setPosition(engine::Vec2(at.x + group.offsetX + image.offset.x,
+                                     mapPixelHeight - (at.y + group.offsetY + image.offset.y)));
+    sprite->setRotation(object.at("rotation").asFloat(0.f));  // clockwise about the alignment point, as in Tiled
+    sprite->setOpacity(uint8_t(std::lround(std::clamp(group.opacity, 0.f, 1.f) * float(group.tint.a))));
+    sprite->setColor(engine::Color3B(group.tint.r, group.tint.g, group.tint.b));
+    return sprite;
+}
+
+/// Adds the tile objects of the map's visible object groups to `node` in the map's draw order (a
+/// group's objects take its place among the layers), each group's objects sorted as Tiled draws
+/// them: by y for "topdown", in file order for "index".
+void addTileObjects(engine::TMXTiledMap& node, const engine::TmxMap& map) {
+    const std::shared_ptr<engine::TMXTileCatalog> catalog = engine::TMXTileCatalog::create(map);
+    const engine::TMXTileFrame frame = engine::TMXTileFrame::of(map);
+    const float mapPixelHeight = node.getMapPixelSize().height;
+    int z = 0;
+    for (const engine::TmxDrawItem& item : map.drawOrder()) {
+        const int groupZ = z++;
+        if (item.kind != engine::TmxDrawItem::Kind::ObjectGroup) continue;
+        const engine::TmxObjectGroup& group = map.objectGroups()[item.index];
+        if (!group.visible) continue;
+        std::vector<const engine::ValueMap*> objects;
+        for (const engine::ValueMap& object : group.objects) objects.push_back(&object);
+        if (group.drawOrder != "index")
+            std::stable_sort(objects.begin(), objects.end(), [](const engine::ValueMap* a, const engine::ValueMap* b) {
+                return a->at("y").asFloat(0.f) < b->at("y").asFloat(0.f);
+            });
+        for (const engine::ValueMap* object : objects)
+            if (engine::Sprite* sprite = tileObjectSprite(map, frame, *catalog, group, *object, mapPixelHeight))
+                node.addChild(sprite, groupZ);
+    }
+}
+
+/// A headless renderer for the render command, torn down on leaving the scope.
 class OffscreenRenderer {
 public:
     OffscreenRenderer() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-        engine::RunOptions options;
-        options.headless = true;
-        engine::Application::getInstance()->setOptions(options);
-        ok_ = engine::GLView::createWithRect("zembrak", engine::Rect(0.f, 0.f, 64.f, 64.f)) != nullptr;
+        ok_ = engine::Application::getInstance()->startHeadlessRenderer(kHeadlessViewSide, kHeadlessViewSide, error_);
     }
     ~OffscreenRenderer() { engine::Application::getInstance()->shutdown(); }
     bool ok() const { return ok_; }
+    const std::string& error() const { return error_; }
 
 private:
     bool ok_ = false;
+    std::string error_;
 };
 
 }  // namespace
@@ -121,8 +243,21 @@ bool resolveMapFile(const std::string& path, const std::string& mapRoot, std::st
     return true;
 }
 
+bool parseColor(const std::string& text, engine::Color4B& color) {
+    const std::string digits = !text.empty() && text[0] == '#' ? text.substr(1) : text;
+    if ((digits.size() != 6 && digits.size() != 8) ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        return false;
+    uint8_t bytes[4] = {255, 0, 0, 0};  // alpha, red, green, blue
+    const size_t count = digits.size() / 2;
+    for (size_t i = 0; i < count; ++i)
+        bytes[4 - count + i] = uint8_t(std::stoi(digits.substr(2 * i, 2), nullptr, 16));
+    color = engine::Color4B(bytes[1], bytes[2], bytes[3], bytes[0]);
+    return true;
+}
+
 bool renderMapPixels(const std::string& name, std::vector<uint8_t>& rgba, int& width, int& height,
-                     std::string& error) {
+                     std::string& error, const RenderOptions& options) {
     engine::TMXTiledMap* map = engine::TMXTiledMap::create(name, &error);
     if (!map) return false;
     engine::RefPtr<engine::TMXTiledMap> keep(map);
@@ -137,6 +272,15 @@ bool renderMapPixels(const std::string& name, std::vector<uint8_t>& rgba, int& w
     if (!engine::Renderer::current()) {
         error = "no renderer";
         return false;
+    }
+    if (options.objects) {
+        engine::TmxMap data;
+        const engine::TmxLoadResult loaded = data.loadFromFile(name);
+        if (!loaded) {
+            error = loaded.error;
+            return false;
+        }
+        addTileObjects(*map, data);
     }
     map->setCullingEnabled(false);
     rgba.assign(size_t(width) * size_t(height) * 4, 0);
@@ -159,29 +303,46 @@ bool renderMapPixels(const std::string& name, std::vector<uint8_t>& rgba, int& w
                             rgba.begin() + (size_t(top + r) * width + left) * 4);
         }
     }
+    if (options.background.a > 0) compositeOver(rgba, options.background);
     unpremultiply(rgba);
     return true;
 }
 
 int runRenderMap(const std::string& path, const std::string& outFile, const std::string& mapRoot,
-                 std::ostream& err) {
+                 const std::string& background, bool objects, std::ostream& err) {
+    RenderOptions options;
+    options.objects = objects;
+    if (!background.empty() && !parseColor(background, options.background)) {
+        err << "zembrak: --background needs a colour #RRGGBB or #AARRGGBB, not '" << background << "'\n";
+        return kExitRefused;
+    }
     std::string name, error;
     if (!resolveMapFile(path, mapRoot, name, error)) {
         err << "zembrak: " << error << '\n';
         return kExitRefused;
     }
+    // Read once before any renderer starts, so that a refused map is reported with the cure.
+    engine::TmxMap map;
+    const engine::TmxLoadResult loaded = map.loadFromFile(name);
+    if (!loaded) {
+        err << "zembrak: " << explainTilesetOutsideRoot(loaded.error, mapRoot) << '\n';
+        return kExitRefused;
+    }
+    for (const std::string& image : imagesOutsideRoot(map))
+        err << "zembrak: warning: " << name << ": the image " << image << " lies outside " << rootLimit(mapRoot)
+            << " and is not drawn; " << rootCure(mapRoot) << '\n';
     OffscreenRenderer offscreen;
     if (!offscreen.ok()) {
-        err << "zembrak: no offscreen renderer (" << SDL_GetError() << ")\n";
+        err << "zembrak: no offscreen renderer (" << offscreen.error() << ")\n";
         return kExitFailed;
     }
     std::vector<uint8_t> rgba;
     int width = 0, height = 0;
-    if (!renderMapPixels(name, rgba, width, height, error)) {
+    if (!renderMapPixels(name, rgba, width, height, error, options)) {
         err << "zembrak: " << error << '\n';
         return kExitRefused;
     }
-    if (!writePng(outFile, rgba, width, height)) {
+    if (!engine::writePng(outFile, rgba.data(), width, height)) {
         err << "zembrak: cannot write " << outFile << '\n';
         return kExitFailed;
     }
@@ -207,7 +368,7 @@ int runRoute(const std::vector<std::string>& args, const std::string& mapRoot, s
     engine::TmxMap map;
     engine::TmxLoadResult loaded = map.loadFromFile(name);
     if (!loaded) {
-        err << "zembrak: " << loaded.error << '\n';
+        err << "zembrak: " << explainTilesetOutsideRoot(loaded.error, mapRoot) << '\n';
         return kExitRefused;
     }
     const engine::TmxLayer* layer = map.layer(args[1]);
@@ -222,6 +383,15 @@ int runRoute(const std::vector<std::string>& args, const std::string& mapRoot, s
         if (!grid.contains(x, y)) {
             err << "zembrak: tile " << x << ',' << y << " is outside layer '" << args[1] << "' (" << layer->width
                 << " x " << layer->height << ")\n";
+            return kExitRefused;
+        }
+    }
+    // The search only runs between nodes; from or to anything else it would just find nothing.
+    for (const auto& [end, x, y] : {std::tuple<const char*, int, int>{"start", x1, y1}, {"end", x2, y2}}) {
+        const uint32_t gid = layer->gid(x, y);
+        if (gid == 0 || gid > uint32_t(kLastNodeGid)) {
+            err << "zembrak: the " << end << " tile " << x << ',' << y << " of layer '" << args[1]
+                << "' is not a node (gid " << gid << "; nodes are gids 1 to " << kLastNodeGid << ")\n";
             return kExitRefused;
         }
     }

@@ -1,8 +1,10 @@
 #pragma once
 // The level designers' command-line tools:
-//   zembrak --render-map FILE.tmx --out FILE.png [--map-root DIR]
+//   zembrak --render-map FILE.tmx --out FILE.png [--map-root DIR] [--background COLOR] [--objects]
 //     draws every visible tile and image layer of an orthogonal or isometric map at scale 1 into a
-//     PNG of the map's pixel size, without a display;
+//     PNG of the map's pixel size, without a display: on transparent pixels, or over COLOR
+//     ("#RRGGBB" or "#AARRGGBB" as Tiled writes colours); with --objects the tile objects of the
+//     visible object groups too, placed as Tiled shows them;
 //   zembrak --route FILE.tmx LAYER X1,Y1 X2,Y2 [--map-root DIR]
 //     prints the route the level's path search takes between two tiles of a node layer, one
 //     "x,y" per line.
@@ -15,10 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Types.h"
+
 namespace mapcommands {
 
-/// Exit codes: 0 done, 1 no route (route command only), 2 refused input, 3 nothing could be written
-/// or drawn.
+/// Exit codes: 0 done, 1 no route between two nodes (route command only), 2 refused input (among
+/// them a route end that is not a node), 3 nothing could be written or drawn.
 constexpr int kExitOk = 0;
 constexpr int kExitNoRoute = 1;
 constexpr int kExitRefused = 2;
@@ -32,14 +36,23 @@ constexpr int64_t kMaxRenderPixels = int64_t(1) << 28;
 /// not exist or lies outside `mapRoot`.
 bool resolveMapFile(const std::string& path, const std::string& mapRoot, std::string& name, std::string& error);
 
+/// What --render-map draws besides the tile and image layers.
+struct RenderOptions {
+    /// Composited under the map; fully transparent by default.
+    engine::Color4B background{0, 0, 0, 0};
+    /// Also the tile objects (objects with a gid) of the visible object groups.
+    bool objects = false;
+};
+
 /// Draws the map `name` (under the current resource root) into RGBA pixels, top row first, with
 /// straight (not premultiplied) alpha. Needs a renderer (Renderer::current()).
 bool renderMapPixels(const std::string& name, std::vector<uint8_t>& rgba, int& width, int& height,
-                     std::string& error);
+                     std::string& error, const RenderOptions& options = RenderOptions());
 
-/// The whole --render-map command: starts SDL with the offscreen driver, renders, writes the PNG.
+/// The whole --render-map command: starts a headless renderer, renders, writes the PNG.
+/// `background` is the --background text (empty: transparent).
 int runRenderMap(const std::string& path, const std::string& outFile, const std::string& mapRoot,
-                 std::ostream& err);
+                 const std::string& background, bool objects, std::ostream& err);
 
 /// The whole --route command; `args` are FILE LAYER X1,Y1 X2,Y2.
 int runRoute(const std::vector<std::string>& args, const std::string& mapRoot, std::ostream& out,
@@ -47,5 +60,9 @@ int runRoute(const std::vector<std::string>& args, const std::string& mapRoot, s
 
 /// "12,7" -> (12, 7); false unless both are whole numbers in int range.
 bool parseTile(const std::string& text, int& x, int& y);
+
+/// Tiled's colour forms "#RRGGBB" (opaque) and "#AARRGGBB", in hex digits of either case. The '#'
+/// may be left out, since a shell takes an unquoted word starting with '#' for a comment.
+bool parseColor(const std::string& text, engine::Color4B& color);
 
 }  // namespace mapcommands

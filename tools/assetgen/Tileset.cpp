@@ -75,18 +75,32 @@ Vec2 edgeMiddle(int dir) {
     }
 }
 
-/// Keeps only the pixels whose centres lie inside the cell's diamond. The diamonds of a map cover
-/// the plane without overlap and no pixel centre lies on an edge, so cables meet without a seam.
+/// Whether the centre of pixel (x, y) lies inside the cell's diamond. The diamonds of a map cover
+/// the plane without overlap and no pixel centre lies on an edge, so every pixel of a layer's area
+/// belongs to exactly one tile: what is drawn by this test meets its neighbours without a seam.
+bool insideDiamond(int x, int y) {
+    const float dx = std::fabs(x + 0.5f - kCentre.x) / (art::kTileWidth * 0.5f);
+    const float dy = std::fabs(y + 0.5f - kCentre.y) / (art::kTileHeight * 0.5f);
+    return dx + dy < 1.f;
+}
+
+/// Keeps only the pixels inside the cell's diamond, so that nothing spills onto the neighbours.
 void clipToDiamond(Canvas& c) {
     for (int y = 0; y < c.height(); ++y) {
         for (int x = 0; x < c.width(); ++x) {
-            const float dx = std::fabs(x + 0.5f - kCentre.x) / (art::kTileWidth * 0.5f);
-            const float dy = std::fabs(y + 0.5f - kCentre.y) / (art::kTileHeight * 0.5f);
-            if (dx + dy < 1.f) continue;
+            if (insideDiamond(x, y)) continue;
             float* p = c.at(x, y);
             p[0] = p[1] = p[2] = p[3] = 0.f;
         }
     }
+}
+
+/// Paints the whole diamond opaque, without the anti-aliased edge a polygon would have: two half
+/// covered edge pixels of neighbouring tiles would leave a see-through seam between them.
+void fillDiamond(Canvas& c, Color colour) {
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            if (insideDiamond(x, y)) c.blend(x, y, withAlpha(colour, 1.f), 1.f);
 }
 
 struct Layers {
@@ -196,22 +210,28 @@ Canvas deadEnd(int dir) {
 
 // ---- background decoration ----
 
+// Floors fill their whole diamond, so that a layer of them is closed; their edges are glow lines
+// drawn just inside.
+
+Color plateColour(int variant) { return hsv(0.62f + 0.02f * variant, 0.5f, 0.12f + 0.02f * variant); }
+
 Canvas floorPlate(int variant) {
     Layers l;
-    const Color plate = hsv(0.62f + 0.02f * variant, 0.5f, 0.12f + 0.02f * variant);
-    l.base.fillPolygon(isoDiamond(kCentre, 0.98f), plate);
+    fillDiamond(l.base, plateColour(variant));
     l.glow.polyline(isoDiamond(kCentre, 0.98f), 1.f, withAlpha(art::kViolet, 0.35f), true);
     Rng rng(Rng::seedFrom("plate") + static_cast<uint64_t>(variant));
     for (int i = 0; i < 2 + variant; ++i) {
         const Vec2 p = isoPoint(kCentre, rng.range(-0.35f, 0.35f), rng.range(-0.35f, 0.35f));
         l.glow.fillCircle(p, 1.2f, withAlpha(art::kCyan, 0.5f));
     }
-    return l.finish(2, 1.f);
+    Canvas out = l.finish(2, 1.f);
+    clipToDiamond(out);
+    return out;
 }
 
 Canvas circuitFloor(int variant) {
     Layers l;
-    l.base.fillPolygon(isoDiamond(kCentre, 0.98f), rgb(8, 16, 26));
+    fillDiamond(l.base, rgb(8, 16, 26));
     Rng rng(Rng::seedFrom("circuit") + static_cast<uint64_t>(variant));
     const Color trace = withAlpha(variant % 2 ? art::kGreen : art::kViolet, 0.6f);
     for (int i = 0; i < 4; ++i) {
@@ -222,12 +242,15 @@ Canvas circuitFloor(int variant) {
         l.glow.line(a, b, 1.2f, trace);
         l.glow.ring(b, 2.2f, 1.f, trace);
     }
-    return l.finish(2, 1.f);
+    Canvas out = l.finish(2, 1.f);
+    clipToDiamond(out);
+    return out;
 }
 
 Canvas lowRack(int variant) {
     Layers l;
     const float h = 18.f + 10.f * variant;
+    fillDiamond(l.base, plateColour(variant));  // the rack stands on a floor plate
     isoBox(l.base, l.glow, kCentre, 0.32f, 0.32f, h, rgb(16, 24, 40), withAlpha(art::kViolet, 1.f), 0.7f);
     for (int i = 0; i < 1 + variant; ++i) {
         const Vec2 at = isoPoint(kCentre + Vec2{0.f, -8.f - 10.f * i}, 0.32f, 0.f) + Vec2{-14.f, 4.f};
@@ -238,14 +261,16 @@ Canvas lowRack(int variant) {
 
 Canvas vent(int variant) {
     Layers l;
-    l.base.fillPolygon(isoDiamond(kCentre, 0.98f), rgb(8, 12, 22));
+    fillDiamond(l.base, rgb(8, 12, 22));
     l.base.fillPolygon(isoDiamond(kCentre, 0.5f), rgb(2, 4, 8));
     const Color c = variant % 2 ? art::kMagenta : art::kCyan;
     for (int i = 0; i < 3; ++i) {
         l.glow.line(isoPoint(kCentre, -0.2f, -0.15f + 0.15f * i), isoPoint(kCentre, 0.2f, -0.15f + 0.15f * i), 1.2f,
                     withAlpha(c, 0.4f + 0.15f * variant));
     }
-    return l.finish(4, 1.2f + 0.2f * variant);
+    Canvas out = l.finish(4, 1.2f + 0.2f * variant);
+    clipToDiamond(out);
+    return out;
 }
 
 // ---- object pictures ----
