@@ -21,6 +21,7 @@
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXTileCatalog.h"
 #include "engine/tilemap/TMXTiledMap.h"
+#include "game/model/NodeGids.h"
 #include "game/model/NodeLayer.h"
 #include "game/model/TMXPathfinding.h"
 
@@ -30,9 +31,10 @@ namespace mapcommands {
 
 namespace {
 
-// The node layers' gids as the level loads them: nodes 1..18, walkable up to 21.
-constexpr int kLastNodeGid = 18;
-constexpr int kLastWalkableGid = 21;
+// The node layers' gids as the level loads them.
+constexpr int kFirstNodeGid = NodeGids::kFirstNode;
+constexpr int kLastNodeGid = NodeGids::kLastNode;
+constexpr int kLastWalkableGid = NodeGids::kLastWalkable;
 // Render-target side used for big maps, drawn piece by piece.
 constexpr int kRenderChunk = 2048;
 // The map is drawn into render targets: the headless view only has to exist.
@@ -389,9 +391,9 @@ int runRoute(const std::vector<std::string>& args, const std::string& mapRoot, s
     // The search only runs between nodes; from or to anything else it would just find nothing.
     for (const auto& [end, x, y] : {std::tuple<const char*, int, int>{"start", x1, y1}, {"end", x2, y2}}) {
         const uint32_t gid = layer->gid(x, y);
-        if (gid == 0 || gid > uint32_t(kLastNodeGid)) {
-            err << "zembrak: the " << end << " tile " << x << ',' << y << " of layer '" << args[1]
-                << "' is not a node (gid " << gid << "; nodes are gids 1 to " << kLastNodeGid << ")\n";
+        if (gid < uint32_t(kFirstNodeGid) || gid > uint32_t(kLastNodeGid)) {
+            err << "zembrak: the " << end << " tile " << x << ',' << y << " of layer '" << args[1] << "' is not a node (gid "
+                << gid << "; nodes are gids " << kFirstNodeGid << " to " << kLastNodeGid << ")\n";
             return kExitRefused;
         }
     }
