@@ -64,8 +64,8 @@ bool LevelModel::build(const engine::TmxMap& map, const LevelSetup& setup, std::
         if (error) *error = "the map has no \"nodes0\" layer";
         return false;
     }
-    buildActors(map);
-    buildCameraTiles(map);
+    populateActors(map);
+    camerasData(map);
     return true;
 }
 
@@ -95,14 +95,14 @@ void LevelModel::buildFloors(const engine::TmxMap& map) {
 
 // A level without "actors" is a broken level file; it builds with no objects (and so never leaves
 // the loading state) rather than fail.
-void LevelModel::buildActors(const engine::TmxMap& map) {
+void LevelModel::populateActors(const engine::TmxMap& map) {
     const engine::TmxObjectGroup* group = map.objectGroup(kGroupActors);
     if (!group) return;
     for (const engine::ValueMap& object : group->objects)
         addMapObject(propertyInt(object, "gid"), propertyFloat(object, "x"), propertyFloat(object, "y"));
 }
 
-void LevelModel::buildCameraTiles(const engine::TmxMap& map) {
+void LevelModel::camerasData(const engine::TmxMap& map) {
     const engine::TmxObjectGroup* group = map.objectGroup(kGroupCameras);
     if (!group) return;
     for (const engine::ValueMap& object : group->objects) {

@@ -180,8 +180,8 @@ private:
 
     void reset(const LevelSetup& setup);
     void buildFloors(const engine::TmxMap& map);
-    void buildActors(const engine::TmxMap& map);
-    void buildCameraTiles(const engine::TmxMap& map);
+    void populateActors(const engine::TmxMap& map);
+    void camerasData(const engine::TmxMap& map);
     void addMapObject(int gid, float x, float y);
     int addActor(int tag, int gid, int id, engine::Vec2 tile);
     int startingFloor(engine::Vec2 tile) const;
