@@ -134,7 +134,8 @@ public:
     bool avatarMayMove() const;
 
     // --- a move --------------------------------------------------------------------------------
-    /// Starts a move to `tile`. Empty when the move is ignored (while the function teleport runs).
+    /// Starts a move to `tile`, which the caller has found legal (tapMove, swipeTarget). Empty when
+    /// the move is ignored (while the function teleport runs).
     LevelEvents startMove(engine::Vec2 tile);
     /// The walk is over.
     LevelEvents endMove();
