@@ -14,8 +14,6 @@
 #include "game/app/CommandLine.h"
 #include "game/app/Trace.h"
 #include "game/app/MapCommands.h"
-#include "game/desktop/Desktop.h"
-#include "game/level/GameMap.h"
 #include "game/turn/LevelStart.h"
 
 namespace {
@@ -36,15 +34,6 @@ bool checkResourceRoot(const CommandLine& cl, std::string& why) {
         why = "--assets " + root + " is not an asset tree (a folder with interfaces/SD or levels/SD)";
     }
     return false;
-}
-
-/// The first sector's map of the level, looked up the way the level itself will look it up.
-bool levelMapExists(const LevelStart& start, std::string& mapName) {
-    AppDelegate::setResourceSearchPaths();
-    Desktop::addContentSearchPaths();
-    mapName =
-        level_map::levelFileName(level_map::kTileMapFormat, start.pack - 1, start.mission - 1, start.level - 1, 0);
-    return engine::FileUtils::getInstance()->isFileExist(mapName);
 }
 
 }  // namespace
@@ -76,8 +65,7 @@ int main(int argc, char** argv) {
     if (!cl.start.empty()) {
         LevelStart start;
         if (!parseLevelStart(cl.start, start)) return refuse("--start needs level:PACK,MISSION,LEVEL (1-based)");
-        if (std::string map; !levelMapExists(start, map))
-            return refuse("--start " + cl.start + ": no such level (" + map + " is not in the asset tree)");
+        if (std::string why; !checkLevelStart(start, why)) return refuse("--start " + cl.start + ": " + why);
         app.setFirstScene([start] { return createLevelStartScene(start); });
     }
     if (!cl.traceFile.empty() && !trace::open(cl.traceFile))

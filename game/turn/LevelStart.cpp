@@ -2,8 +2,13 @@
 
 #include <cctype>
 
+#include "engine/data/TmxMap.h"
+#include "engine/platform/FileUtils.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/UserProfile.h"
 #include "game/desktop/Desktop.h"
+#include "game/level/GameMap.h"
+#include "game/model/LevelModel.h"
 #include "game/turn/Gameplay.h"
 
 namespace {
@@ -39,6 +44,28 @@ bool parseLevelStart(const std::string& text, LevelStart& out) {
     if (pos != text.size()) return false;
     out = start;
     return true;
+}
+
+bool checkLevelStart(const LevelStart& start, std::string& why) {
+    AppDelegate::setResourceSearchPaths();
+    Desktop::addContentSearchPaths();
+    LevelSetup setup;
+    setup.pack = start.pack - 1;
+    setup.mission = start.mission - 1;
+    setup.level = start.level - 1;
+    const std::string name =
+        level_map::levelFileName(level_map::kTileMapFormat, setup.pack, setup.mission, setup.level, setup.sector);
+    if (!engine::FileUtils::getInstance()->isFileExist(name)) {
+        why = "no such level (" + name + " is not in the asset tree)";
+        return false;
+    }
+    engine::TmxMap map;
+    const engine::TmxLoadResult loaded = map.loadFromFile(name);
+    std::string error = loaded.error;
+    LevelModel level;
+    if (loaded && level.build(map, setup, &error)) return true;
+    why = name + " cannot be played: " + error;
+    return false;
 }
 
 engine::Scene* createLevelStartScene(const LevelStart& start) {

@@ -18,6 +18,10 @@ struct LevelStart {
 bool parseLevelStart(const std::string& text, LevelStart& out);
 constexpr int kMaxLevelNumber = 99;
 
+/// Whether the level can be played: its first sector's map is in the asset tree and builds a level
+/// (with the search paths the game sets). When not, `why` says what is wrong in one line.
+bool checkLevelStart(const LevelStart& start, std::string& why);
+
 /// Completes the search paths and reads the profile as the desktop would, points the profile at the
 /// level and builds its scene; the desktop when the level cannot be loaded.
 engine::Scene* createLevelStartScene(const LevelStart& start);

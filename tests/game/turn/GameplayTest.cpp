@@ -109,6 +109,18 @@ TEST_F(GameplayTest, StartLevelPointsTheProfileAtTheLevel) {
     EXPECT_EQ(header.currentLevel, 0);
 }
 
+// Started from the command line, a level that is missing or cannot be played is refused with its
+// reason, before any window opens.
+TEST_F(GameplayTest, LevelStartIsCheckedOnTheLevelItself) {
+    useLevels(LevelFiles::World);  // level 4 of its first mission has no "nodes0" layer
+    std::string why;
+    EXPECT_TRUE(checkLevelStart(LevelStart{1, 1, 1}, why)) << why;
+    EXPECT_FALSE(checkLevelStart(LevelStart{1, 1, 4}, why));
+    EXPECT_NE(why.find("nodes0"), std::string::npos) << why;
+    EXPECT_FALSE(checkLevelStart(LevelStart{1, 1, 9}, why));
+    EXPECT_NE(why.find("no such level"), std::string::npos) << why;
+}
+
 TEST(LevelStartText, ReadsOneBasedNumbersAndRefusesTheRest) {
     struct Case {
         const char* text;
