@@ -46,6 +46,11 @@ public:
     /// Makes the actor show a record of the level model (which must outlive the actor); the
     /// record's state is kept as it is.
     void bindRecord(ActorRecord* record) { record_ = record ? record : &ownRecord_; }
+    /// Keeps a copy of the bound record as the actor's own (the model is going away).
+    void unbindRecord() {
+        ownRecord_ = *record_;
+        record_ = &ownRecord_;
+    }
     const ActorRecord& record() const { return *record_; }
 
 protected:

@@ -48,7 +48,12 @@ LevelSetup setupFromProfile() {
 GameMap* GameMap::create() { return engine::createObject<GameMap>(); }
 
 GameMap::~GameMap() {
-    for (Actor* actor : actors_) actor->release();
+    // An actor still held elsewhere (by a running action, the autorelease pool) outlives the model:
+    // it keeps a copy of its record from here on.
+    for (Actor* actor : actors_) {
+        actor->unbindRecord();
+        actor->release();
+    }
     if (LibHelper* helper = LibHelper::getInstance()) helper->clearMap(tileMap_);
 }
 
