@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "TilemapTestSupport.h"
+#include "engine/tilemap/TilemapTestSupport.h"
 #include "support/TempDir.h"
 #include "engine/platform/FileUtils.h"
 #include "game/app/MapCommands.h"
