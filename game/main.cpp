@@ -13,6 +13,7 @@
 #include "game/app/CommandLine.h"
 #include "game/app/Trace.h"
 #include "game/app/MapCommands.h"
+#include "game/app/ScriptTargets.h"
 #include "game/turn/LevelStart.h"
 
 int main(int argc, char** argv) {
@@ -52,5 +53,6 @@ int main(int argc, char** argv) {
         app.setFirstScene([start] { return createLevelStartScene(start); });
     }
     engine::Application::getInstance()->setOptions(cl.run);
+    script_targets::install();
     return engine::Application::getInstance()->run(app);
 }
