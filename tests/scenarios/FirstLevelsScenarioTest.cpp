@@ -125,20 +125,21 @@ TEST_F(ScenarioTest, NodesAndSwipesWithoutALevelToPlayOnStopTheRunAtTheirLine) {
         const char* start;  // "": the game's first screen, no level
         const char* script;
         const char* line;
+        std::vector<std::string> events;
     } cases[] = {
-        {"", "10 key Escape\n20 swipe 1\n", "line 2: "},
-        {"", "20 node 3,3\n", "line 1: "},
-        {"level:1,1,1", "100 node 6,3\n# off the map\n300 node 40,3\n400 node 9,3\n", "line 3: "},
+        {"", "10 key Escape\n20 swipe 1\n", "line 2: ", {}},
+        {"", "20 node 3,3\n", "line 1: ", {}},
+        // The run stops at the tile off the map: the tap before it moved the avatar, the one after does not.
+        {"level:1,1,1", "100 node 6,3\n# off the map\n300 node 40,3\n400 node 9,3\n", "line 3: ",
+         {"avatar-tile 6,3 floor 0"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         const ProgramRun run = runProgram(fixture, c.start, c.script, 600);
         EXPECT_EQ(run.exitCode, 2) << run.log;
         EXPECT_NE(run.log.find(c.line), std::string::npos) << run.log;
+        EXPECT_EQ(run.events, c.events) << run.log;
     }
-    // The run stopped at the refused line: the tap before it moved the avatar, the one after did not.
-    const ProgramRun run = runProgram(fixture, "level:1,1,1", cases[2].script, 600);
-    EXPECT_EQ(run.events, std::vector<std::string>{"avatar-tile 6,3 floor 0"}) << run.log;
 }
 
 TEST_F(ScenarioTest, AMalformedStartIsRefused) {
