@@ -14,6 +14,7 @@
 #include "game/app/CommandLine.h"
 #include "game/app/Trace.h"
 #include "game/app/MapCommands.h"
+#include "game/app/ScriptTargets.h"
 #include "game/turn/LevelStart.h"
 
 namespace {
@@ -71,5 +72,6 @@ int main(int argc, char** argv) {
     if (!cl.traceFile.empty() && !trace::open(cl.traceFile))
         return refuse("cannot write the trace file " + cl.traceFile);
     engine::Application::getInstance()->setOptions(cl.run);
+    script_targets::install();
     return engine::Application::getInstance()->run(app);
 }

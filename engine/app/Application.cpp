@@ -383,8 +383,39 @@ void Application::dispatchScriptedEvents(long frame) {
     while (scriptIndex_ < script_.size() && script_[scriptIndex_].frame <= frame) {
         InputEvent e = script_[scriptIndex_++];
         e.frame = frame;
+        if (e.kind == InputEvent::Kind::Node || e.kind == InputEvent::Kind::Swipe) {
+            if (!scheduleTouchesFor(e)) return;
+            continue;
+        }
         dispatch(e);
     }
+}
+
+/// Puts the touches a node or swipe turns into among the script's pending events, each ahead of the
+/// events of its frame, as a tap's up is. A line the game cannot place stops the run.
+bool Application::scheduleTouchesFor(const InputEvent& event) {
+    Vec2 point;
+    const bool placed = event.kind == InputEvent::Kind::Node
+                            ? nodeTarget_ && nodeTarget_(event.tileX, event.tileY, point)
+                            : swipeTarget_ && swipeTarget_(point);
+    if (!placed) {
+        const char* reason = event.kind == InputEvent::Kind::Node ? "no level is running, or the tile is off its map"
+                                                                  : "no level is running";
+        std::fprintf(stderr, "zembrak: %s: line %d: cannot play \"%s\": %s\n", options_.inputScript.c_str(),
+                     event.line, formatInputEvent(event).c_str(), reason);
+        exitCode_ = 2;
+        quit_ = true;
+        scriptIndex_ = script_.size();
+        return false;
+    }
+    const std::vector<InputEvent> touches = event.kind == InputEvent::Kind::Node ? touchesForNode(event, point)
+                                                                                 : touchesForSwipe(event, point);
+    for (const InputEvent& touch : touches) {
+        auto at = std::lower_bound(script_.begin() + long(scriptIndex_), script_.end(), touch.frame,
+                                   [](const InputEvent& e, long frame) { return e.frame < frame; });
+        script_.insert(at, touch);
+    }
+    return true;
 }
 
 void Application::record(const InputEvent& event) {
@@ -402,6 +433,8 @@ void Application::dispatch(const InputEvent& event) {
             d.keyPressed(event.key);
             d.keyReleased(event.key);
             break;
+        case InputEvent::Kind::Node:
+        case InputEvent::Kind::Swipe: break;  // turned into touches before they get here
     }
 }
 

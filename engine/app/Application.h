@@ -2,6 +2,7 @@
 // The application shell: SDL start-up, the window (or a headless surface), the frame loop, input from
 // SDL or from a script, recordings and screenshots. The game plugs in through ApplicationDelegate.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,9 +77,19 @@ private:
     std::string rendererName_;
 };
 
+/// Where a scripted `node X,Y` lands on the screen; false when there is no level to tap.
+using ScriptNodeTarget = std::function<bool(int x, int y, Vec2& screenPoint)>;
+/// Where a scripted swipe starts (the avatar's screen point); false when there is no level.
+using ScriptSwipeTarget = std::function<bool(Vec2& avatarScreenPoint)>;
+
 class Application {
 public:
     static Application* getInstance();
+    /// The game's answers for scripted nodes and swipes. Without them such a line stops the run.
+    void setScriptTargets(ScriptNodeTarget node, ScriptSwipeTarget swipe) {
+        nodeTarget_ = std::move(node);
+        swipeTarget_ = std::move(swipe);
+    }
     void setOptions(const RunOptions& options) { options_ = options; }
     const RunOptions& getOptions() const { return options_; }
     void setGLContextAttrs(const GLContextAttrs& attrs) { attrs_ = attrs; }
@@ -109,6 +120,7 @@ private:
     int runHeadless();
     int runWindowed();
     void dispatchScriptedEvents(long frame);
+    bool scheduleTouchesFor(const InputEvent& event);
     void dispatch(const InputEvent& event);
     void record(const InputEvent& event);
     void pollSDLEvents();
@@ -121,6 +133,8 @@ private:
     GLView* view_ = nullptr;
     std::vector<InputEvent> script_;
     size_t scriptIndex_ = 0;
+    ScriptNodeTarget nodeTarget_;
+    ScriptSwipeTarget swipeTarget_;
     std::vector<std::string> recorded_;
     bool quit_ = false;
     std::vector<bool> screenshotTaken_;  // by index in options_.screenshots

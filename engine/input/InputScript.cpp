@@ -1,5 +1,7 @@
 #include "engine/input/InputScript.h"
 
+#include <SDL_keyboard.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -11,8 +13,14 @@ namespace engine {
 namespace {
 
 constexpr char kCommentMark = '#';
-// A tap's Up lands on the next frame, which must still be representable.
-constexpr long kMaxFrame = std::numeric_limits<long>::max() - 1;
+constexpr char kTileSeparator = ',';
+// The key names recordings write have their spaces replaced ("Left_Shift" for "Left Shift").
+constexpr char kKeySpace = '_';
+// The latest touch an event turns into, counted from the event's frame: a swipe's release.
+constexpr long kFramesAfterEvent = 3;
+// Those touches must still have representable frames.
+constexpr long kMaxFrame = std::numeric_limits<long>::max() - kFramesAfterEvent;
+constexpr float kRadiansPerDegree = 3.14159265358979f / 180.f;
 
 struct EventWord {
     const char* word;
@@ -23,7 +31,8 @@ struct EventWord {
 constexpr EventWord kEventWords[] = {
     {"tap", InputEvent::Kind::Down, true},  {"down", InputEvent::Kind::Down, false},
     {"move", InputEvent::Kind::Move, false}, {"up", InputEvent::Kind::Up, false},
-    {"key", InputEvent::Kind::Key, false},
+    {"key", InputEvent::Kind::Key, false},   {"node", InputEvent::Kind::Node, false},
+    {"swipe", InputEvent::Kind::Swipe, false},
 };
 
 const char* wordForKind(InputEvent::Kind kind) {
@@ -32,6 +41,8 @@ const char* wordForKind(InputEvent::Kind kind) {
         case InputEvent::Kind::Move: return "move";
         case InputEvent::Kind::Up: return "up";
         case InputEvent::Kind::Key: return "key";
+        case InputEvent::Kind::Node: return "node";
+        case InputEvent::Kind::Swipe: return "swipe";
     }
     return "key";
 }
@@ -68,19 +79,68 @@ bool parseCoordinate(const std::string& token, float& value) {
     return error == std::errc() && stop == end && std::isfinite(value);
 }
 
+/// A whole number from 0 up, written in full.
+bool parseCount(const char* begin, const char* end, int& value) {
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    return error == std::errc() && stop == end && begin != end && *begin != '-';
+}
+
+/// "X,Y"; "" on success, else the reason.
+std::string parseTile(const std::string& token, InputEvent& event) {
+    const size_t comma = token.find(kTileSeparator);
+    const char* begin = token.data();
+    const char* end = begin + token.size();
+    if (comma == std::string::npos || !parseCount(begin, begin + comma, event.tileX) ||
+        !parseCount(begin + comma + 1, end, event.tileY)) {
+        return "tile is not X,Y \"" + token + "\"";
+    }
+    return "";
+}
+
+std::string parseDirection(const std::string& token, InputEvent& event) {
+    if (!parseCount(token.data(), token.data() + token.size(), event.direction) ||
+        event.direction >= kScriptSwipeDirections) {
+        return "direction is not 0, 1, 2 or 3 \"" + token + "\"";
+    }
+    return "";
+}
+
+/// A name SDL knows as a key (with '_' for its spaces); "" when it does, else the reason.
+std::string parseKey(const std::string& token, InputEvent& event) {
+    std::string name = token;
+    std::replace(name.begin(), name.end(), kKeySpace, ' ');
+    if (SDL_GetKeyFromName(name.c_str()) == SDLK_UNKNOWN) return "unknown key \"" + token + "\"";
+    event.key = token;
+    return "";
+}
+
+/// The one argument of a key, node or swipe line; "" on success, else the reason.
+std::string parseSingleArgument(const std::string& token, InputEvent& event) {
+    switch (event.kind) {
+        case InputEvent::Kind::Key: return parseKey(token, event);
+        case InputEvent::Kind::Node: return parseTile(token, event);
+        case InputEvent::Kind::Swipe: return parseDirection(token, event);
+        default: return "";
+    }
+}
+
+bool takesPoint(InputEvent::Kind kind) {
+    return kind == InputEvent::Kind::Down || kind == InputEvent::Kind::Move || kind == InputEvent::Kind::Up;
+}
+
 /// Turns the tokens after the frame into events; "" on success, else the reason.
 std::string parseEvent(const std::vector<std::string>& tokens, long frame, std::vector<InputEvent>& out) {
     const EventWord* word = findEventWord(tokens[1]);
     if (!word) return "unknown event \"" + tokens[1] + "\"";
-    const size_t expected = word->kind == InputEvent::Kind::Key ? 3 : 4;
+    const size_t expected = takesPoint(word->kind) ? 4 : 3;
     if (tokens.size() < expected) return std::string("missing arguments for \"") + word->word + "\"";
     if (tokens.size() > expected) return std::string("extra arguments for \"") + word->word + "\"";
 
     InputEvent event;
     event.frame = frame;
     event.kind = word->kind;
-    if (word->kind == InputEvent::Kind::Key) {
-        event.key = tokens[2];
+    if (!takesPoint(word->kind)) {
+        if (std::string reason = parseSingleArgument(tokens[2], event); !reason.empty()) return reason;
         out.push_back(event);
         return "";
     }
@@ -127,9 +187,11 @@ InputScriptResult parseInputScript(const std::string& text) {
         ++lineNumber;
         const std::vector<std::string> tokens = tokensOf(line);
         if (tokens.empty()) continue;
+        const size_t first = result.events.size();
         if (std::string reason = parseLine(tokens, previousFrame, result.events); !reason.empty()) {
             return failure(lineNumber, reason);
         }
+        for (size_t i = first; i < result.events.size(); ++i) result.events[i].line = lineNumber;
     }
     // Lines are in frame order already, but a tap's Up belongs to the next frame and may be followed
     // by more lines of the tap's own frame; a stable sort moves it behind them and keeps the written
@@ -141,7 +203,13 @@ InputScriptResult parseInputScript(const std::string& text) {
 
 std::string formatInputEvent(const InputEvent& event) {
     std::string line = std::to_string(event.frame) + ' ' + wordForKind(event.kind) + ' ';
-    if (event.kind == InputEvent::Kind::Key) return line + event.key;
+    switch (event.kind) {
+        case InputEvent::Kind::Key: return line + event.key;
+        case InputEvent::Kind::Node:
+            return line + std::to_string(event.tileX) + kTileSeparator + std::to_string(event.tileY);
+        case InputEvent::Kind::Swipe: return line + std::to_string(event.direction);
+        default: break;
+    }
     // Shortest text that reads back as the same float (locale-independent).
     char buffer[64];
     auto written = std::to_chars(buffer, buffer + sizeof buffer, event.point.x);
@@ -150,6 +218,33 @@ std::string formatInputEvent(const InputEvent& event) {
     written = std::to_chars(buffer, buffer + sizeof buffer, event.point.y);
     line.append(buffer, written.ptr);
     return line;
+}
+
+namespace {
+
+InputEvent touchOf(const InputEvent& source, InputEvent::Kind kind, long framesLater, Vec2 point) {
+    InputEvent touch;
+    touch.frame = source.frame + framesLater;
+    touch.kind = kind;
+    touch.point = point;
+    touch.line = source.line;
+    return touch;
+}
+
+}  // namespace
+
+std::vector<InputEvent> touchesForNode(const InputEvent& node, Vec2 screenPoint) {
+    return {touchOf(node, InputEvent::Kind::Down, 0, screenPoint), touchOf(node, InputEvent::Kind::Up, 1, screenPoint)};
+}
+
+std::vector<InputEvent> touchesForSwipe(const InputEvent& swipe, Vec2 start) {
+    if (swipe.direction < 0 || swipe.direction >= kScriptSwipeDirections) return {};
+    const float radians = kScriptSwipeDegrees[swipe.direction] * kRadiansPerDegree;
+    const Vec2 stroke(std::cos(radians) * kScriptSwipeLength, std::sin(radians) * kScriptSwipeLength);
+    const Vec2 end = start + stroke;
+    return {touchOf(swipe, InputEvent::Kind::Down, 0, start),
+            touchOf(swipe, InputEvent::Kind::Move, 1, start + stroke * 0.5f),
+            touchOf(swipe, InputEvent::Kind::Move, 2, end), touchOf(swipe, InputEvent::Kind::Up, kFramesAfterEvent, end)};
 }
 
 }  // namespace engine

@@ -7,8 +7,12 @@
 //   95      move    560 280
 //   100     up      600 250
 //   120     key     Escape
+//   150     node    6,3         # a tap on the tile (6, 3) of the level, wherever the camera is
+//   200     swipe   1           # a swipe from the avatar: 0 up-left, 1 down-right, 2 up-right, 3 down-left
 //
-// Coordinates are design coordinates (origin bottom-left, y up). Comments start with '#'.
+// Coordinates are design coordinates (origin bottom-left, y up). Comments start with '#'. The engine
+// knows no tiles: a node or swipe is turned into touches by whoever can place it on the screen
+// (see touchesForNode, touchesForSwipe).
 
 #include <string>
 #include <vector>
@@ -18,12 +22,22 @@
 namespace engine {
 
 struct InputEvent {
-    enum class Kind { Down, Move, Up, Key };
+    enum class Kind { Down, Move, Up, Key, Node, Swipe };
     long frame = 0;
     Kind kind = Kind::Down;
     Vec2 point;       // Down, Move, Up
-    std::string key;  // Key: the key's name as SDL_GetKeyName gives it ("Escape", "Left", "A", ...)
+    std::string key;  // Key: the key's name as SDL_GetKeyName gives it ("Escape", "Left", "A", ...),
+                      // spaces written as '_' ("Left_Shift")
+    int tileX = 0, tileY = 0;  // Node: the tile, on the avatar's floor
+    int direction = 0;         // Swipe: 0 up-left, 1 down-right, 2 up-right, 3 down-left (on screen)
+    int line = 0;              // the script line the event was read from (0: not from a script)
 };
+
+/// The stroke a scripted swipe makes: this long, at these angles (degrees, by direction), which lie
+/// inside the sectors the level takes for each direction.
+constexpr float kScriptSwipeLength = 80.f;
+constexpr int kScriptSwipeDirections = 4;
+constexpr float kScriptSwipeDegrees[kScriptSwipeDirections] = {150.f, -30.f, 30.f, -150.f};
 
 struct InputScriptResult {
     std::vector<InputEvent> events;  // sorted by frame, stable for equal frames; empty when !ok
@@ -36,5 +50,13 @@ struct InputScriptResult {
 InputScriptResult parseInputScript(const std::string& text);
 /// One line of the script format for an event ("95 move 560 280").
 std::string formatInputEvent(const InputEvent& event);
+
+/// The touches that replay a Node event once its tile is on the screen at `screenPoint`: a tap,
+/// down on the event's frame and up on the next.
+std::vector<InputEvent> touchesForNode(const InputEvent& node, Vec2 screenPoint);
+/// The touches that replay a Swipe event from `start` (the avatar's screen point): down there, a
+/// move halfway along the stroke and one to its end on the next two frames, the release on the frame
+/// after.
+std::vector<InputEvent> touchesForSwipe(const InputEvent& swipe, Vec2 start);
 
 }  // namespace engine

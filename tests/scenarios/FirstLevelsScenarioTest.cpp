@@ -1,7 +1,8 @@
-// The real program, headless, on level content with scripted taps, swipes and keys: the avatar is
-// walked across the fixture level (two floors joined by a teleport pair) into its exit, and through the
-// first shipped level into its exit. The run's --trace record shows every tile the avatar reached and
-// the vanish on the exit.
+// The real program, headless, on level content with scripted moves (taps on nodes, swipes from the
+// avatar, keys, and one tap on a screen point): the avatar is walked across the fixture level (two
+// floors joined by a teleport pair) into its exit, and through the first shipped level into its exit.
+// The run's --trace record shows every tile the avatar reached and the vanish on the exit. Script
+// lines for a level that is not there stop the run at their line.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ protected:
         ASSERT_FALSE(dir_.empty()) << "no temporary directory";
     }
 
+    /// Runs the program on `assets` with `script`; an empty `start` leaves the game at its first screen.
     ProgramRun runProgram(const std::string& assets, const std::string& start, const std::string& script, int frames) {
         const std::string scriptFile = dir_ + "/input.txt";
         std::ofstream(scriptFile) << script;
@@ -50,7 +52,8 @@ protected:
         const std::string logFile = dir_ + "/log.txt";
         const std::string traceFile = dir_ + "/trace.txt";
         const std::string command = std::string("SDL_AUDIODRIVER=dummy '") + ZEMBRAK_BIN + "' --headless --verbose" +
-                                    " --assets '" + assets + "' --data-dir '" + dir_ + "/data' --start " + start +
+                                    " --assets '" + assets + "' --data-dir '" + dir_ + "/data'" +
+                                    (start.empty() ? "" : " --start " + start) +
                                     " --input '" + scriptFile + "' --trace '" + traceFile + "' --frames " + std::to_string(frames) + " 2> '" +
                                     logFile + "' > /dev/null";
         ProgramRun run;
@@ -66,18 +69,16 @@ protected:
     std::string dir_ = tempDir_.path();
 };
 
-// Keys are the screen directions: Right is down-right (x + 1), Down is down-left (y + 1). A move
-// takes 0.95 s (57 frames); the teleport adds about 1.3 s; the vanish, 0.4 s; the debrief stand-in, 2 s.
-// The camera keeps the avatar near the screen's centre (568, 320): a neighbour three tiles down-right
-// lies 192 units right and 96 down of it.
+// Keys and swipes are the screen directions: Right and swipe 1 are down-right (x + 1), Down and
+// swipe 3 down-left (y + 1). A move takes 0.95 s (57 frames); the teleport adds about 1.3 s; the
+// vanish, 0.4 s; the debrief stand-in, 2 s. The camera keeps the avatar near the screen's centre
+// (568, 320): a neighbour three tiles down-right lies 192 units right and 96 down of it.
 TEST_F(ScenarioTest, FixtureLevelIsCrossedThroughItsTeleportToTheExit) {
     const std::string script =
-        "100 tap 760 226\n"    // the node (6,3), down-right of the avatar on (3,3)
-        "260 down 568 322\n"   // a swipe down-right from the avatar (-30 degrees): on to (9,3), the pad,
-        "262 move 600 304\n"   // which sends it to (9,9) on floor 1
-        "264 up 640 280\n"
-        "600 key Right\n"      // -> (12,9)
-        "750 key Down\n";      // -> (12,12), the exit
+        "100 tap 760 226\n"  // a screen point: the node (6,3), down-right of the avatar on (3,3)
+        "260 swipe 1\n"      // on to (9,3), the pad, which sends the avatar to (9,9) on floor 1
+        "600 node 12,9\n"    // where the camera has followed it
+        "750 swipe 3\n";     // -> (12,12), the exit
     const ProgramRun run = runProgram(std::string(ZEMBRAK_TEST_DATA) + "/levels/fixture", "level:1,1,1", script, 1100);
     EXPECT_EQ(run.exitCode, 0) << run.log;
     const std::vector<std::string> expected = {
@@ -105,10 +106,10 @@ TEST_F(ScenarioTest, KeysThatFindNoPathLeaveTheLevelRunning) {
 
 TEST_F(ScenarioTest, TheFirstShippedLevelRunsToItsExitWithEveryLevelFileFound) {
     const std::string script =
-        "100 key Right\n"  // (3,3) -> (6,3)
-        "200 key Down\n"   // -> (6,6)
-        "300 key Right\n"  // -> (9,6)
-        "400 key Down\n";  // -> (9,9), the exit
+        "100 key Right\n"   // (3,3) -> (6,3)
+        "200 node 6,6\n"    // -> (6,6)
+        "300 swipe 1\n"     // -> (9,6)
+        "400 key Down\n";   // -> (9,9), the exit
     const ProgramRun run = runProgram(ZEMBRAK_ASSETS, "level:1,1,1", script, 800);
     EXPECT_EQ(run.exitCode, 0) << run.log;
     const std::vector<std::string> expected = {"avatar-tile 6,3 floor 0", "avatar-tile 6,6 floor 0",
@@ -116,6 +117,29 @@ TEST_F(ScenarioTest, TheFirstShippedLevelRunsToItsExitWithEveryLevelFileFound) {
                                                "avatar-vanish exit 53"};
     EXPECT_EQ(run.events, expected) << run.log;
     EXPECT_EQ(run.log.find("sector1.tmx"), std::string::npos) << run.log;  // every level file was found
+}
+
+TEST_F(ScenarioTest, NodesAndSwipesWithoutALevelToPlayOnStopTheRunAtTheirLine) {
+    const std::string fixture = std::string(ZEMBRAK_TEST_DATA) + "/levels/fixture";
+    const struct {
+        const char* start;  // "": the game's first screen, no level
+        const char* script;
+        const char* line;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"", "10 key Escape\n20 swipe 1\n", "line 2: ", {}},
+        {"", "20 node 3,3\n", "line 1: ", {}},
+        // The run stops at the tile off the map: the tap before it moved the avatar, the one after does not.
+        {"level:1,1,1", "100 node 6,3\n# off the map\n300 node 40,3\n400 node 9,3\n", "line 3: ",
+         {"avatar-tile 6,3 floor 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ProgramRun run = runProgram(fixture, c.start, c.script, 600);
+        EXPECT_EQ(run.exitCode, 2) << run.log;
+        EXPECT_NE(run.log.find(c.line), std::string::npos) << run.log;
+        EXPECT_EQ(run.events, c.events) << run.log;
+    }
 }
 
 TEST_F(ScenarioTest, AMalformedStartIsRefused) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/input/InputScript.h"
@@ -26,11 +27,21 @@ TEST(InputScript, ReadsTheDocumentedForm) {
         "95      move    560 280\n"
         "100     up      600 250\n"
         "120     key     Escape#trailing comment without a space\n"
-        "120 key Return");
+        "120 key Return\n"
+        "130 key Left_Shift\n"
+        "150     node    6,3\n"
+        "200     swipe   1\n"
+        "210 node 0,12 # the map's edge\n"
+        "210 swipe 3");
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(describeAll(result.events),
               (std::vector<std::string>{"30 down 568 320", "31 up 568 320", "90 down 500.5 -300", "95 move 560 280",
-                                        "100 up 600 250", "120 key Escape", "120 key Return"}));
+                                        "100 up 600 250", "120 key Escape", "120 key Return", "130 key Left_Shift",
+                                        "150 node 6,3", "200 swipe 1", "210 node 0,12", "210 swipe 3"}));
+    // Each event knows its line, a tap's two halves included, for messages at replay time.
+    std::vector<int> lines;
+    for (const InputEvent& e : result.events) lines.push_back(e.line);
+    EXPECT_EQ(lines, (std::vector<int>{2, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
 }
 
 TEST(InputScript, ATapsUpIsOrderedByFrameThenAsWritten) {
@@ -53,6 +64,25 @@ TEST(InputScript, MalformedLinesAreReportedWithTheirLineNumber) {
         {"30 tap 1 2 3", 1, "extra"},
         {"30 key", 1, "missing"},
         {"30 key Left Shift", 1, "extra"},
+        {"30 key NoSuchKey", 1, "unknown key \"NoSuchKey\""},
+        {"30 key Left_Shift_", 1, "unknown key"},
+        {"30 node", 1, "missing"},
+        {"30 node 6 3", 1, "extra"},
+        {"30 node 6", 1, "tile"},
+        {"30 node 6,", 1, "tile"},
+        {"30 node ,3", 1, "tile"},
+        {"30 node 6,3,1", 1, "tile"},
+        {"30 node -1,3", 1, "tile"},
+        {"30 node 6,+3", 1, "tile"},
+        {"30 node 6.5,3", 1, "tile"},
+        {"30 node 99999999999,3", 1, "tile"},
+        {"30 swipe", 1, "missing"},
+        {"30 swipe 1 2", 1, "extra"},
+        {"30 swipe 4", 1, "direction"},
+        {"30 swipe -1", 1, "direction"},
+        {"30 swipe up", 1, "direction"},
+        {"30 swipe 1.0", 1, "direction"},
+        {"9223372036854775805 swipe 1", 1, "range"},  // its release would be past the last frame
         {"30", 1, "missing"},
         {"30 # tap 1 2", 1, "missing"},
         {"x tap 1 2", 1, "frame"},
@@ -106,6 +136,11 @@ TEST(InputScript, FormattedEventsReadBackExactly) {
     add(2, Kind::Up, 1.17549435e-38f, 16777217.f);
     add(2, Kind::Key, 0.f, 0.f, "Escape");
     add(4000000000L, Kind::Key, 0.f, 0.f, "A");
+    add(4000000000L, Kind::Node, 0.f, 0.f);
+    events.back().tileX = 12;
+    events.back().tileY = 0;
+    add(4000000001L, Kind::Swipe, 0.f, 0.f);
+    events.back().direction = 3;
 
     EXPECT_EQ(engine::formatInputEvent(events[0]), "0 down 568 320");
     EXPECT_EQ(engine::formatInputEvent(events[5]), "2 key Escape");
@@ -121,9 +156,48 @@ TEST(InputScript, FormattedEventsReadBackExactly) {
         EXPECT_EQ(a.frame, b.frame) << i;
         EXPECT_EQ(a.kind, b.kind) << i;
         EXPECT_EQ(a.key, b.key) << i;
-        if (a.kind != Kind::Key) {
+        EXPECT_EQ(a.tileX, b.tileX) << i;
+        EXPECT_EQ(a.tileY, b.tileY) << i;
+        EXPECT_EQ(a.direction, b.direction) << i;
+        if (a.kind == Kind::Down || a.kind == Kind::Move || a.kind == Kind::Up) {
             EXPECT_EQ(std::memcmp(&a.point.x, &b.point.x, sizeof(float)), 0) << i << ": " << script;
             EXPECT_EQ(std::memcmp(&a.point.y, &b.point.y, sizeof(float)), 0) << i << ": " << script;
+        }
+    }
+}
+
+InputEvent scripted(const std::string& line) {
+    const auto result = parseInputScript(line);
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.events.size(), 1u) << line;
+    return result.events.empty() ? InputEvent{} : result.events.front();
+}
+
+TEST(InputScript, ANodeIsATapOnTheTilesScreenPoint) {
+    const auto touches = engine::touchesForNode(scripted("40 node 6,3"), {760.f, 224.f});
+    EXPECT_EQ(describeAll(touches), (std::vector<std::string>{"40 down 760 224", "41 up 760 224"}));
+}
+
+// A stroke of 80 units from the avatar at 150, -30, 30 and -150 degrees: its two moves and its
+// release come on the three frames after the press.
+TEST(InputScript, ASwipeIsAStrokeFromTheAvatarInItsDirection) {
+    const engine::Vec2 avatar(568.f, 320.f);
+    const float dx = 69.282f, dy = 40.f;  // 80 cos 30, 80 sin 30
+    const struct {
+        const char* line;
+        engine::Vec2 end;
+    } cases[] = {{"200 swipe 0", {-dx, dy}}, {"200 swipe 1", {dx, -dy}}, {"200 swipe 2", {dx, dy}}, {"200 swipe 3", {-dx, -dy}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto touches = engine::touchesForSwipe(scripted(c.line), avatar);
+        ASSERT_EQ(touches.size(), 4u);
+        const Kind kinds[] = {Kind::Down, Kind::Move, Kind::Move, Kind::Up};
+        const float along[] = {0.f, 0.5f, 1.f, 1.f};
+        for (size_t i = 0; i < touches.size(); ++i) {
+            EXPECT_EQ(touches[i].kind, kinds[i]) << i;
+            EXPECT_EQ(touches[i].frame, 200 + long(i)) << i;
+            EXPECT_NEAR(touches[i].point.x, avatar.x + c.end.x * along[i], 1e-3) << i;
+            EXPECT_NEAR(touches[i].point.y, avatar.y + c.end.y * along[i], 1e-3) << i;
         }
     }
 }

@@ -14,7 +14,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/tilemap/TMXTiledMap.h"
-#include "game/model/MapGeometry.h"
 #include "support/TestApp.h"
 
 using engine::TMXLayer;
@@ -116,7 +115,8 @@ Image diamondTileset(int columns, int rows, int w, int h) {
 // --- placement -------------------------------------------------------------------------------------
 
 TEST_F(TilemapTest, IsometricTilesAreDrawnWhereTheLevelGeometryPutsTheirCentres) {
-    // The worked example: TW 128, TH 64, a 20 x 20 map, scale 1.
+    // The worked example: TW 128, TH 64, a 20 x 20 map, scale 1. The centres are the level
+    // geometry's for these tiles (tests/game/level/MapGeometryTest.cpp holds it to the same pixels).
     writeImage("iso.png", diamondTileset(4, 2, 128, 64));
     std::vector<uint32_t> gids(400, 8);
     const struct {
@@ -131,12 +131,10 @@ TEST_F(TilemapTest, IsometricTilesAreDrawnWhereTheLevelGeometryPutsTheirCentres)
     EXPECT_EQ(map->getContentSize(), engine::Size(2560, 1280));
     TMXLayer* layer = map->getLayer("nodes0");
     ASSERT_NE(layer, nullptr);
-    MapGeometry geometry{20, 20, 128.f, 64.f, 1.f};
     const Image image = render(map);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-        const Vec2 centre = geometry.tilePixelCoordinateFromTile(Vec2(float(c.x), float(c.y)));
-        EXPECT_EQ(centre, Vec2(c.px, c.py));
+        const Vec2 centre(c.px, c.py);
         // The level's truncations put the centre one pixel below the middle of the drawn diamond.
         EXPECT_EQ(layer->getPositionAt(Vec2(float(c.x), float(c.y))) + Vec2(64.f, 32.f), centre + Vec2(0.f, 1.f));
         // The pixel just above and right of that point belongs to the tile (y up -> image rows).

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "TilemapTestSupport.h"
+#include "engine/tilemap/TilemapTestSupport.h"
 #include "engine/data/Codec.h"
 #include "engine/data/TmxMap.h"
 #include "game/app/MapCommands.h"

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TilemapTestSupport.h"
+#include "engine/tilemap/TilemapTestSupport.h"
 #include "support/TempDir.h"
 #include "engine/platform/FileUtils.h"
 #include "game/app/MapCommands.h"
