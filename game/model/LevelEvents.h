@@ -10,7 +10,7 @@
 enum class LevelEventKind {
     MoveTutorialDismissed,   // the first move of the first level hides the movement tutorial
     AvatarWalks,             // the avatar walks to `tile` (its record already stands there)
-    BotKilled,               // the avatar walked onto bot `actor`
+    BotKilled,               // bot `actor` is destroyed (the avatar walked onto it, or the delete function)
     CameraFollows,           // the view travels to `tile` (a move onto a tile that is not locked)
     InteractChanged,         // actor `actor` became touchable (value 1) or not (value 0)
     LootCollected,           // loot `actor` was picked up
@@ -22,6 +22,18 @@ enum class LevelEventKind {
     TeleportStarted,         // the avatar vanishes from pad `actor` towards `tile` on floor `value`
     AvatarAppears,           // the avatar reappears where it was sent
     TurnContinues,           // the avatar's action is over: the turn goes on
+    // Security bots (the bot is `actor`).
+    BotWalks,                 // it walks to `tile` (its record already stands there)
+    BotPingMarkerHidden,      // its ping marker goes
+    BotSecuresMarker,         // it reached the ping marker without having seen the avatar
+    BotPingHighlightDropped,  // the drawing of its ping path goes
+    BotRecovered,             // its crash is over: the idle body again
+    BotPlaced,                // it takes its place for rank `value` on its node at once
+    BotAlerted,               // a ping alerts it (its alert animation and sound)
+    BotPingStarted,           // it sets out for the marker on `tile`
+    BotTurned,                // it turned where it stands (toward the avatar)
+    BotAffected,              // effect `value` (0 crash, 1 ping, 2 virus) was applied to it
+    BotCrashed,               // it shows its crash body
 };
 
 struct LevelEvent {

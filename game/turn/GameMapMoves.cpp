@@ -136,6 +136,18 @@ void GameMapMoves::playEvent(const LevelEvent& event) {
         case LevelEventKind::LootLost:       // the console's "function_loot_lost", with the loot
         case LevelEventKind::KeyCollected:   // the key's flight to its hub, with the hubs
             break;
+        case LevelEventKind::BotWalks:  // the security turn's events are the bots' to show
+        case LevelEventKind::BotPingMarkerHidden:
+        case LevelEventKind::BotSecuresMarker:
+        case LevelEventKind::BotPingHighlightDropped:
+        case LevelEventKind::BotRecovered:
+        case LevelEventKind::BotPlaced:
+        case LevelEventKind::BotAlerted:
+        case LevelEventKind::BotPingStarted:
+        case LevelEventKind::BotTurned:
+        case LevelEventKind::BotAffected:
+        case LevelEventKind::BotCrashed:
+            break;
     }
 }
 
