@@ -1,10 +1,12 @@
 // The level model alone, without a scene: avatar moves on the first shipped level, each move played
 // through all its phases (start, arrival, and a pad's teleport when the avatar steps on one), as a
-// solver or a level checker runs them. Reports moves per second.
+// solver or a level checker runs them, and whole security turns of 64 bots on one node graph (the
+// walks complete at once: the model has no animation to wait for). Reports moves and turns per second.
 // Run: build/bench/model_bench
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/data/TmxMap.h"
@@ -70,6 +72,67 @@ void BM_ModelMoves(benchmark::State& state) {
     state.SetLabel("items = avatar moves");
 }
 BENCHMARK(BM_ModelMoves)->Unit(benchmark::kMillisecond);
+
+/// A 16 x 16 grid of nodes three tiles apart, every neighbour joined.
+std::string gridLevel(int nodes, std::vector<engine::Vec2>& nodeTiles) {
+    const int side = (nodes - 1) * 3 + 1;
+    std::string csv;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const bool node = x % 3 == 0 && y % 3 == 0;
+            const bool path = (y % 3 == 0) != (x % 3 == 0);
+            csv += node ? "1" : path ? "21" : "0";
+            if (x + 1 < side || y + 1 < side) csv += ',';
+            if (node) nodeTiles.push_back({float(x), float(y)});
+        }
+        csv += '\n';
+    }
+    const std::string size = std::to_string(side);
+    return "<map orientation=\"isometric\" width=\"" + size + "\" height=\"" + size +
+           "\" tilewidth=\"128\" tileheight=\"64\"><layer name=\"nodes0\" width=\"" + size + "\" height=\"" +
+           size + "\"><data encoding=\"csv\">" + csv +
+           "</data></layer><objectgroup name=\"actors\"><object gid=\"51\" x=\"64\" y=\"64\"/></objectgroup>"
+           "<objectgroup name=\"cameras\"/></map>";
+}
+
+/// 64 bots of the four kinds, each on a square loop of four nodes somewhere on the grid.
+std::vector<BOT_INFO> sixtyFourBots(const LevelModel& model) {
+    std::vector<BOT_INFO> bots;
+    for (int i = 0; i < 64; ++i) {
+        const float x = float((i % 8) * 6 + 3), y = float((i / 8) * 6 + 3);
+        BOT_INFO info;
+        info.type = i % kBotTypeCount;
+        info.route.tiles = {{x, y}, {x + 3, y}, {x + 3, y + 3}, {x, y + 3}};
+        for (const engine::Vec2& t : info.route.tiles)
+            info.route.positions.push_back(model.geometry().tilePixelCoordinateFromTile(t));
+        bots.push_back(info);
+    }
+    return bots;
+}
+
+void BM_SecurityTurn64Bots(benchmark::State& state) {
+    std::vector<engine::Vec2> nodes;
+    const std::string tmx = gridLevel(16, nodes);
+    LevelModel model;
+    LevelSetup setup;
+    setup.level = 1;
+    if (!model.buildFromString(tmx, setup)) return state.SkipWithError("the grid level does not build");
+    model.applyMapEvent(MapEvent::AvatarAppeared);
+    model.addBots(sixtyFourBots(model));
+    if (model.botIndices().size() != 64) return state.SkipWithError("not every bot was placed");
+    size_t events = 0;
+    for (auto _ : state) {
+        LevelEvents detect = model.botsVisionDetect();
+        LevelEvents moves = model.processIATurn();
+        LevelEvents after = model.showBotsVision();
+        events += detect.size() + moves.size() + after.size();
+        benchmark::DoNotOptimize(events);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["events_per_turn"] = double(events) / double(state.iterations());
+    state.SetLabel("items = security turns of 64 bots");
+}
+BENCHMARK(BM_SecurityTurn64Bots)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -34,6 +34,18 @@ enum class LevelEventKind {
     BotTurned,                // it turned where it stands (toward the avatar)
     BotAffected,              // effect `value` (0 crash, 1 ping, 2 virus) was applied to it
     BotCrashed,               // it shows its crash body
+    // The security turn.
+    BotVisionsHidden,         // every vision cone goes
+    BotVisionHidden,          // the cone of `actor` goes
+    BotVisionShown,           // `actor` draws its cone from `tile` over `value` nodes
+    BotVisionAlert,           // ... and it saw something (the alert animation; the turn waits for it)
+    AvatarSeen,               // `actor` newly sees the avatar (an AlertRaised follows)
+    AvatarLost,               // `actor` no longer sees the avatar
+    CrashedBotSeen,           // `actor` sees crashed bot `value`
+    BotBlocked,               // `actor` was refused by a blocked node (reported once per episode)
+    BotsWalk,                 // at least one bot walks this turn
+    AvatarKilled,             // a bot's step landed on the avatar's node `tile`
+    AlertRaised,              // the alert rises by `value` (for what the event before it says)
 };
 
 struct LevelEvent {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/TmxMap.h"
+#include "game/model/BotRules.h"
 #include "game/model/PlayerMoves.h"
 
 using engine::Vec2;
@@ -53,6 +54,10 @@ void LevelModel::reset(const LevelSetup& setup) {
     turnsToSkip_ = 0;
     challenges_.fill(0);
     lootCreated_ = 0;
+    bots_.clear();
+    botIndices_.clear();
+    botsPlaced_ = 0;
+    securityTurnsToSkip_ = 0;
     serverIds_ = lootIds_ = hubIds_ = keyIds_ = 0;
 }
 
@@ -445,4 +450,27 @@ int LevelModel::endLevel() const {
         return actor.tile == record->tile ? actor.gid : -1;
     }
     return -1;
+}
+
+// ---- security bots ------------------------------------------------------------------------------
+
+void LevelModel::addBots(const std::vector<BOT_INFO>& bots) {
+    for (const BOT_INFO& info : bots) {
+        ++botsPlaced_;  // every record counts for the challenge, as the level places it
+        if (info.type < 0 || info.type >= kBotTypeCount || !graph(info.floor)) continue;
+        ActorRecord record;
+        BotState state;
+        bot_rules::initBot(record, state, info);
+        record.tag = botTypeTag(static_cast<BotType>(info.type));
+        record.position = state.route.positions.empty() ? engine::Vec2{} : state.route.positions[0];
+        actors_.push_back(record);
+        botIndices_.push_back(int(actors_.size()) - 1);
+        bots_.push_back(std::move(state));
+    }
+}
+
+BotState* LevelModel::botState(int actorIndex) {
+    for (size_t i = 0; i < botIndices_.size(); ++i)
+        if (botIndices_[i] == actorIndex) return &bots_[i];
+    return nullptr;
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "game/model/BotsFile.h"
 #include "game/model/LevelEvents.h"
 #include "game/model/LevelTypes.h"
 #include "game/model/MapGeometry.h"
@@ -30,6 +31,7 @@
 namespace engine {
 class TmxMap;
 }
+struct BotState;
 
 /// One map actor: the avatar, a map object or a bot.
 struct ActorRecord {
@@ -162,6 +164,28 @@ public:
     int levelEndType() const { return endType_; }
     bool leavingLevel() const { return endType_ != -1; }
 
+    // --- security bots ---------------------------------------------------------------------------
+    /// Appends the bots of the level's bots file after the map objects, in the file's order, each
+    /// with its rule state; a bot whose floor the level does not have is left out.
+    void addBots(const std::vector<BOT_INFO>& bots);
+    /// The rule state of the bot at an actor index; null for any other actor.
+    BotState* botState(int actorIndex);
+    /// The actor indices of the bots, in actor order.
+    const std::vector<int>& botIndices() const { return botIndices_; }
+    /// Bots placed on this run (the total of challenge 3).
+    int botsPlaced() const { return botsPlaced_; }
+    /// The first phase of a security turn: the node graphs count their blocks down, then every vision
+    /// bot looks (detection phase). The scene waits for the BotVisionAlert animations, then moves.
+    LevelEvents botsVisionDetect();
+    /// The move phase: every bot takes its step (or none while security turns are skipped).
+    LevelEvents processIATurn();
+    /// The after-move phase (and the level's start): every vision bot looks again; a bot that lost
+    /// the avatar says so. Raises no alert for crashed bots.
+    LevelEvents showBotsVision();
+    /// Security turns in which the bots do not act (set by a turn skip).
+    void setSecurityTurnsToSkip(int turns) { securityTurnsToSkip_ = turns; }
+    int& securityTurnsToSkip() { return securityTurnsToSkip_; }
+
     // --- alert, skips, challenges --------------------------------------------------------------
     int alert() const { return alert_; }
     /// Raises the alert meter by `amount` (it stops at 10) and counts it for challenge 2.
@@ -189,6 +213,11 @@ private:
     NodeGraph* avatarGraph() const;
     ActorRecord* avatarRecord() { return actor(avatarIndex_); }
 
+    // Steps of the security turn.
+    void orderBotsInTiles(LevelEvents& events);
+    /// The vision test of bot k; whether it saw something (the avatar or a crashed bot).
+    bool visionTest(size_t k, bool detection, LevelEvents& events);
+
     // Steps of a move.
     void killEnemies(engine::Vec2 tile, LevelEvents& events);
     void enableInteractuableObjects(engine::Vec2 tile, LevelEvents& events);
@@ -211,6 +240,10 @@ private:
     int turnsToSkip_ = 0;
     std::array<int, level_rules::kChallengeCounters> challenges_{};
     int lootCreated_ = 0;
+    std::vector<BotState> bots_;    // one per bot, in actor order
+    std::vector<int> botIndices_;   // the actor index of each
+    int botsPlaced_ = 0;
+    int securityTurnsToSkip_ = 0;
     // Ids handed out so far, per kind (1, 2, 3 ... in object order).
     int serverIds_ = 0, lootIds_ = 0, hubIds_ = 0, keyIds_ = 0;
 };

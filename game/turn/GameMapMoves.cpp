@@ -147,6 +147,17 @@ void GameMapMoves::playEvent(const LevelEvent& event) {
         case LevelEventKind::BotTurned:
         case LevelEventKind::BotAffected:
         case LevelEventKind::BotCrashed:
+        case LevelEventKind::BotVisionsHidden:
+        case LevelEventKind::BotVisionHidden:
+        case LevelEventKind::BotVisionShown:
+        case LevelEventKind::BotVisionAlert:
+        case LevelEventKind::AvatarSeen:
+        case LevelEventKind::AvatarLost:
+        case LevelEventKind::CrashedBotSeen:
+        case LevelEventKind::BotBlocked:
+        case LevelEventKind::BotsWalk:
+        case LevelEventKind::AvatarKilled:
+        case LevelEventKind::AlertRaised:
             break;
     }
 }
