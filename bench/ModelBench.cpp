@@ -68,7 +68,7 @@ void BM_ModelMoves(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * kMovesPerRun);
-    state.counters["moves"] = double(model.challengeCounter(level_rules::kChallengeMoves));
+    state.counters["moves"] = double(model.challengeCounter(challenge_rules::kMoves));
     state.SetLabel("items = avatar moves");
 }
 BENCHMARK(BM_ModelMoves)->Unit(benchmark::kMillisecond);

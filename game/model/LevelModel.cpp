@@ -52,11 +52,9 @@ void LevelModel::reset(const LevelSetup& setup) {
     movePending_ = false;
     alert_ = 0;
     turnsToSkip_ = 0;
-    challenges_.fill(0);
-    lootCreated_ = 0;
+    counters_.reset();
     bots_.clear();
     botIndices_.clear();
-    botsPlaced_ = 0;
     securityTurnsToSkip_ = 0;
     serverIds_ = lootIds_ = hubIds_ = keyIds_ = 0;
 }
@@ -157,7 +155,7 @@ void LevelModel::addMapObject(int gid, float x, float y) {
             const int id = ++lootIds_;
             if (setup_.lootTaken && setup_.lootTaken(id)) return;
             index = addActor(gid == ObjectGid::kLootBitcoin ? kLootKindBitcoin : kLootKindWallpaper, gid, id, tile);
-            ++lootCreated_;
+            counters_.addChallenge(challenge_rules::kLoot, 1);
             break;
         }
         case ObjectGid::kFunctionTutorial:
@@ -232,16 +230,8 @@ MapState LevelModel::applyMapEvent(MapEvent event) {
     return mapState_;
 }
 
-int LevelModel::challengeCounter(int counter) const {
-    return counter >= 0 && counter < level_rules::kChallengeCounters ? challenges_[size_t(counter)] : 0;
-}
-
-void LevelModel::count(int counter, int amount) {
-    if (counter >= 0 && counter < level_rules::kChallengeCounters) challenges_[size_t(counter)] += amount;
-}
-
 void LevelModel::raiseAlert(int amount) {
-    count(level_rules::kChallengeAlert, amount);
+    count(challenge_rules::kAlert, amount);
     alert_ = std::min(alert_ + std::max(amount, 0), level_rules::kAlertFull);
 }
 
@@ -293,21 +283,20 @@ LevelEvents LevelModel::startMove(Vec2 tile) {
     if (!lockedCamera(tile)) events.push_back({LevelEventKind::CameraFollows, avatarIndex_, tile});
     turnsToSkip_ = 0;
     enableInteractuableObjects(tile, events);
-    count(level_rules::kChallengeMoves);
+    count(challenge_rules::kMoves);
     return events;
 }
 
 void LevelModel::killEnemies(Vec2 tile, LevelEvents& events) {
     int killed = 0;
-    for (size_t i = 0; i < actors_.size(); ++i) {
-        ActorRecord& bot = actors_[i];
-        if (!ActorTag::isBot(bot.tag) || !bot.alive || bot.tile != tile) continue;
-        bot.alive = false;
+    for (size_t k = 0; k < bots_.size(); ++k) {
+        ActorRecord& bot = actors_[size_t(botIndices_[k])];
+        if (!bot.alive || bot.tile != tile) continue;
+        bot_rules::kill({bot, bots_[k], *graph(bot.floor), geometry_, botIndices_[k]}, events);
         ++killed;
-        count(level_rules::kChallengeBotsKilled);
-        events.push_back({LevelEventKind::BotKilled, int(i), tile});
+        count(challenge_rules::kBotsDestroyed);
     }
-    if (killed >= 2) count(level_rules::kChallengeTwoKills);
+    if (killed >= 2) count(challenge_rules::kMultiKillMoves);
 }
 
 void LevelModel::enableInteractuableObjects(Vec2 tile, LevelEvents& events) {
@@ -345,7 +334,7 @@ void LevelModel::collectableObjects(Vec2 tile, LevelEvents& events) {
         if (!record.alive) continue;
         if (ActorTag::isLoot(record.tag)) {
             if (record.tile == tile) {
-                count(level_rules::kChallengeLoot);
+                count(challenge_rules::kLoot);
                 record.alive = false;
                 events.push_back({LevelEventKind::LootCollected, int(i), tile});
             }
@@ -456,7 +445,7 @@ int LevelModel::endLevel() const {
 
 void LevelModel::addBots(const std::vector<BOT_INFO>& bots) {
     for (const BOT_INFO& info : bots) {
-        ++botsPlaced_;  // every record counts for the challenge, as the level places it
+        counters_.addChallenge(challenge_rules::kBotsDestroyed, 1);  // every record counts, as the level places it
         if (info.type < 0 || info.type >= kBotTypeCount || !graph(info.floor)) continue;
         ActorRecord record;
         BotState state;

@@ -21,6 +21,7 @@
 
 #include "engine/base/Types.h"
 #include "game/model/BotsFile.h"
+#include "game/model/Challenges.h"
 #include "game/model/LevelEvents.h"
 #include "game/model/LevelTypes.h"
 #include "game/model/MapGeometry.h"
@@ -74,13 +75,6 @@ struct LevelSetup {
 
 namespace level_rules {
 constexpr int kAlertFull = 10;
-/// Challenge counters are numbered 1..7 (0 is unused).
-constexpr int kChallengeCounters = 8;
-constexpr int kChallengeLoot = 1;
-constexpr int kChallengeAlert = 2;
-constexpr int kChallengeBotsKilled = 3;
-constexpr int kChallengeMoves = 5;
-constexpr int kChallengeTwoKills = 7;
 }  // namespace level_rules
 
 class LevelModel {
@@ -172,8 +166,8 @@ public:
     BotState* botState(int actorIndex);
     /// The actor indices of the bots, in actor order.
     const std::vector<int>& botIndices() const { return botIndices_; }
-    /// Bots placed on this run (the total of challenge 3).
-    int botsPlaced() const { return botsPlaced_; }
+    /// Bots placed on this run (the total of challenge counter 3).
+    int botsPlaced() const { return counters_.total(challenge_rules::kBotsDestroyed); }
     /// The first phase of a security turn: the node graphs count their blocks down, then every vision
     /// bot looks (detection phase). The scene waits for the BotVisionAlert animations, then moves.
     LevelEvents botsVisionDetect();
@@ -193,9 +187,13 @@ public:
     void reduceAlert() { alert_ = 0; }
     bool alertFull() const { return alert_ >= level_rules::kAlertFull; }
     int turnsToSkip() const { return turnsToSkip_; }
-    int challengeCounter(int counter) const;
-    /// Loot objects created on this run (the total of challenge 1).
-    int lootCreated() const { return lootCreated_; }
+    /// What the level counts for its challenges (reset when the level is built).
+    const ChallengeCounters& challenges() const { return counters_; }
+    ChallengeCounters& challenges() { return counters_; }
+    /// The progress of one challenge counter.
+    int challengeCounter(int counter) const { return counters_.progressOf(counter); }
+    /// Loot objects created on this run (the total of challenge counter 1).
+    int lootCreated() const { return counters_.total(challenge_rules::kLoot); }
 
 private:
     struct Floor {
@@ -223,7 +221,7 @@ private:
     void enableInteractuableObjects(engine::Vec2 tile, LevelEvents& events);
     void collectableObjects(engine::Vec2 tile, LevelEvents& events);
     bool teleport(LevelEvents& events);
-    void count(int counter, int amount = 1);
+    void count(int counter, int amount = 1) { counters_.progress(counter, amount); }
 
     LevelSetup setup_;
     MapGeometry geometry_;
@@ -238,11 +236,9 @@ private:
     bool movePending_ = false;
     int alert_ = 0;
     int turnsToSkip_ = 0;
-    std::array<int, level_rules::kChallengeCounters> challenges_{};
-    int lootCreated_ = 0;
+    ChallengeCounters counters_;
     std::vector<BotState> bots_;    // one per bot, in actor order
     std::vector<int> botIndices_;   // the actor index of each
-    int botsPlaced_ = 0;
     int securityTurnsToSkip_ = 0;
     // Ids handed out so far, per kind (1, 2, 3 ... in object order).
     int serverIds_ = 0, lootIds_ = 0, hubIds_ = 0, keyIds_ = 0;

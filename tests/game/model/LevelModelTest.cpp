@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,10 @@ std::string kindsText(const LevelEvents& events) {
                                   "ExitReached", "TeleportPadActivated", "TeleportPadDeactivated",
                                   "TeleportStarted", "AvatarAppears", "TurnContinues"};
     std::string text;
-    for (const LevelEvent& e : events) text += std::string(text.empty() ? "" : " ") + names[int(e.kind)];
+    for (const LevelEvent& e : events) {
+        const size_t kind = size_t(e.kind);
+        text += std::string(text.empty() ? "" : " ") + (kind < std::size(names) ? names[kind] : "BotEvent");
+    }
     return text;
 }
 
@@ -177,12 +181,12 @@ TEST_F(LevelModelTest, AMoveTakesTheTileAtOnceAndReportsItsStepsInOrder) {
     EXPECT_EQ(avatar().tile, Vec2(3, 0));
     EXPECT_EQ(avatar().direction, Direction::Right);
     EXPECT_TRUE(model.movePending());
-    EXPECT_EQ(model.challengeCounter(level_rules::kChallengeMoves), 1);
+    EXPECT_EQ(model.challengeCounter(challenge_rules::kMoves), 1);
 
     // Arrival: the loot on the node is picked up, then the turn goes on.
     EXPECT_EQ(kindsText(model.endMove()), "LootCollected TurnContinues");
     EXPECT_FALSE(model.actors()[kLoot].alive);
-    EXPECT_EQ(model.challengeCounter(level_rules::kChallengeLoot), 1);
+    EXPECT_EQ(model.challengeCounter(challenge_rules::kLoot), 1);
     EXPECT_FALSE(model.movePending());
 
     // Back to (0,0): the server is no longer next to the avatar.
@@ -219,25 +223,23 @@ TEST_F(LevelModelTest, WalkingOntoBotsKillsEveryLivingOne) {
     };
     for (const Case c : {Case{1, 0}, Case{2, 1}}) {
         build(secondLevel());
-        for (int i = 0; i < c.bots; ++i) {
-            ActorRecord bot;
-            bot.tag = ActorTag::kBotPatrol + i;
-            bot.tile = {3, 0};
-            model.actors().push_back(bot);
+        // Living bots of different kinds on (3,0), and a dead one there too.
+        std::vector<BOT_INFO> bots(size_t(c.bots) + 1);
+        for (size_t i = 0; i < bots.size(); ++i) {
+            bots[i].type = int(i);
+            bots[i].route.tiles = {{3, 0}, {6, 0}};
+            bots[i].route.positions = {{}, {}};
         }
-        ActorRecord dead;
-        dead.tag = ActorTag::kBotVision;
-        dead.tile = {3, 0};
-        dead.alive = false;
-        model.actors().push_back(dead);
+        model.addBots(bots);
+        model.actors()[size_t(model.botIndices().back())].alive = false;
 
         const LevelEvents events = model.startMove({3, 0});
         int killed = 0;
         for (const LevelEvent& e : events) killed += e.kind == K::BotKilled;
         EXPECT_EQ(killed, c.bots);
         EXPECT_EQ(events[1].kind, K::BotKilled);  // right after the walk starts
-        EXPECT_EQ(model.challengeCounter(level_rules::kChallengeBotsKilled), c.bots);
-        EXPECT_EQ(model.challengeCounter(level_rules::kChallengeTwoKills), c.twoKills);
+        EXPECT_EQ(model.challengeCounter(challenge_rules::kBotsDestroyed), c.bots);
+        EXPECT_EQ(model.challengeCounter(challenge_rules::kMultiKillMoves), c.twoKills);
     }
 }
 
@@ -298,7 +300,7 @@ TEST_F(LevelModelTest, TheAlertMeterStopsAtTenAndCountsEveryRise) {
     model.raiseAlert(8);
     EXPECT_EQ(model.alert(), 10);
     EXPECT_TRUE(model.alertFull());
-    EXPECT_EQ(model.challengeCounter(level_rules::kChallengeAlert), 12);
+    EXPECT_EQ(model.challengeCounter(challenge_rules::kAlert), 12);
     model.reduceAlert();
     EXPECT_EQ(model.alert(), 0);
 }
