@@ -32,6 +32,14 @@ void stepOnto(ActorRecord& actor, Vec2 next) {
     actor.tile = next;
 }
 
+/// A walk to the bot's (new) tile, drawn facing the step; at its end the bot faces its coming step,
+/// which the rules take at once, since what it sees afterwards depends on it.
+void walkOnto(BotRef bot, Vec2 next, LevelEvents& events) {
+    stepOnto(bot.actor, next);
+    events.push_back({K::BotWalks, bot.index, next, directionIndex(bot.actor.direction)});
+    bot.actor.direction = comingStepFacing(bot.actor, bot.bot);
+}
+
 void endPing(BotRef bot, LevelEvents& events) {
     events.push_back({K::BotPingMarkerHidden, bot.index});
     pingSteps(bot.actor) = 0;
@@ -51,8 +59,7 @@ bool routeStep(BotRef bot, LevelEvents& events) {
     state.blockedReported = false;
     if (bot.graph.pathBlocked(bot.actor.tile, nextTile)) return false;  // a broken path: no report
     state.routeIndex = next;
-    stepOnto(bot.actor, nextTile);
-    events.push_back({K::BotWalks, bot.index, nextTile});
+    walkOnto(bot, nextTile, events);
     return true;
 }
 
@@ -81,7 +88,8 @@ EffectsResult pingStep(BotRef bot, LevelEvents& events) {
     }
     --pingSteps(bot.actor);
     stepOnto(bot.actor, next);
-    events.push_back({K::BotWalks, bot.index, next});
+    const LevelEvent walk(K::BotWalks, bot.index, next, directionIndex(bot.actor.direction));
+    events.push_back(walk);
     if (state.pingHighlight && next == state.pingTarget) {
         state.pingHighlight = false;
         events.push_back({K::BotPingHighlightDropped, bot.index});
@@ -91,6 +99,7 @@ EffectsResult pingStep(BotRef bot, LevelEvents& events) {
         state.pingPath = PATH_INFO{};
         if (isStaticKind(state.type)) state.atPost = true;
     }
+    bot.actor.direction = comingStepFacing(bot.actor, state);  // once the ping is settled
     return EffectsResult::PingStep;
 }
 
@@ -103,6 +112,12 @@ PATH_INFO pathOf(const MapGeometry& geometry, const std::vector<Vec2>& tiles) {
 }
 
 }  // namespace
+
+Direction comingStepFacing(const ActorRecord& actor, const BotState& bot) {
+    const PATH_INFO& path = pingInProgress(actor) ? bot.pingPath : bot.route;
+    const size_t index = pingInProgress(actor) ? bot.pingIndex : bot.routeIndex;
+    return player_moves::facingForMove(actor.tile, elementOr(path, nextIndex(index, path.tiles.size()), actor.tile));
+}
 
 bool isStaticKind(BotType type) { return type == BotType::Idle || type == BotType::VisionIdle; }
 bool isVisionKind(BotType type) { return type == BotType::Vision || type == BotType::VisionIdle; }

@@ -81,10 +81,15 @@ Direction initialFacing(engine::Vec2 first, engine::Vec2 second);
 /// with equal x, Up when its y is smaller, else Down.
 Direction visionDirection(engine::Vec2 from, engine::Vec2 to);
 
+/// The facing at rest after a walk: toward the element after the current one of the active path
+/// (the ping path while a ping is in progress, else the route; element 0 after the last).
+Direction comingStepFacing(const ActorRecord& actor, const BotState& bot);
+
 /// A new bot from its record: alive, on route element 0 facing element 1, static kinds at their post.
 void initBot(ActorRecord& actor, BotState& bot, const BOT_INFO& info);
 
-/// The bot's step of one security turn; true when it started a walk (a BotWalks event).
+/// The bot's step of one security turn; true when it started a walk (a BotWalks event, whose value is
+/// the direction of the step; the record then already faces the bot's coming step).
 bool turn(BotRef bot, LevelEvents& events);
 /// Ticks the effect counters (virus, ping, crash, in that order); called by turn.
 EffectsResult effects(BotRef bot, LevelEvents& events);

@@ -23,7 +23,7 @@ enum class LevelEventKind {
     AvatarAppears,           // the avatar reappears where it was sent
     TurnContinues,           // the avatar's action is over: the turn goes on
     // Security bots (the bot is `actor`).
-    BotWalks,                 // it walks to `tile` (its record already stands there)
+    BotWalks,                 // it walks to `tile` facing direction `value` (its record already stands there)
     BotPingMarkerHidden,      // its ping marker goes
     BotSecuresMarker,         // it reached the ping marker without having seen the avatar
     BotPingHighlightDropped,  // the drawing of its ping path goes

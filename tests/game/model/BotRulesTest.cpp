@@ -90,9 +90,11 @@ TEST_F(BotRulesTest, APatrolWalksItsLoopAndStartsAgain) {
     bool walked = false;
     EXPECT_EQ(step(&walked), Vec2(6, 0));
     EXPECT_TRUE(walked);
-    EXPECT_EQ(events, LevelEvents{LevelEvent(K::BotWalks, 7, {6, 0})});
+    EXPECT_EQ(events, LevelEvents{LevelEvent(K::BotWalks, 7, {6, 0}, directionIndex(Direction::Right))});
+    EXPECT_EQ(actor.direction, Direction::Left);  // at rest it faces its coming step, back to (3,0)
     EXPECT_EQ(step(), Vec2(3, 0));
-    EXPECT_EQ(actor.direction, Direction::Left);  // the tile and the facing change before the walk is drawn
+    EXPECT_EQ(events.back().value, directionIndex(Direction::Left));  // the walk is drawn facing its step
+    EXPECT_EQ(actor.direction, Direction::Right);
     EXPECT_EQ(step(), Vec2(6, 0));
 
     make(BotType::Vision, kLoop);
