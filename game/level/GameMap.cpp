@@ -14,6 +14,7 @@
 #include "game/level/LibHelper.h"
 #include "game/level/MapConnections.h"
 #include "game/level/Player.h"
+#include "game/security/Bot.h"
 
 std::string level_map::levelFileName(const char* format, int pack, int mission, int level, int sector) {
     char name[160];
@@ -179,7 +180,7 @@ void GameMap::populateActors(engine::TMXTiledMap* /*map*/) {
     actors_.reserve(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
         int z = 0;
-        Actor* actor = createActorNode(records[i], z);
+        Actor* actor = createActorNode(int(i), records[i], z);
         // Every record has its node, so that the node list and the model stay index for index.
         if (!actor && (actor = engine::createObject<Actor>())) actor->setPosition(records[i].position);
         if (actor) addActor(actor, int(i), z);
@@ -187,8 +188,14 @@ void GameMap::populateActors(engine::TMXTiledMap* /*map*/) {
     createBots();
 }
 
-Actor* GameMap::createActorNode(const ActorRecord& record, int& z) {
+Actor* GameMap::createActorNode(int index, const ActorRecord& record, int& z) {
     using namespace level_map;
+    if (ActorTag::isBot(record.tag)) {
+        // Bots act, and are drawn in depth, in the order of the bots file.
+        z = kBotFirstZ + botNumber(index);
+        const BotState* state = model_->botState(index);
+        return state ? Bot::createWithRecord(*state) : nullptr;
+    }
     const engine::Vec2 position = record.position;
     const engine::Vec2 tile = record.tile;
     switch (record.tag) {
@@ -239,6 +246,7 @@ void GameMap::addActor(Actor* actor, int index, int z) {
     actor->retain();
     actors_.push_back(actor);
     tileMap_->addChild(actor, z, record->tag);
+    if (Bot* bot = dynamic_cast<Bot*>(actor)) bot->idle();  // facing its first step
 }
 
 // --- the world ------------------------------------------------------------------------------------
@@ -267,6 +275,11 @@ engine::Vec2 GameMap::screenPointOfTile(engine::Vec2 tile) const {
 // --- loading ends in the update -------------------------------------------------------------------
 
 void GameMap::update(float /*dt*/) {
+    if (deferredAlert_ > 0 && delegate_) {
+        const int amount = deferredAlert_;
+        deferredAlert_ = 0;
+        delegate_->onIncreaseAlertDelegate(amount);
+    }
     switch (state()) {
         case MapState::HackingScreen:
             updateHackingScreen();

@@ -31,6 +31,8 @@ class TMXTiledMap;
 }  // namespace engine
 
 class Actor;
+class Bot;
+class HudVisionBots;
 class MapConnections;
 class Player;
 
@@ -84,6 +86,7 @@ inline constexpr int kServerHubKeyZ = 9;
 inline constexpr int kAlertSwitchZ = 10;
 inline constexpr int kTurnSkipZ = 10;
 inline constexpr int kAmbientParticlesZ = 9;
+inline constexpr int kBotFirstZ = 16;  // bot k of the bots file: 16 + k
 
 // The movement tutorial is placed at the avatar + (120, d): d is 40 on the listed frame widths.
 inline constexpr engine::Vec2 kMoveTutorialOffset{120.f, 140.f};
@@ -169,6 +172,24 @@ public:
     static bool isServerHubKey(int tag) { return ActorTag::isServerHubKey(tag); }
     static bool isBot(int tag) { return ActorTag::isBot(tag); }
 
+    // --- the security turn --------------------------------------------------------------------
+    /// Runs one security turn: the bots look (the turn waits for their alert animations), move (it
+    /// waits for their walks), then `callback` runs, then the bots look again.
+    void processIA(Callback callback);
+    void botsVisionDetect();
+    void processIATurn();
+    /// A bot's walk is over (and the end of moves when none walked).
+    void onIAMoveEnded();
+    /// The after-move look; also run when the level has been built.
+    void showBotsVision();
+    void onVisionBotsEnded();
+    /// The bot at an actor index, or null.
+    Bot* botAt(int index) const;
+    HudVisionBots* visionDisplay() const { return vision_; }
+    /// What a bot's event shows (its walks and poses, cones, sounds, alerts, console lines, the
+    /// avatar caught, the trace); `cause` is the event before it.
+    void playSecurityEvent(const LevelEvent& event, const LevelEvent* cause);
+
     // --- the view -----------------------------------------------------------------------------
     /// Centre on the avatar's tile (whole pixels), by a 0.01 s move.
     void centerPlayer();
@@ -204,7 +225,7 @@ private:
     bool loadLevel(const LevelSetup& setup);
     void createNodeGraphs();
     void addActor(Actor* actor, int index, int z);
-    Actor* createActorNode(const ActorRecord& record, int& z);
+    Actor* createActorNode(int index, const ActorRecord& record, int& z);
     void finishLoading();
 
     // Seams: one creation function per object kind of the later parts of the game.
@@ -226,7 +247,12 @@ private:
     void createPathLoadHighlights();
     void createWireframeLayer(engine::TMXLayer* layer);
     void createMapOverlays();
-    void showBotsVision();
+    /// What the security turn's events show: bots' walks and poses, cones, sounds, alerts, console
+    /// lines, the avatar caught, and the trace.
+    void playSecurityEvents(const LevelEvents& events);
+    void raiseAlert(int amount);
+    /// The bot's number in the bots file's order (from 0), for the trace.
+    int botNumber(int index) const;
     void createHackingScreen();
     void createMovementTutorial();
     void createDebrief();
@@ -251,4 +277,12 @@ private:
     engine::Size knownWindow_;  // the visible size the view was last placed for
     std::array<int, level_map::kPackCount> missionCounts_{};
     GameMapDelegate* delegate_ = nullptr;
+    // The security turn in progress.
+    Callback securityCallback_;
+    int pendingBotMoves_ = 0;
+    int pendingVisionAlerts_ = 0;
+    bool detecting_ = false;  // the detection phase's events are being played
+    int securityTurns_ = 0;
+    int deferredAlert_ = 0;   // raised before the level scene listens (the first look)
+    HudVisionBots* vision_ = nullptr;  // child of the tile map
 };

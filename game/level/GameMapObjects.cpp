@@ -2,13 +2,17 @@
 // classes belong to later parts of the game are made here as placeholders (a plain Actor or node
 // with the final place, tile, tag and draw order); each is the one place to wire the real class.
 
+#include "engine/base/Log.h"
 #include "engine/particles/ParticleSystemQuad.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/app/UserProfile.h"
 #include "game/level/Actor.h"
 #include "game/level/GameMap.h"
 #include "game/level/Player.h"
+#include "game/hud/HudVisionBots.h"
+#include "game/model/BotsFile.h"
 #include "game/turn/Teleport.h"
 
 namespace {
@@ -80,10 +84,23 @@ Actor* GameMap::createAmbientParticles(engine::Vec2 position) {
     return holder;
 }
 
-// The bots of the level (read from its bots file into the model) get their nodes here, after the
-// map objects.
+// The bots get their nodes with the other actors (populateActors), after the map objects.
 void GameMap::createBots() {}
-void GameMap::readBotsFile() {}
+
+// The bots file is read into the model's records; every bot it cannot trust is left out, and said
+// under --verbose.
+void GameMap::readBotsFile() {
+    const LevelSetup& setup = model_->setup();
+    const std::string name =
+        level_map::levelFileName(level_map::kBotsFileFormat, setup.pack, setup.mission, setup.level, setup.sector);
+    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(name);
+    if (text.empty()) return;  // no bots file: a level without bots
+    std::vector<std::string> problems;
+    const std::vector<BOT_INFO> bots =
+        ::readBotsFile(text, model_->geometry(), {model_->graph(0), model_->graph(1)}, &problems);
+    for (const std::string& problem : problems) engine::logVerbose(name + ": " + problem);
+    model_->addBots(bots);
+}
 
 // --- challenges, functions and the profile --------------------------------------------------------
 
@@ -117,11 +134,10 @@ void GameMap::createMapOverlays() {
                        level_map::kFunctionMarkerTag);
     tileMap_->addChild(hiddenPlaceholder("pathHighlight"), level_map::kPathHighlightZ, level_map::kPathHighlightTag);
     tileMap_->addChild(hiddenPlaceholder("blockTarget"), level_map::kBlockTargetZ, level_map::kBlockTargetTag);
-    tileMap_->addChild(hiddenPlaceholder("botVision"), level_map::kBotVisionZ, level_map::kBotVisionTag);
+    vision_ = HudVisionBots::create();
+    tileMap_->addChild(vision_, level_map::kBotVisionZ, level_map::kBotVisionTag);
 }
 
-// The bots' vision cones are drawn here once bots exist.
-void GameMap::showBotsVision() {}
 
 // The server hacking screen is created here, hidden, and reset.
 void GameMap::createHackingScreen() {}

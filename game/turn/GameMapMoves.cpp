@@ -131,33 +131,12 @@ void GameMapMoves::playEvent(const LevelEvent& event) {
         case LevelEventKind::TurnContinues:
             runPendingMoveCallback();
             break;
-        case LevelEventKind::BotKilled:      // the bot's death and its vision cone, with the bots
         case LevelEventKind::LootCollected:  // the loot's pickup, with the loot
         case LevelEventKind::LootLost:       // the console's "function_loot_lost", with the loot
         case LevelEventKind::KeyCollected:   // the key's flight to its hub, with the hubs
             break;
-        case LevelEventKind::BotWalks:  // the security turn's events are the bots' to show
-        case LevelEventKind::BotPingMarkerHidden:
-        case LevelEventKind::BotSecuresMarker:
-        case LevelEventKind::BotPingHighlightDropped:
-        case LevelEventKind::BotRecovered:
-        case LevelEventKind::BotPlaced:
-        case LevelEventKind::BotAlerted:
-        case LevelEventKind::BotPingStarted:
-        case LevelEventKind::BotTurned:
-        case LevelEventKind::BotAffected:
-        case LevelEventKind::BotCrashed:
-        case LevelEventKind::BotVisionsHidden:
-        case LevelEventKind::BotVisionHidden:
-        case LevelEventKind::BotVisionShown:
-        case LevelEventKind::BotVisionAlert:
-        case LevelEventKind::AvatarSeen:
-        case LevelEventKind::AvatarLost:
-        case LevelEventKind::CrashedBotSeen:
-        case LevelEventKind::BotBlocked:
-        case LevelEventKind::BotsWalk:
-        case LevelEventKind::AvatarKilled:
-        case LevelEventKind::AlertRaised:
+        default:  // a bot's event: the avatar stepped onto a bot
+            map_->playSecurityEvent(event, nullptr);
             break;
     }
 }

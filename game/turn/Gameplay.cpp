@@ -270,10 +270,9 @@ void Gameplay::update(float dt) {
     }
 }
 
-// The bots' turn belongs to the security part; while levels have no bots it ends at once.
 void Gameplay::startSecurityTurn() {
     turn_.apply(TurnEvent::SecurityStarted);
-    onIATurnEnded();
+    gameMap_->processIA([this] { onIATurnEnded(); });
     if (moves_->isPlayerDead()) playerDie(false);
 }
 

@@ -24,7 +24,8 @@ namespace {
 struct ProgramRun {
     int exitCode = -1;
     std::string log;                  // stderr: with --verbose, one line per file the program could not find
-    std::vector<std::string> events;  // the --trace lines without their frame numbers
+    std::vector<std::string> events;  // the avatar's --trace lines without their frame numbers
+    int securityTurns = 0;            // the "security-turn N" lines
 };
 
 /// "412 avatar-tile 9,9 floor 1" -> "avatar-tile 9,9 floor 1".
@@ -61,7 +62,10 @@ protected:
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::ifstream in(logFile);
         run.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        run.events = readEvents(traceFile);
+        for (const std::string& event : readEvents(traceFile)) {
+            if (event.rfind("avatar-", 0) == 0) run.events.push_back(event);
+            if (event.rfind("security-turn ", 0) == 0) ++run.securityTurns;
+        }
         return run;
     }
 
@@ -87,6 +91,7 @@ TEST_F(ScenarioTest, FixtureLevelIsCrossedThroughItsTeleportToTheExit) {
         "avatar-tile 12,9 floor 1", "avatar-tile 12,12 floor 1", "avatar-vanish exit 53",
     };
     EXPECT_EQ(run.events, expected) << run.log;
+    EXPECT_EQ(run.securityTurns, 4) << "one security turn after each of the four moves";
     // Leaving the completed level looks for the mission's next level (the fixture has none).
     EXPECT_NE(run.log.find("maps/pack1/mission1/level2/sector1.tmx"), std::string::npos) << run.log;
 }

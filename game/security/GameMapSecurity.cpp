@@ -1,0 +1,209 @@
+// The level world's side of the security turn: the model decides (game/model/SecurityTurn.cpp) and
+// these steps show what it reports, each phase starting when the animations of the one before have
+// ended: the detection phase waits for the red cones' blinking, the move phase for the bots' walks;
+// then the turn loop hears that the turn is over, and the bots look once more.
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "game/app/Constants.h"
+#include "game/app/LocalizationManager.h"
+#include "game/app/Trace.h"
+#include "game/app/UserProfile.h"
+#include "game/hud/HudVisionBots.h"
+#include "game/level/GameMap.h"
+#include "game/level/LibHelper.h"
+#include "game/level/Player.h"
+#include "game/model/BotRules.h"
+#include "game/security/Bot.h"
+
+using engine::Vec2;
+using K = LevelEventKind;
+
+namespace {
+
+namespace console_key {
+constexpr const char* kVision = "system_alert_vision";
+constexpr const char* kCrash = "system_alert_crash";
+constexpr const char* kBlock = "system_alert_block";
+}  // namespace console_key
+
+void playSound(const char* path) { UserProfile::getInstance()->playSoundEffect(path); }
+
+std::string tileText(Vec2 tile) { return std::to_string(int(tile.x)) + "," + std::to_string(int(tile.y)); }
+
+void traceEvent(const std::string& line) {
+    if (trace::enabled()) trace::event(line);
+}
+
+}  // namespace
+
+Bot* GameMap::botAt(int index) const {
+    return index >= 0 && index < int(actors_.size()) ? dynamic_cast<Bot*>(actors_[size_t(index)]) : nullptr;
+}
+
+int GameMap::botNumber(int index) const {
+    const std::vector<int>& bots = model_->botIndices();
+    for (size_t k = 0; k < bots.size(); ++k)
+        if (bots[k] == index) return int(k);
+    return -1;
+}
+
+// ---- the phases -----------------------------------------------------------------------------------
+
+void GameMap::processIA(Callback callback) {
+    securityCallback_ = std::move(callback);
+    pendingBotMoves_ = 0;
+    traceEvent("security-turn " + std::to_string(++securityTurns_));
+    botsVisionDetect();
+}
+
+void GameMap::botsVisionDetect() {
+    const LevelEvents events = model_->botsVisionDetect();
+    pendingVisionAlerts_ = 0;
+    detecting_ = true;
+    playSecurityEvents(events);
+    detecting_ = false;
+    if (pendingVisionAlerts_ == 0) processIATurn();
+}
+
+void GameMap::onVisionBotsEnded() {
+    if (pendingVisionAlerts_ > 0) --pendingVisionAlerts_;
+    if (pendingVisionAlerts_ == 0 && !detecting_) processIATurn();
+}
+
+void GameMap::processIATurn() {
+    const LevelEvents events = model_->processIATurn();
+    playSecurityEvents(events);
+    if (pendingBotMoves_ == 0) onIAMoveEnded();
+}
+
+void GameMap::onIAMoveEnded() {
+    if (pendingBotMoves_ > 0) --pendingBotMoves_;
+    if (pendingBotMoves_ > 0) return;
+    // The turn loop hears of the end first; the after-move look then runs in its own turn.
+    Callback callback = std::move(securityCallback_);
+    securityCallback_ = nullptr;
+    if (callback) callback();
+    showBotsVision();
+}
+
+void GameMap::showBotsVision() { playSecurityEvents(model_->showBotsVision()); }
+
+// ---- what the events show -------------------------------------------------------------------------
+
+void GameMap::playSecurityEvents(const LevelEvents& events) {
+    for (size_t i = 0; i < events.size(); ++i) playSecurityEvent(events[i], i > 0 ? &events[i - 1] : nullptr);
+}
+
+void GameMap::raiseAlert(int amount) {
+    if (delegate_)
+        delegate_->onIncreaseAlertDelegate(amount);
+    else
+        deferredAlert_ += amount;  // the level scene is not listening yet: the first update tells it
+}
+
+void GameMap::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause) {
+    Bot* bot = botAt(event.actor);
+    const std::string number = std::to_string(botNumber(event.actor));
+    auto console = [this](const char* key) {
+        if (delegate_) delegate_->onConsoleMessageDelegate(LocalizationManager::getInstance()->getStringForKey(1, key));
+    };
+    switch (event.kind) {
+        case K::BotWalks:
+            if (!bot) break;
+            traceEvent("bot-tile " + number + " " + tileText(event.tile) + " floor " + std::to_string(bot->floor()));
+            ++pendingBotMoves_;
+            bot->walk(LibHelper::getInstance()->tilePixelCoordinateFromTile(event.tile),
+                      static_cast<Direction>(event.value), [this] { onIAMoveEnded(); });
+            break;
+        case K::BotsWalk:
+            playSound(constants::kSoundMove);
+            break;
+        case K::AvatarKilled:
+            traceEvent("avatar-dies " + tileText(event.tile));
+            if (Player* avatar = player()) avatar->kill();
+            break;
+        case K::BotBlocked:
+            traceEvent("bot-blocked " + number);
+            playSound(constants::kSoundBotBlocked);
+            break;
+        case K::AvatarSeen:
+            traceEvent("bot-seen " + number);
+            playSound(constants::kSoundBotDetected);
+            break;
+        case K::AvatarLost:
+            traceEvent("bot-lost " + number);
+            playSound(constants::kSoundBotLost);
+            break;
+        case K::CrashedBotSeen:
+            traceEvent("bot-crash-seen " + number + " " + std::to_string(botNumber(event.value)));
+            playSound(constants::kSoundBotMalfunction);
+            break;
+        case K::AlertRaised:
+            // The console names what raised it: the event just before.
+            raiseAlert(event.value);
+            if (cause && cause->kind == K::AvatarSeen) console(console_key::kVision);
+            if (cause && cause->kind == K::CrashedBotSeen) console(console_key::kCrash);
+            if (cause && cause->kind == K::BotBlocked) console(console_key::kBlock);
+            break;
+        case K::BotVisionsHidden:
+            if (vision_) vision_->hideVisions();
+            break;
+        case K::BotVisionHidden:
+            if (vision_) vision_->hideVision(event.tile);
+            break;
+        case K::BotVisionShown:
+            if (vision_ && bot)
+                vision_->showVision(bot->direction(), LibHelper::getInstance()->tilePixelCoordinateFromTile(event.tile),
+                                    event.tile, event.value);
+            break;
+        case K::BotVisionAlert: {
+            if (!vision_ || !bot) break;
+            const bool newlySeen = cause && (cause->kind == K::AvatarSeen || cause->kind == K::AlertRaised);
+            // Only the detection phase waits for the alert to be shown.
+            Callback done;
+            if (detecting_) {
+                ++pendingVisionAlerts_;
+                done = [this] { onVisionBotsEnded(); };
+            }
+            vision_->showVisionAlert(bot->direction(), LibHelper::getInstance()->tilePixelCoordinateFromTile(event.tile),
+                                     event.tile, event.value, newlySeen, std::move(done));
+            break;
+        }
+        case K::BotPlaced:
+            if (bot) bot->placeInTile();
+            break;
+        case K::BotRecovered:
+            if (bot) bot->recover();
+            break;
+        case K::BotCrashed:
+            if (bot) bot->crash();
+            break;
+        case K::BotAffected:
+            if (event.value == bot_rules::kEffectCrash || event.value == bot_rules::kEffectVirus)
+                playSound(constants::kSoundBotAffected);
+            break;
+        case K::BotKilled:
+            if (bot) bot->kill();
+            if (vision_) vision_->hideVision(event.tile);
+            playSound(constants::kSoundPlayerDeath);
+            break;
+        case K::BotTurned:
+            if (bot) bot->idle();
+            break;
+        case K::BotAlerted:
+            playSound(constants::kSoundBotAlert);
+            break;
+        case K::BotSecuresMarker:
+            playSound(constants::kSoundBotSecure);
+            break;
+        case K::BotPingStarted:
+            if (bot) bot->idle();  // facing the first step of its ping path
+            break;
+        case K::BotPingMarkerHidden:      // the ping marker and the path drawing come with the functions
+        case K::BotPingHighlightDropped:
+        default:
+            break;
+    }
+}
