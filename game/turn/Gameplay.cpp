@@ -9,6 +9,7 @@
 #include "engine/scene/EventDispatcher.h"
 #include "game/app/Constants.h"
 #include "game/app/SceneFlow.h"
+#include "game/app/Trace.h"
 #include "game/app/UserProfile.h"
 #include "game/desktop/Desktop.h"
 #include "game/level/GameMap.h"
@@ -318,6 +319,7 @@ void Gameplay::onIATurnEnded() {
 
 void Gameplay::playerDie(bool fullAlert) {
     if (turn_.turnState() == TurnState::PlayerDead) return;
+    if (trace::enabled()) trace::event(std::string("defeat ") + (fullAlert ? "1" : "0"));
     hud_->showHud(false);
     turn_.apply(TurnEvent::PlayerDied);
     if (fullAlert) {
@@ -425,6 +427,7 @@ void Gameplay::onLevelCompleted() {
 void Gameplay::onIncreaseAlertDelegate(int amount) {
     LevelModel& model = gameMap_->model();
     model.raiseAlert(amount);  // counted for challenge 2 as well
+    if (trace::enabled()) trace::event("alert +" + std::to_string(amount) + " " + std::to_string(model.alert()));
     hud_->showAlert(model.alert());
     if (model.alertFull()) playerDie(true);
 }

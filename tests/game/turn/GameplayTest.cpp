@@ -404,6 +404,48 @@ TEST_F(GameplayTest, AFullAlertShowsTheDefeatAfterASecondAndRestartsTheLevel) {
     ASSERT_LE(framesUntil([&] { return engine::Director::getInstance()->getRunningScene() != running; }), kLimit);
 }
 
+// The second shipped level: a patrol bot walks the square (9,6) (9,9) (6,9) (6,6) while the avatar
+// starts on (3,6). Walking into its next step loses the attempt; the level starts again.
+TEST_F(GameplayTest, APatrolBotThatStepsOntoTheAvatarEndsTheAttempt) {
+    useLevels(LevelFiles::Shipped);
+    pointProfileAt(0, 0, 1);
+    startLevel();
+    ASSERT_EQ(map()->model().botIndices().size(), 1u);
+    const int botIndex = map()->model().botIndices()[0];
+    Actor* bot = map()->actors()[size_t(botIndex)];
+    EXPECT_EQ(bot->getTag(), ActorTag::kBotPatrol);
+    EXPECT_EQ(bot->tileCoordinate(), Vec2(9, 6));
+
+    input().keyPressed("Right");  // (6,6); the bot answers with its step to (9,9)
+    finishTurn();
+    EXPECT_EQ(bot->tileCoordinate(), Vec2(9, 9));
+    EXPECT_EQ(bot->direction(), Direction::Left);  // at rest it shows its coming step, to (6,9)
+
+    input().keyPressed("Down");  // (6,9), where the bot goes next
+    ASSERT_LE(framesUntil([&] { return gameplay_->state() == TurnState::PlayerDead; }), kLimit);
+    EXPECT_FALSE(avatar()->isAlive());
+    EXPECT_EQ(bot->tileCoordinate(), Vec2(6, 9));
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    ASSERT_LE(framesUntil([&] { return engine::Director::getInstance()->getRunningScene() != running; }), kLimit);
+}
+
+// Going round the bot's loop behind it reaches the exit.
+TEST_F(GameplayTest, TheSecondShippedLevelIsWonBehindThePatrol) {
+    useLevels(LevelFiles::Shipped);
+    pointProfileAt(0, 0, 1);
+    startLevel();
+    for (const char* key : {"Right", "Right", "Down", "Right", "Down"}) {  // (6,6) (9,6) (9,9) (12,9) (12,12)
+        input().keyPressed(key);
+        ASSERT_LE(framesUntil([&] {
+                      return gameplay_->state() == TurnState::PlayerTurn || gameplay_->state() == TurnState::PlayerDead;
+                  }),
+                  kLimit);
+        ASSERT_TRUE(avatar()->isAlive()) << key;
+    }
+    EXPECT_EQ(avatarTile(), Vec2(12, 12));
+    EXPECT_TRUE(gameplay_->moves()->leavingLevel());
+}
+
 TEST_F(GameplayTest, SelectingTheSameFunctionAgainCancelsIntoTacticalMode) {
     UserProfile::getInstance()->header().equippedFunctions[1] = constants::kFunctionBlock;
     startLevel();
