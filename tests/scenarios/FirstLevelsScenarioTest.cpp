@@ -26,6 +26,7 @@ struct ProgramRun {
     std::string log;                  // stderr: with --verbose, one line per file the program could not find
     std::vector<std::string> events;  // the avatar's --trace lines without their frame numbers
     int securityTurns = 0;            // the "security-turn N" lines
+    std::vector<std::string> trace;   // every --trace line without its frame number
 };
 
 /// "412 avatar-tile 9,9 floor 1" -> "avatar-tile 9,9 floor 1".
@@ -62,7 +63,8 @@ protected:
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::ifstream in(logFile);
         run.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        for (const std::string& event : readEvents(traceFile)) {
+        run.trace = readEvents(traceFile);
+        for (const std::string& event : run.trace) {
             if (event.rfind("avatar-", 0) == 0) run.events.push_back(event);
             if (event.rfind("security-turn ", 0) == 0) ++run.securityTurns;
         }
@@ -151,6 +153,27 @@ TEST_F(ScenarioTest, AMalformedStartIsRefused) {
     const ProgramRun run = runProgram(ZEMBRAK_ASSETS, "level:1,0,1", "", 10);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.log.find("--start"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The second level: a patrol bot walks (9,6) (9,9) (6,9) (6,6). Stepping down into its next node gets
+// the avatar caught; the defeat restarts the level, where the avatar stands on (3,6) again.
+TEST_F(ScenarioTest, CaughtByAPatrolBotTheLevelStartsAgain) {
+    const std::string script =
+        "100 key Right\n"   // (6,6); the bot steps to (9,9)
+        "300 key Down\n"    // (6,9): the bot's next step lands there
+        "900 key Right\n";  // in the restarted level: (3,6) -> (6,6)
+    const ProgramRun run = runProgram(ZEMBRAK_ASSETS, "level:1,1,2", script, 1100);
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    const std::vector<std::string> expected = {
+        "avatar-tile 6,6 floor 0", "security-turn 1",    "bot-tile 0 9,9 floor 0", "avatar-tile 6,9 floor 0",
+        "security-turn 2",         "bot-tile 0 6,9 floor 0", "avatar-dies 6,9",    "defeat 0",
+        "avatar-tile 6,6 floor 0", "security-turn 1",    "bot-tile 0 9,9 floor 0",
+    };
+    EXPECT_EQ(run.trace, expected) << run.log;
 }
 
 }  // namespace
