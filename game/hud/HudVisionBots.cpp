@@ -21,7 +21,7 @@ bool HudVisionBots::init() {
     if (!Node::init()) return false;
     for (Entry& entry : entries_) {
         entry.node = engine::CSLoader::createNode(vision_fx::kLayout);
-        if (!entry.node) continue;  // no layout: the cones are not drawn, the turn goes on
+        if (!entry.node) continue;
         entry.timeline = engine::CSLoader::createTimeline(vision_fx::kLayout);
         if (entry.timeline) entry.timeline->retain();
         entry.node->setVisible(false);

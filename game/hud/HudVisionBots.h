@@ -36,7 +36,7 @@ public:
     /// A green cone (red when the entry was last used for an alert) of `length` nodes.
     void showVision(Direction direction, engine::Vec2 position, engine::Vec2 tile, int length);
     /// A red cone; with `blinking` it blinks first. `callback` runs when it is shown, at once when no
-    /// entry is free or the layout is missing, so the security turn never waits for a cone it cannot see.
+    /// entry is free, so the security turn never waits for a cone it cannot see.
     void showVisionAlert(Direction direction, engine::Vec2 position, engine::Vec2 tile, int length, bool blinking,
                          Callback callback);
     void hideVision(engine::Vec2 tile);
