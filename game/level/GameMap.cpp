@@ -76,6 +76,7 @@ bool GameMap::init() {
         createWireframeLayer(wireframe);
     }
     readBotsFile();
+    readLootFile();
     createNodeGraphs();
     populateActors(tileMap_);
 

@@ -44,6 +44,7 @@ namespace level_map {
 inline constexpr const char* kTileMapFormat = "maps/pack%i/mission%i/level%i/sector%i.tmx";
 inline constexpr const char* kBotsFileFormat = "maps/pack%i/mission%i/level%i/sector%i.json";
 inline constexpr const char* kJobsFileFormat = "jobs/pack%i/jobs.xml";
+inline constexpr const char* kLootFileFormat = "maps/pack%i/mission%i/level%i/loot%i.xml";
 /// A level file's name from one of the formats above and the 0-based address.
 std::string levelFileName(const char* format, int pack, int mission, int level, int sector);
 inline constexpr int kPackCount = 5;
@@ -242,6 +243,7 @@ private:
     Actor* createAmbientParticles(engine::Vec2 position);
     void createBots();
     void readBotsFile();
+    void readLootFile();
     void loadFunctionsWithCharge();
     void createBackgroundDecoration();
     void createPathLoadHighlights();

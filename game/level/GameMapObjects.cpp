@@ -102,6 +102,17 @@ void GameMap::readBotsFile() {
     model_->addBots(bots);
 }
 
+// What each loot is worth and how long it lies; a level without loot has no loot file.
+void GameMap::readLootFile() {
+    if (model_->lootCreated() == 0) return;
+    const LevelSetup& setup = model_->setup();
+    const std::string name =
+        level_map::levelFileName(level_map::kLootFileFormat, setup.pack, setup.mission, setup.level, setup.sector);
+    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(name);
+    std::string error;
+    if (!text.empty() && !model_->readLootFile(text, &error)) engine::logVerbose(name + ": " + error);
+}
+
 // --- challenges, functions and the profile --------------------------------------------------------
 
 // Empty loadout slots are filled with charged functions here (loadout rules).

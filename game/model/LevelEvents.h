@@ -46,6 +46,13 @@ enum class LevelEventKind {
     BotsWalk,                 // at least one bot walks this turn
     AvatarKilled,             // a bot's step landed on the avatar's node `tile`
     AlertRaised,              // the alert rises by `value` (for what the event before it says)
+    // Map objects.
+    LootTicked,              // loot `actor` has `value` moves left (its timer pip goes)
+    LootSpawned,             // loot `actor` appears with `value` moves on its timer
+    SwitchToggled,           // alert switch `actor` turned red (value 1) or green (value 0)
+    SwitchAlert,             // the avatar stepped on red switch `actor` (an AlertRaised follows)
+    TurnSkipTaken,           // the avatar took turn skip `actor`: the next security turn is skipped
+    SecurityStalled,         // the skip's attack: every bot crashed for two turns (BotAffected each)
 };
 
 struct LevelEvent {

@@ -1,6 +1,7 @@
 #include "game/model/LevelModel.h"
 
 #include <algorithm>
+#include <pugixml.hpp>
 
 #include "engine/data/TmxMap.h"
 #include "game/model/BotRules.h"
@@ -51,8 +52,8 @@ void LevelModel::reset(const LevelSetup& setup) {
     mapState_ = MapState::Loading;
     movePending_ = false;
     alert_ = 0;
-    turnsToSkip_ = 0;
     counters_.reset();
+    loot_.clear();
     bots_.clear();
     botIndices_.clear();
     securityTurnsToSkip_ = 0;
@@ -155,6 +156,8 @@ void LevelModel::addMapObject(int gid, float x, float y) {
             const int id = ++lootIds_;
             if (setup_.lootTaken && setup_.lootTaken(id)) return;
             index = addActor(gid == ObjectGid::kLootBitcoin ? kLootKindBitcoin : kLootKindWallpaper, gid, id, tile);
+            actors_[size_t(index)].alive = false;  // hidden until a server action shows it
+            loot_.push_back({index, LOOT_INFO{}, false});
             counters_.addChallenge(challenge_rules::kLoot, 1);
             break;
         }
@@ -275,13 +278,13 @@ LevelEvents LevelModel::startMove(Vec2 tile) {
     }
     if (mapState_ == MapState::FunctionTeleport) return events;  // moves wait for the function teleport
     movePending_ = true;
-    // Alert switches take their turn here, before the avatar leaves its tile.
+    turnSwitchAlerts(events);  // before the avatar leaves its tile: it lands on the new colour
     record->direction = player_moves::facingForMove(record->tile, tile);
     record->tile = tile;
     events.push_back({LevelEventKind::AvatarWalks, avatarIndex_, tile});
     killEnemies(tile, events);
     if (!lockedCamera(tile)) events.push_back({LevelEventKind::CameraFollows, avatarIndex_, tile});
-    turnsToSkip_ = 0;
+    securityTurnsToSkip_ = 0;
     enableInteractuableObjects(tile, events);
     count(challenge_rules::kMoves);
     return events;
@@ -314,7 +317,8 @@ LevelEvents LevelModel::endMove() {
     if (!record) return events;
     const Vec2 tile = record->tile;
     collectableObjects(tile, events);
-    // Alert switches under the avatar and turn skips take their turn here.
+    alertSwitches(tile, events);
+    turnTurnSkip(tile, events);
     const int exit = endLevel();
     if (exitTypeFromGid(exit)) {
         endType_ = exit;
@@ -333,12 +337,21 @@ void LevelModel::collectableObjects(Vec2 tile, LevelEvents& events) {
         ActorRecord& record = actors_[i];
         if (!record.alive) continue;
         if (ActorTag::isLoot(record.tag)) {
-            if (record.tile == tile) {
+            Loot* loot = lootOf(int(i));
+            if (record.tile == tile && loot) {
+                // Taken even on the move its timer would run out.
                 count(challenge_rules::kLoot);
+                loot->collected = true;
                 record.alive = false;
-                events.push_back({LevelEventKind::LootCollected, int(i), tile});
+                events.push_back({LevelEventKind::LootCollected, int(i), tile, loot->info.total});
+                continue;
             }
-            // Loot that is still lying takes its turn here (it may expire: LootLost).
+            if (!loot) continue;
+            --loot->info.turns;
+            events.push_back({LevelEventKind::LootTicked, int(i), record.tile, loot->info.turns});
+            if (loot->info.turns > 0) continue;
+            record.alive = false;
+            events.push_back({LevelEventKind::LootLost, int(i), record.tile});
         } else if (ActorTag::isServerHubKey(record.tag) && record.tile == tile) {
             record.alive = false;
             events.push_back({LevelEventKind::KeyCollected, int(i), tile, record.id});
@@ -462,4 +475,97 @@ BotState* LevelModel::botState(int actorIndex) {
     for (size_t i = 0; i < botIndices_.size(); ++i)
         if (botIndices_[i] == actorIndex) return &bots_[i];
     return nullptr;
+}
+
+// ---- loot, switches, turn skips -----------------------------------------------------------------
+
+LevelModel::Loot* LevelModel::lootOf(int actorIndex) {
+    for (Loot& loot : loot_)
+        if (loot.actor == actorIndex) return &loot;
+    return nullptr;
+}
+
+const LOOT_INFO* LevelModel::lootInfo(int actorIndex) const {
+    for (const Loot& loot : loot_)
+        if (loot.actor == actorIndex) return &loot.info;
+    return nullptr;
+}
+
+bool LevelModel::lootCollected(int actorIndex) const {
+    for (const Loot& loot : loot_)
+        if (loot.actor == actorIndex) return loot.collected;
+    return false;
+}
+
+bool LevelModel::readLootFile(const std::string& xmlText, std::string* error) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(xmlText.data(), xmlText.size());
+    if (!parsed) {
+        if (error) *error = std::string("the loot file does not parse: ") + parsed.description();
+        return false;
+    }
+    for (Loot& loot : loot_) {
+        const int id = actors_[size_t(loot.actor)].id;
+        for (pugi::xml_node element : document.child("Loot").children()) {
+            if (element.attribute("id").as_int(-1) != id) continue;
+            loot.info.lootType = std::string(element.attribute("type").as_string()) == "wallpaper" ? 1 : 0;
+            loot.info.turns = element.attribute("turns").as_int();
+            loot.info.total = element.attribute("total").as_int();
+            break;  // the first element of its number
+        }
+    }
+    return true;
+}
+
+LevelEvents LevelModel::spawnLoot(int actorIndex) {
+    LevelEvents events;
+    Loot* loot = lootOf(actorIndex);
+    if (!loot || loot->collected || actors_[size_t(actorIndex)].alive) return events;
+    actors_[size_t(actorIndex)].alive = true;
+    events.push_back({LevelEventKind::LootSpawned, actorIndex, actors_[size_t(actorIndex)].tile, loot->info.turns});
+    return events;
+}
+
+// Every switch flips when a move starts, unless a turn skip froze them for this move.
+void LevelModel::turnSwitchAlerts(LevelEvents& events) {
+    if (securityTurnsToSkip_ != 0) return;
+    for (size_t i = 0; i < actors_.size(); ++i) {
+        ActorRecord& record = actors_[i];
+        if (record.tag != ActorTag::kAlertSwitch) continue;
+        record.flag = !record.flag;
+        events.push_back({LevelEventKind::SwitchToggled, int(i), record.tile, record.flag ? 1 : 0});
+    }
+}
+
+void LevelModel::alertSwitches(Vec2 tile, LevelEvents& events) {
+    constexpr int kSwitchAlert = 4;
+    for (size_t i = 0; i < actors_.size(); ++i) {
+        const ActorRecord& record = actors_[i];
+        if (record.tag != ActorTag::kAlertSwitch || record.tile != tile || !record.flag) continue;
+        events.push_back({LevelEventKind::SwitchAlert, int(i), tile});
+        events.push_back({LevelEventKind::AlertRaised, int(i), tile, kSwitchAlert});
+        return;  // the first red switch under the avatar
+    }
+}
+
+void LevelModel::turnTurnSkip(Vec2 tile, LevelEvents& events) {
+    constexpr int kSkippedTurns = 2;
+    constexpr int kCrashTurns = 2;
+    if (securityTurnsToSkip_ != 0) return;
+    for (size_t i = 0; i < actors_.size() && securityTurnsToSkip_ == 0; ++i) {
+        ActorRecord& record = actors_[i];
+        if (record.tag != ActorTag::kTurnSkip || !record.alive || record.tile != tile) continue;
+        record.alive = false;
+        events.push_back({LevelEventKind::TurnSkipTaken, int(i), tile});
+        securityTurnsToSkip_ = kSkippedTurns;
+    }
+    if (securityTurnsToSkip_ == 0) return;
+    events.push_back({LevelEventKind::SecurityStalled});
+    for (size_t k = 0; k < bots_.size(); ++k) {
+        ActorRecord& bot = actors_[size_t(botIndices_[k])];
+        if (!bot.alive) continue;
+        bot_rules::setEffect({bot, bots_[k], *graph(bot.floor), geometry_, botIndices_[k]}, bot_rules::kEffectCrash,
+                             kCrashTurns, events);
+        if (bot_rules::isVisionKind(bots_[k].type)) events.push_back({LevelEventKind::BotVisionHidden, botIndices_[k], bot.tile});
+    }
 }

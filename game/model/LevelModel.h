@@ -54,6 +54,13 @@ struct ActorRecord {
     bool flag = false;                      // an alert switch made switched on (gid 69)
 };
 
+/// What a loot is worth and how long it lies, from the level's loot file.
+struct LOOT_INFO {
+    int lootType = 0;  // 0 bitcoins, 1 wallpaper
+    int turns = 0;     // avatar moves left before it vanishes
+    int total = 0;     // bitcoins: the amount
+};
+
 /// A locked-camera tile: while the avatar stands on one, the view does not follow it.
 struct CAMERA_INFO {
     float x = 0.f;
@@ -158,6 +165,18 @@ public:
     int levelEndType() const { return endType_; }
     bool leavingLevel() const { return endType_ != -1; }
 
+    // --- loot, switches, turn skips -------------------------------------------------------------
+    /// Reads the level's loot file ("Loot" with one element per loot: id, type, turns, total) into the
+    /// loot records; a loot without its element keeps no values. False, with the reason, when the text
+    /// does not parse.
+    bool readLootFile(const std::string& xmlText, std::string* error = nullptr);
+    /// The loot of an actor index (null for other actors).
+    const LOOT_INFO* lootInfo(int actorIndex) const;
+    /// A server action shows a loot: from then on it can be taken, and its timer runs.
+    LevelEvents spawnLoot(int actorIndex);
+    /// Whether the avatar took that loot.
+    bool lootCollected(int actorIndex) const;
+
     // --- security bots ---------------------------------------------------------------------------
     /// Appends the bots of the level's bots file after the map objects, in the file's order, each
     /// with its rule state; a bot whose floor the level does not have is left out.
@@ -186,7 +205,6 @@ public:
     void raiseAlert(int amount);
     void reduceAlert() { alert_ = 0; }
     bool alertFull() const { return alert_ >= level_rules::kAlertFull; }
-    int turnsToSkip() const { return turnsToSkip_; }
     /// What the level counts for its challenges (reset when the level is built).
     const ChallengeCounters& challenges() const { return counters_; }
     ChallengeCounters& challenges() { return counters_; }
@@ -217,6 +235,9 @@ private:
     bool visionTest(size_t k, bool detection, LevelEvents& events);
 
     // Steps of a move.
+    void turnSwitchAlerts(LevelEvents& events);
+    void alertSwitches(engine::Vec2 tile, LevelEvents& events);
+    void turnTurnSkip(engine::Vec2 tile, LevelEvents& events);
     void killEnemies(engine::Vec2 tile, LevelEvents& events);
     void enableInteractuableObjects(engine::Vec2 tile, LevelEvents& events);
     void collectableObjects(engine::Vec2 tile, LevelEvents& events);
@@ -235,8 +256,14 @@ private:
     MapState mapState_ = MapState::Loading;
     bool movePending_ = false;
     int alert_ = 0;
-    int turnsToSkip_ = 0;
     ChallengeCounters counters_;
+    struct Loot {
+        int actor = -1;
+        LOOT_INFO info;
+        bool collected = false;
+    };
+    Loot* lootOf(int actorIndex);
+    std::vector<Loot> loot_;        // one per loot actor, in actor order
     std::vector<BotState> bots_;    // one per bot, in actor order
     std::vector<int> botIndices_;   // the actor index of each
     int securityTurnsToSkip_ = 0;

@@ -26,6 +26,8 @@ namespace console_key {
 constexpr const char* kVision = "system_alert_vision";
 constexpr const char* kCrash = "system_alert_crash";
 constexpr const char* kBlock = "system_alert_block";
+constexpr const char* kStalled = "DDOS_attack";
+constexpr const char* kLootLost = "function_loot_lost";
 }  // namespace console_key
 
 void playSound(const char* path) { UserProfile::getInstance()->playSoundEffect(path); }
@@ -200,6 +202,31 @@ void GameMap::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause
             break;
         case K::BotPingStarted:
             if (bot) bot->idle();  // facing the first step of its ping path
+            break;
+        case K::SecurityStalled:
+            console(console_key::kStalled);
+            break;
+        case K::TurnSkipTaken:
+            traceEvent("turn-skip " + std::to_string(model_->securityTurnsToSkip()));
+            playSound(constants::kSoundDDOS);
+            if (Actor* skip = actors_[size_t(event.actor)]) skip->setVisible(false);
+            break;
+        case K::SwitchAlert:
+            traceEvent("alert-switch");
+            playSound(constants::kSoundSwitch);
+            break;
+        case K::LootSpawned:
+            playSound(constants::kSoundLootOn);
+            break;
+        case K::LootCollected:
+            if (const LOOT_INFO* loot = model_->lootInfo(event.actor))
+                traceEvent("loot " + std::to_string(actorId(event.actor)) + " " + std::to_string(loot->lootType) + " " +
+                           std::to_string(loot->total));
+            playSound(constants::kSoundPickup2);
+            break;
+        case K::LootLost:
+            playSound(constants::kSoundLootOff);
+            console(console_key::kLootLost);
             break;
         case K::BotPingMarkerHidden:      // the ping marker and the path drawing come with the functions
         case K::BotPingHighlightDropped:

@@ -93,10 +93,10 @@ void GameMapMoves::onPlayerMoveEnded() {
 }
 
 void GameMapMoves::play(const LevelEvents& events) {
-    for (const LevelEvent& event : events) playEvent(event);
+    for (size_t i = 0; i < events.size(); ++i) playEvent(events[i], i > 0 ? &events[i - 1] : nullptr);
 }
 
-void GameMapMoves::playEvent(const LevelEvent& event) {
+void GameMapMoves::playEvent(const LevelEvent& event, const LevelEvent* previous) {
     Player* avatar = player();
     switch (event.kind) {
         case LevelEventKind::MoveTutorialDismissed:
@@ -131,12 +131,10 @@ void GameMapMoves::playEvent(const LevelEvent& event) {
         case LevelEventKind::TurnContinues:
             runPendingMoveCallback();
             break;
-        case LevelEventKind::LootCollected:  // the loot's pickup, with the loot
-        case LevelEventKind::LootLost:       // the console's "function_loot_lost", with the loot
-        case LevelEventKind::KeyCollected:   // the key's flight to its hub, with the hubs
+        case LevelEventKind::KeyCollected:  // the key's flight to its hub, with the hubs
             break;
-        default:  // a bot's event: the avatar stepped onto a bot
-            map_->playSecurityEvent(event, nullptr);
+        default:  // the map's objects and the bots: loot, switches, a turn skip, a bot stepped on
+            map_->playSecurityEvent(event, previous);
             break;
     }
 }

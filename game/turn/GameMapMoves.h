@@ -8,9 +8,9 @@
 // A node added as a child of the GameMap it works on, so that it lives exactly as long as the level
 // world and the callbacks it hands to the avatar's actions never outlive it.
 //
-// Seams to later parts of the game (events the model already reports, shown here once their
-// pictures exist): a bot killed by the avatar stepping onto it, loot and hub keys picked up, loot
-// lost. The level's end hands over to `setLevelEndHandler` (the debrief's place).
+// The map objects' and the bots' events are the level world's to show (GameMap::playSecurityEvent).
+// A hub key's flight to its hub comes with the hubs. The level's end hands over to
+// `setLevelEndHandler` (the debrief's place).
 
 #include <functional>
 #include <vector>
@@ -84,7 +84,8 @@ private:
     LevelModel& model() const;
     /// Shows what the model reported, in its order.
     void play(const LevelEvents& events);
-    void playEvent(const LevelEvent& event);
+    /// `previous` is the event before it (what an alert rise was for).
+    void playEvent(const LevelEvent& event, const LevelEvent* previous);
     void runPendingMoveCallback();
     Actor* actorAt(int index) const;
     Teleport* teleportAt(int index) const;

@@ -47,14 +47,20 @@ LevelSetup secondLevel() {
 }
 
 std::string kindsText(const LevelEvents& events) {
-    static const char* names[] = {"MoveTutorialDismissed", "AvatarWalks", "BotKilled", "CameraFollows",
-                                  "InteractChanged", "LootCollected", "LootLost", "KeyCollected",
-                                  "ExitReached", "TeleportPadActivated", "TeleportPadDeactivated",
-                                  "TeleportStarted", "AvatarAppears", "TurnContinues"};
+    static const char* names[] = {
+        "MoveTutorialDismissed", "AvatarWalks", "BotKilled", "CameraFollows", "InteractChanged",
+        "LootCollected", "LootLost", "KeyCollected", "ExitReached", "TeleportPadActivated",
+        "TeleportPadDeactivated", "TeleportStarted", "AvatarAppears", "TurnContinues", "BotWalks",
+        "BotPingMarkerHidden", "BotSecuresMarker", "BotPingHighlightDropped", "BotRecovered", "BotPlaced",
+        "BotAlerted", "BotPingStarted", "BotTurned", "BotAffected", "BotCrashed", "BotVisionsHidden",
+        "BotVisionHidden", "BotVisionShown", "BotVisionAlert", "AvatarSeen", "AvatarLost", "CrashedBotSeen",
+        "BotBlocked", "BotsWalk", "AvatarKilled", "AlertRaised", "LootTicked", "LootSpawned",
+        "SwitchToggled", "SwitchAlert", "TurnSkipTaken", "SecurityStalled",
+    };
     std::string text;
     for (const LevelEvent& e : events) {
         const size_t kind = size_t(e.kind);
-        text += std::string(text.empty() ? "" : " ") + (kind < std::size(names) ? names[kind] : "BotEvent");
+        text += std::string(text.empty() ? "" : " ") + (kind < std::size(names) ? names[kind] : "?");
     }
     return text;
 }
@@ -174,6 +180,7 @@ TEST_F(LevelModelTest, LegalMovesComeFromTheAvatarsFloorGraph) {
 }
 
 TEST_F(LevelModelTest, AMoveTakesTheTileAtOnceAndReportsItsStepsInOrder) {
+    model.spawnLoot(kLoot);  // a server action showed it
     const LevelEvents start = model.startMove({3, 0});
     EXPECT_EQ(kindsText(start), "AvatarWalks CameraFollows InteractChanged");
     EXPECT_EQ(start[0].tile, Vec2(3, 0));
@@ -286,12 +293,62 @@ TEST_F(LevelModelTest, PadsWithoutPartnerDoNothing) {
 }
 
 TEST_F(LevelModelTest, KeysArePickedUpWithTheirIds) {
+    model.spawnLoot(kLoot);
     model.actors()[kKey].tile = {3, 0};  // beside the loot on the avatar's next node
     model.startMove({3, 0});
     const LevelEvents end = model.endMove();
     EXPECT_EQ(kindsText(end), "LootCollected KeyCollected TurnContinues");
     EXPECT_EQ(end[1], LevelEvent(K::KeyCollected, kKey, {3, 0}, 1));
     EXPECT_FALSE(model.actors()[kKey].alive);
+}
+
+TEST_F(LevelModelTest, LootLiesOnlyOnceShownAndVanishesWhenItsTimerRunsOut) {
+    ASSERT_TRUE(model.readLootFile("<Loot><loot id=\"1\" type=\"bitcoins\" turns=\"2\" total=\"150\"/>"
+                                   "<loot id=\"1\" type=\"wallpaper\" turns=\"9\" total=\"1\"/></Loot>"));
+    ASSERT_NE(model.lootInfo(kLoot), nullptr);
+    EXPECT_EQ(model.lootInfo(kLoot)->total, 150);  // the first element of its number
+    walk({3, 0});  // not shown yet: the avatar walks over it
+    EXPECT_FALSE(model.lootCollected(kLoot));
+    walk({0, 0});
+    EXPECT_EQ(kindsText(model.spawnLoot(kLoot)), "LootSpawned");
+    EXPECT_EQ(kindsText(walk({0, 3})), "AvatarWalks InteractChanged LootTicked TurnContinues");
+    EXPECT_EQ(kindsText(walk({0, 0})), "AvatarWalks CameraFollows InteractChanged LootTicked LootLost TurnContinues");
+    EXPECT_FALSE(model.actors()[kLoot].alive);
+    LevelModel bad;
+    std::string error;
+    EXPECT_FALSE(bad.readLootFile("<Loot", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(LevelModelTest, SwitchesFlipAsAMoveStartsAndARedOneRaisesTheAlert) {
+    // A switch that is green before the move is red on arrival.
+    build(secondLevel(), {{ObjectGid::kAvatar, 0, 0}, {ObjectGid::kAlertSwitchOff, 3, 0}});
+    const LevelEvents events = walk({3, 0});
+    EXPECT_EQ(kindsText(events), "SwitchToggled AvatarWalks CameraFollows SwitchAlert AlertRaised TurnContinues");
+    EXPECT_EQ(events[0].value, 1);
+    EXPECT_EQ(events[4], LevelEvent(K::AlertRaised, 1, {3, 0}, 4));
+    // One red before the move is green on arrival: nothing.
+    build(secondLevel(), {{ObjectGid::kAvatar, 0, 0}, {ObjectGid::kAlertSwitchOn, 3, 0}});
+    EXPECT_EQ(kindsText(walk({3, 0})), "SwitchToggled AvatarWalks CameraFollows TurnContinues");
+}
+
+TEST_F(LevelModelTest, ATurnSkipStallsOneSecurityTurnCrashesTheBotsAndFreezesTheSwitches) {
+    build(secondLevel(), {{ObjectGid::kAvatar, 0, 0}, {ObjectGid::kTurnSkip, 3, 0}, {ObjectGid::kAlertSwitchOff, 0, 3}});
+    BOT_INFO patrol;
+    patrol.route.tiles = {{3, 3}, {6, 3}};
+    patrol.route.positions = {{}, {}};
+    model.addBots({patrol});
+    const int bot = model.botIndices()[0];
+    const LevelEvents take = walk({3, 0});
+    EXPECT_NE(kindsText(take).find("TurnSkipTaken"), std::string::npos) << kindsText(take);
+    EXPECT_FALSE(model.actors()[1].alive);
+    EXPECT_EQ(model.securityTurnsToSkip(), 2);
+    EXPECT_EQ(model.actors()[size_t(bot)].effects[0], 2);  // crashed for two turns
+    EXPECT_TRUE(model.processIATurn().empty());  // the next security turn is skipped
+    const bool redBefore = model.actors()[2].flag;
+    walk({0, 0});
+    EXPECT_EQ(model.actors()[2].flag, redBefore);  // the move after the skip leaves the switches
+    EXPECT_EQ(model.securityTurnsToSkip(), 0);
 }
 
 TEST_F(LevelModelTest, TheAlertMeterStopsAtTenAndCountsEveryRise) {
