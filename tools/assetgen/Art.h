@@ -58,6 +58,8 @@ void generateAvatarSheet(Output& out, int index);
 void generateBotSheets(Output& out);
 void generateEffectsSheet(Output& out);
 void generateLevelEffectsSheet(Output& out);
+/// "fxBotVision.plist" and the layout "fxBotVision.layout" that draws the bots' vision cones.
+void generateBotVision(Output& out);
 void generateInterfaceSheets(Output& out);
 void generateTileset(Output& out);
 void generateParticles(Output& out);

@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
     add("art", "bots", [&] { generateBotSheets(out); });
     add("art", "FX", [&] { generateEffectsSheet(out); });
     add("art", "level effects", [&] { generateLevelEffectsSheet(out); });
+    add("art", "bot vision", [&] { generateBotVision(out); });
     add("art", "interface sheets", [&] { generateInterfaceSheets(out); });
     add("art", "tileset", [&] { generateTileset(out); });
     add("art", "particles", [&] { generateParticles(out); });
