@@ -209,7 +209,7 @@ void GameMap::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause
         case K::TurnSkipTaken:
             traceEvent("turn-skip " + std::to_string(model_->securityTurnsToSkip()));
             playSound(constants::kSoundDDOS);
-            if (Actor* skip = actors_[size_t(event.actor)]) skip->setVisible(false);
+            if (event.actor >= 0 && event.actor < int(actors_.size())) actors_[size_t(event.actor)]->setVisible(false);
             break;
         case K::SwitchAlert:
             traceEvent("alert-switch");
