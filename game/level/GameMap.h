@@ -253,6 +253,8 @@ private:
     /// lines, the avatar caught, and the trace.
     void playSecurityEvents(const LevelEvents& events);
     void raiseAlert(int amount);
+    template <class T>
+    T* actorOf(int index) const;
     /// The bot's number in the bots file's order (from 0), for the trace.
     int botNumber(int index) const;
     void createHackingScreen();

@@ -13,6 +13,7 @@
 #include "game/level/Player.h"
 #include "game/hud/HudVisionBots.h"
 #include "game/model/BotsFile.h"
+#include "game/security/MapObjects.h"
 #include "game/turn/Teleport.h"
 
 namespace {
@@ -46,16 +47,22 @@ Actor* GameMap::createTeleport(engine::Vec2 position, engine::Vec2 tile) {
     return Teleport::createWithPosition(position, tile);
 }
 
-// Placeholders until the security objects exist: Server (id), FinishLevel (type = gid),
-// LootTurn (kind, id), the function tutorial object, ServerHub (id), ServerHubKey (kind, id),
-// AlertSwitch (flag) and TurnSkip.
+Actor* GameMap::createExit(int type, engine::Vec2 position, engine::Vec2 tile) {
+    return FinishLevel::createWithPosition(tile, position, type);
+}
+Actor* GameMap::createLoot(int kind, int /*id*/, engine::Vec2 position, engine::Vec2 tile) {
+    return LootTurn::createWithPosition(kind, tile, position);
+}
+Actor* GameMap::createAlertSwitch(bool on, engine::Vec2 position, engine::Vec2 tile) {
+    return AlertSwitch::createWithPosition(tile, position, on);
+}
+Actor* GameMap::createTurnSkip(engine::Vec2 position, engine::Vec2 tile) {
+    return TurnSkip::createWithPosition(tile, position);
+}
+
+// Placeholders until the server objects exist: Server (id), the function tutorial object,
+// ServerHub (id) and ServerHubKey (kind, id).
 Actor* GameMap::createServer(int /*id*/, engine::Vec2 position, engine::Vec2 tile) {
-    return placeholderActor(position, tile);
-}
-Actor* GameMap::createExit(int /*type*/, engine::Vec2 position, engine::Vec2 tile) {
-    return placeholderActor(position, tile);
-}
-Actor* GameMap::createLoot(int /*kind*/, int /*id*/, engine::Vec2 position, engine::Vec2 tile) {
     return placeholderActor(position, tile);
 }
 Actor* GameMap::createFunctionTutorial(engine::Vec2 position, engine::Vec2 tile) {
@@ -67,10 +74,7 @@ Actor* GameMap::createServerHub(int /*id*/, engine::Vec2 position, engine::Vec2 
 Actor* GameMap::createServerHubKey(int /*kind*/, int /*id*/, engine::Vec2 position, engine::Vec2 tile) {
     return placeholderActor(position, tile);
 }
-Actor* GameMap::createAlertSwitch(bool /*on*/, engine::Vec2 position, engine::Vec2 tile) {
-    return placeholderActor(position, tile);
-}
-Actor* GameMap::createTurnSkip(engine::Vec2 position, engine::Vec2 tile) { return placeholderActor(position, tile); }
+
 
 // Ambient particles stand at the object's position and on no tile.
 Actor* GameMap::createAmbientParticles(engine::Vec2 position) {

@@ -16,6 +16,7 @@
 #include "game/level/Player.h"
 #include "game/model/BotRules.h"
 #include "game/security/Bot.h"
+#include "game/security/MapObjects.h"
 
 using engine::Vec2;
 using K = LevelEventKind;
@@ -40,9 +41,13 @@ void traceEvent(const std::string& line) {
 
 }  // namespace
 
-Bot* GameMap::botAt(int index) const {
-    return index >= 0 && index < int(actors_.size()) ? dynamic_cast<Bot*>(actors_[size_t(index)]) : nullptr;
+/// The actor at an index when it is of kind T, else null.
+template <class T>
+T* GameMap::actorOf(int index) const {
+    return index >= 0 && index < int(actors_.size()) ? dynamic_cast<T*>(actors_[size_t(index)]) : nullptr;
 }
+
+Bot* GameMap::botAt(int index) const { return actorOf<Bot>(index); }
 
 int GameMap::botNumber(int index) const {
     const std::vector<int>& bots = model_->botIndices();
@@ -209,24 +214,34 @@ void GameMap::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause
         case K::TurnSkipTaken:
             traceEvent("turn-skip " + std::to_string(model_->securityTurnsToSkip()));
             playSound(constants::kSoundDDOS);
-            if (event.actor >= 0 && event.actor < int(actors_.size())) actors_[size_t(event.actor)]->setVisible(false);
+            if (auto* skip = actorOf<TurnSkip>(event.actor)) skip->taken();
+            break;
+        case K::SwitchToggled:
+            if (auto* alertSwitch = actorOf<AlertSwitch>(event.actor)) alertSwitch->turn(event.value != 0);
             break;
         case K::SwitchAlert:
             traceEvent("alert-switch");
             playSound(constants::kSoundSwitch);
+            if (auto* alertSwitch = actorOf<AlertSwitch>(event.actor)) alertSwitch->alert();
             break;
         case K::LootSpawned:
             playSound(constants::kSoundLootOn);
+            if (auto* loot = actorOf<LootTurn>(event.actor)) loot->spawn(event.value);
+            break;
+        case K::LootTicked:
+            if (auto* loot = actorOf<LootTurn>(event.actor)) loot->tick(event.value);
             break;
         case K::LootCollected:
             if (const LOOT_INFO* loot = model_->lootInfo(event.actor))
                 traceEvent("loot " + std::to_string(actorId(event.actor)) + " " + std::to_string(loot->lootType) + " " +
                            std::to_string(loot->total));
             playSound(constants::kSoundPickup2);
+            if (auto* loot = actorOf<LootTurn>(event.actor)) loot->collect();
             break;
         case K::LootLost:
             playSound(constants::kSoundLootOff);
             console(console_key::kLootLost);
+            if (auto* loot = actorOf<LootTurn>(event.actor)) loot->lose();
             break;
         case K::BotPingMarkerHidden:      // the ping marker and the path drawing come with the functions
         case K::BotPingHighlightDropped:

@@ -1,0 +1,83 @@
+#pragma once
+// The small map objects as the player sees them: the exit, the alert switch, the turn skip and timed
+// loot, each one effect layout with its timeline. Their rules are the level model's (when a switch
+// flips or raises the alert, when a skip is taken, when loot appears, ticks, is taken or lost); these
+// nodes play the animations of what the model reports.
+
+#include <string>
+
+#include "engine/base/Types.h"
+#include "game/level/Actor.h"
+
+namespace engine {
+class ActionTimeline;
+}
+
+namespace map_object_fx {
+constexpr const char* kExitLayout = "fxExit.csb";
+constexpr const char* kSwitchLayout = "fxSwitch.csb";
+constexpr const char* kTurnSkipLayout = "fxLootDDoS.csb";
+constexpr const char* kLootBitcoinLayout = "fxLootBitcoin.csb";
+constexpr const char* kLootWallpaperLayout = "fxLootWallpaper.csb";
+const engine::Vec2 kExitOffset{0.f, 46.f};
+const engine::Vec2 kTurnSkipOffset{0.f, 20.f};
+const engine::Vec2 kLootOffset{-5.f, 50.f};
+constexpr int kLootPips = 8;
+constexpr float kPipSeconds = 0.2f;
+}  // namespace map_object_fx
+
+/// An actor drawn by one effect layout with its own timeline.
+class LayoutActor : public Actor {
+public:
+    engine::Node* layout() const { return layout_; }
+    engine::ActionTimeline* timeline() const { return timeline_; }
+
+protected:
+    bool initWithLayout(const char* layout, engine::Vec2 position, engine::Vec2 tile, engine::Vec2 offset);
+    /// Plays an animation once, then another in a loop.
+    void playThenLoop(const std::string& once, const std::string& loop);
+    void playLoop(const std::string& name);
+
+private:
+    engine::Node* layout_ = nullptr;
+    engine::ActionTimeline* timeline_ = nullptr;
+};
+
+class FinishLevel : public LayoutActor {
+public:
+    static FinishLevel* createWithPosition(engine::Vec2 tile, engine::Vec2 position, int type);
+    int type() const { return type_; }
+
+private:
+    int type_ = 53;
+};
+
+class AlertSwitch : public LayoutActor {
+public:
+    static AlertSwitch* createWithPosition(engine::Vec2 tile, engine::Vec2 position, bool active);
+    /// Shows the flip to red (`nowActive`) or to green.
+    void turn(bool nowActive);
+    /// The avatar stepped on it while red.
+    void alert();
+};
+
+class TurnSkip : public LayoutActor {
+public:
+    static TurnSkip* createWithPosition(engine::Vec2 tile, engine::Vec2 position);
+    void taken();
+};
+
+class LootTurn : public LayoutActor {
+public:
+    /// `kind` is the loot's tag (9 bitcoins, 8 wallpaper).
+    static LootTurn* createWithPosition(int kind, engine::Vec2 tile, engine::Vec2 position);
+    /// Appears with `turns` pips on its timer.
+    void spawn(int turns);
+    /// One move went by: `turnsLeft` pips stay.
+    void tick(int turnsLeft);
+    void collect();
+    void lose();
+
+private:
+    void showPips(int count);
+};
