@@ -77,6 +77,7 @@ bool GameMap::init() {
     }
     readBotsFile();
     readLootFile();
+    readNetworkFile();
     createNodeGraphs();
     populateActors(tileMap_);
 

@@ -45,6 +45,7 @@ inline constexpr const char* kTileMapFormat = "maps/pack%i/mission%i/level%i/sec
 inline constexpr const char* kBotsFileFormat = "maps/pack%i/mission%i/level%i/sector%i.json";
 inline constexpr const char* kJobsFileFormat = "jobs/pack%i/jobs.xml";
 inline constexpr const char* kLootFileFormat = "maps/pack%i/mission%i/level%i/loot%i.xml";
+inline constexpr const char* kNetworkFileFormat = "networks/pack%i/mission%i/network.xml";
 /// A level file's name from one of the formats above and the 0-based address.
 std::string levelFileName(const char* format, int pack, int mission, int level, int sector);
 inline constexpr int kPackCount = 5;
@@ -173,6 +174,21 @@ public:
     static bool isServerHubKey(int tag) { return ActorTag::isServerHubKey(tag); }
     static bool isBot(int tag) { return ActorTag::isBot(tag); }
 
+    // --- the level's end ----------------------------------------------------------------------
+    /// The avatar has vanished through the exit: the level is recorded as completed with the
+    /// challenges it met, and the profile is saved; the debrief follows.
+    void showDebrief();
+    /// Marks the level completed (counter 0) and records each of its three challenges that is met.
+    void completeChallenges();
+    /// Banks the loot taken on this run: its record, its bitcoins or the next wallpaper.
+    void saveCollectedLoot();
+    /// Leaving the debrief after an exit of `exitType`: unlocks what comes next and saves. True when
+    /// the mission goes on with its next level; false after the mission's last (`packFinished` says
+    /// whether the pack is done too).
+    bool completeLevel(int exitType, bool& packFinished);
+    /// The credits a level of the pack pays: 100 in the first pack, 150 in the next two, 200 after.
+    static int bitcoinsLevel(int pack);
+
     // --- the security turn --------------------------------------------------------------------
     /// Runs one security turn: the bots look (the turn waits for their alert animations), move (it
     /// waits for their walks), then `callback` runs, then the bots look again.
@@ -244,6 +260,7 @@ private:
     void createBots();
     void readBotsFile();
     void readLootFile();
+    void readNetworkFile();
     void loadFunctionsWithCharge();
     void createBackgroundDecoration();
     void createPathLoadHighlights();

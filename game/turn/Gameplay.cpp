@@ -24,15 +24,10 @@ namespace {
 
 bool validFunction(int function) { return function >= 0 && function < constants::kFunctionCount; }
 
-bool missionExit(int type) {
-    const std::optional<ExitType> exit = exitTypeFromGid(type);
-    return exit && endsMission(*exit);
-}
-
-/// Whether the profile's mission has a level after the current one (its map file exists).
+/// Whether the profile's current level (the next one, once a level is completed) has a map file.
 bool nextLevelExists(const PROFILE_HEADER& header) {
     const std::string next = level_map::levelFileName(level_map::kTileMapFormat, header.currentPack,
-                                                      header.currentMission, header.currentLevel + 1,
+                                                      header.currentMission, header.currentLevel,
                                                       header.currentSector);
     return engine::FileUtils::getInstance()->isFileExist(next);
 }
@@ -451,7 +446,7 @@ void Gameplay::onInterfaceRefreshHudDelegate() { hud_->refresh(); }
 // ---- the level's end (placeholder debrief) ----------------------------------------------------------
 
 void Gameplay::showDebrief(int /*exitType*/) {
-    gameMap_->applyMapEvent(MapEvent::DebriefShown);
+    gameMap_->showDebrief();
     onLevelCompleted();
 }
 
@@ -460,16 +455,26 @@ void Gameplay::updateLevelCompleted(float dt) {
     if (levelCompletedTime_ + float(engine::kTimeEpsilon) >= gameplay::kPlaceholderDebriefSeconds) leaveCompletedLevel();
 }
 
-// Until the debrief exists: on to the mission's next level, or to the desktop after its last.
+// Leaving the debrief as its continue button does: the level's credits, then what the level's end
+// unlocks, then the next screen.
 void Gameplay::leaveCompletedLevel() {
     turn_.apply(TurnEvent::LevelLeft);
-    gameMap_->applyMapEvent(MapEvent::DebriefFinished);
-    PROFILE_HEADER& header = UserProfile::getInstance()->header();
-    engine::Scene* next = nullptr;
-    if (!missionExit(moves_->levelEndType()) && nextLevelExists(header)) {
-        ++header.currentLevel;
-        next = createScene();
+    UserProfile* profile = UserProfile::getInstance();
+    const int reward = GameMap::bitcoinsLevel(profile->header().currentPack);
+    profile->addBitcoins(reward);
+    profile->save();
+    if (trace::enabled()) trace::event("reward " + std::to_string(reward));
+    bool packFinished = false;
+    const bool levelGoesOn = gameMap_->completeLevel(moves_->levelEndType(), packFinished);
+    scene_flow::replaceWithFade(nextScreenAfterLevel(levelGoesOn, packFinished), scene_flow::kFadeLong);
+}
+
+// The one place that stands in for the screens the campaign flow has not got yet: the network map
+// (the next level is started straight away when its map exists), the jobs list and the story
+// episodes (the desktop; with its mission pack window when the pack is finished).
+engine::Scene* Gameplay::nextScreenAfterLevel(bool levelGoesOn, bool packFinished) {
+    if (levelGoesOn && nextLevelExists(UserProfile::getInstance()->header())) {
+        if (engine::Scene* next = createScene()) return next;
     }
-    if (!next) next = Desktop::createScene(0);
-    scene_flow::replaceWithFade(next, scene_flow::kFadeLong);
+    return Desktop::createScene(packFinished ? 1 : 0);
 }

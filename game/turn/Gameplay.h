@@ -126,6 +126,7 @@ private:
     void updateAlertWindow();
     void updateLevelCompleted(float dt);
     void leaveCompletedLevel();
+    engine::Scene* nextScreenAfterLevel(bool levelGoesOn, bool packFinished);
     void restartLevel(bool afterDefeat);
 
     // Seams (see the header comment).

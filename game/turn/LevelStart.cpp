@@ -8,6 +8,7 @@
 #include "game/app/UserProfile.h"
 #include "game/desktop/Desktop.h"
 #include "game/level/GameMap.h"
+#include "game/model/Challenges.h"
 #include "game/model/LevelModel.h"
 #include "game/turn/Gameplay.h"
 
@@ -46,6 +47,21 @@ bool parseLevelStart(const std::string& text, LevelStart& out) {
     return true;
 }
 
+// The network map gives a level its three challenges when it starts it; a level started directly takes
+// them from the same place, the mission's network file.
+void useNetworkChallenges(int pack, int mission, int level) {
+    const std::string name = level_map::levelFileName(level_map::kNetworkFileFormat, pack, mission, 0, 0);
+    const std::vector<LEVEL_CHALLENGES> levels =
+        readNetworkLevels(engine::FileUtils::getInstance()->getStringFromFile(name), nullptr);
+    if (level < 0 || level >= int(levels.size())) {
+        UserProfile::getInstance()->setCurrentChallenges(challenge_rules::kEmptySlot, challenge_rules::kEmptySlot,
+                                                         challenge_rules::kEmptySlot);
+        return;
+    }
+    const LEVEL_CHALLENGES& slots = levels[size_t(level)];
+    UserProfile::getInstance()->setCurrentChallenges(slots.id1, slots.id2, slots.id3);
+}
+
 bool checkLevelStart(const LevelStart& start, std::string& why) {
     AppDelegate::setResourceSearchPaths();
     Desktop::addContentSearchPaths();
@@ -77,6 +93,7 @@ engine::Scene* createLevelStartScene(const LevelStart& start) {
     header.currentMission = start.mission - 1;
     header.currentLevel = start.level - 1;
     header.currentSector = 0;
+    useNetworkChallenges(header.currentPack, header.currentMission, header.currentLevel);
     if (engine::Scene* scene = Gameplay::createScene()) return scene;
     return Desktop::createScene(0);
 }

@@ -18,6 +18,10 @@ struct LevelStart {
 bool parseLevelStart(const std::string& text, LevelStart& out);
 constexpr int kMaxLevelNumber = 99;
 
+/// The profile's three current challenges from the mission's network file (none when the file does
+/// not list the level), as the network map sets them when it starts a level.
+void useNetworkChallenges(int pack, int mission, int level);
+
 /// Whether the level can be played: its first sector's map is in the asset tree and builds a level
 /// (with the search paths the game sets). When not, `why` says what is wrong in one line.
 bool checkLevelStart(const LevelStart& start, std::string& why);

@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/FileUtils.h"
+#include "game/app/UserProfile.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -124,6 +127,20 @@ TEST_F(ScenarioTest, TheFirstShippedLevelRunsToItsExitWithEveryLevelFileFound) {
                                                "avatar-vanish exit 53"};
     EXPECT_EQ(run.events, expected) << run.log;
     EXPECT_EQ(run.log.find("sector1.tmx"), std::string::npos) << run.log;  // every level file was found
+    // The network file gives the level "complete" and "within 7 turns": four moves meet both. The
+    // debrief's credits follow, and the profile on disk holds it all.
+    for (const char* line : {"challenge 1 0 ok", "challenge 2 7 ok", "reward 100"})
+        EXPECT_NE(std::find(run.trace.begin(), run.trace.end(), line), run.trace.end()) << line;
+    engine::FileUtils::getInstance()->setWritablePath(dir_ + "/data");
+    UserProfile saved;
+    saved.load();
+    const LEVEL_DATA record = saved.levelData(0, 0, 0);
+    EXPECT_EQ(record.completed, 1);
+    EXPECT_EQ(record.challenges[0], 1);
+    EXPECT_EQ(record.challenges[1], 1);
+    EXPECT_EQ(saved.header().currentLevel, 1);
+    EXPECT_GE(saved.header().bitcoins, 100);
+    engine::FileUtils::destroyInstance();
 }
 
 TEST_F(ScenarioTest, NodesAndSwipesWithoutALevelToPlayOnStopTheRunAtTheirLine) {

@@ -305,6 +305,9 @@ TEST_F(GameplayTest, ATeleportCarriesTheAvatarToThePartnerPadOnTheOtherFloor) {
 }
 
 TEST_F(GameplayTest, TheExitMakesTheAvatarVanishThenTheLevelEnds) {
+    UserProfile* profile = UserProfile::getInstance();
+    profile->setCurrentChallenges(0, 2, 7);  // complete; no alert; within the turn limit (0: none)
+    const int bitcoinsBefore = profile->header().bitcoins;
     startLevel();
     for (const char* key : {"Right", "Right"}) {
         input().keyPressed(key);
@@ -325,10 +328,21 @@ TEST_F(GameplayTest, TheExitMakesTheAvatarVanishThenTheLevelEnds) {
     EXPECT_EQ(engine::AudioEngine::getInstance()->lastEffect(), constants::kSoundSystemCompromised);
     EXPECT_FALSE(hud()->isVisible());
     EXPECT_EQ(map()->state(), MapState::Debrief);
-    // The fixture mission has no second level: the placeholder debrief leaves for the desktop.
+    // The level is recorded at once: completed, with the challenges it met (no alert was raised; the
+    // fixture mission has no network file, so its turn limit is 0 and four moves exceed it).
+    const LEVEL_DATA record = profile->levelData(0, 0, 0);
+    EXPECT_EQ(record.completed, 1);
+    EXPECT_EQ(record.challenges[0], 1);
+    EXPECT_EQ(record.challenges[1], 1);
+    EXPECT_EQ(record.challenges[2], 0);
+    EXPECT_TRUE(std::filesystem::exists(UserProfile::saveFilePath()));
+    // Leaving pays the level's credits and makes the next level the current one; the fixture mission has
+    // no second level, so the desktop comes.
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     ASSERT_LE(framesUntil([&] { return engine::Director::getInstance()->getRunningScene() != running; }), kLimit);
-    EXPECT_EQ(UserProfile::getInstance()->header().currentLevel, 0);
+    EXPECT_EQ(profile->header().bitcoins, bitcoinsBefore + 100);
+    EXPECT_EQ(profile->header().currentLevel, 1);
+    EXPECT_EQ(profile->levelData(0, 0, 1).pack, 0);  // unlocked
 }
 
 TEST_F(GameplayTest, PausingDuringAWalkResumesIntoTheSecurityTurn) {
