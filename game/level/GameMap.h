@@ -5,11 +5,10 @@
 // (the camera is the tile map's position and scale inside this node). The level scene owns one
 // GameMap per attempt and drives it through its update, state() and the operations of the turn loop.
 //
-// Objects whose classes belong to later parts of the game (servers, hubs, keys, loot, switches,
-// turn skips, exits, teleports, overlays, the hacking screen, the tutorials, the debrief) are made
-// by one creation function each (the "seams" below); where the class does not exist yet the
-// function makes a plain Actor or node with the right place, tile, tag and draw order, so ids,
-// tags, draw orders and the actor list are already final.
+// Every kind of map object and overlay is made by one creation function (the "seams" below); where
+// its class does not exist yet (servers, hubs, keys, the function tutorial, the path overlays, the
+// hacking screen, the debrief) the function makes a plain Actor or node with the right place, tile,
+// tag and draw order, so ids, tags, draw orders and the actor list are already final.
 
 #include <array>
 #include <cstdint>

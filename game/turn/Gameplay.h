@@ -14,10 +14,9 @@
 // down-right (1), Up / W up-right (2), Down / S down-left (3). Escape is the pause button, and
 // closes the pause window while it is shown.
 //
-// Seams to later parts of the game: the bots' turn (it ends at once while levels have no bots),
-// the functions (selection, targeting, the function teleport), the challenge counters, touches for
-// the level world's own screens (servers, hubs), and the debrief (a placeholder that moves on to the
-// mission's next level, or to the desktop after the mission's last).
+// Seams to later parts of the game: the functions (selection, targeting, the function teleport),
+// touches for the level world's own screens (servers, hubs), and the debrief (a placeholder that waits
+// 2 s, then leaves as its continue button does: the credits, the level's end, the next screen).
 
 #include <optional>
 #include <string>
