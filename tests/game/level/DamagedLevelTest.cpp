@@ -68,4 +68,59 @@ TEST_F(DamagedLevelTest, IsNotBuiltOrBuildsAndRuns) {
     EXPECT_GT(refused, 0);
 }
 
+// The level's side files — bots, loot and the mission's network file — never keep a level from being
+// built: damaged copies leave their defaults (fewer bots, no loot values, no turn limit) and a security
+// turn still runs to its end.
+TEST_F(DamagedLevelTest, DamagedSideFilesLeaveTheirDefaultsAndPlayGoesOn) {
+    const std::string levelFolder = (scratch_ / "maps/pack1/mission1/level1").string();
+    fs::create_directories(scratch_ / "networks/pack1/mission1");
+    struct SideFile {
+        std::string path;
+        std::string good;
+        const char* anchor;
+    };
+    const SideFile files[] = {
+        {levelFolder + "/sector1.json",
+         R"({"totalBotsPatrol": 1, "totalBotsVision": 1, "totalBotsIdle": 0, "totalBotsVisionIdle": 0,
+             "botPatrol1": [[1, 1], [1, 4]], "botPatrolFloor1": "ground", "botPatrolClockwise1": "yes",
+             "botVision1": [[1, 4], [1, 1]], "botVisionFloor1": "ground", "botVisionClockwise1": "no"})",
+         "["},
+        {levelFolder + "/loot1.xml",
+         R"(<Loot><loot id="1" type="bitcoins" turns="3" total="150"/><loot id="2" type="wallpaper" turns="2" total="0"/></Loot>)",
+         "<loot "},
+        {(scratch_ / "networks/pack1/mission1/network.xml").string(),
+         R"(<Devices><Device><name>a</name><challenges id1="0" id2="2" id3="7" turns="9"/></Device></Devices>)",
+         "<Device>"},
+    };
+    for (const SideFile& file : files) std::ofstream(file.path, std::ios::binary | std::ios::trunc) << file.good;
+    {
+        UserProfile::getInstance()->header().currentLevel = 0;
+        GameMap* intact = GameMap::create();
+        ASSERT_NE(intact, nullptr);
+        EXPECT_EQ(intact->model().botIndices().size(), 2u);  // the intact files place both bots
+        EXPECT_EQ(intact->model().challenges().total(challenge_rules::kMoves), 9);
+        const LOOT_INFO* firstLoot = intact->model().lootInfo(2);  // actor 2 is the level's loot 1
+        ASSERT_NE(firstLoot, nullptr);
+        EXPECT_EQ(firstLoot->total, 150);
+    }
+    for (size_t f = 0; f < std::size(files); ++f) {
+        damage::Damager damager(files[f].good, files[f].anchor, 700 + int(f));
+        for (int round = 0; round < 60; ++round) {
+            SCOPED_TRACE(files[f].path + " round " + std::to_string(round));
+            std::ofstream(files[f].path, std::ios::binary | std::ios::trunc) << damager.variant(round);
+            UserProfile::getInstance()->header().currentLevel = 0;
+            GameMap* map = GameMap::create();
+            ASSERT_NE(map, nullptr);
+            EXPECT_LE(map->model().botIndices().size(), 2u);
+            scene->addChild(map);
+            bool turnOver = false;
+            map->processIA([&] { turnOver = true; });
+            ASSERT_LE(framesUntil([&] { return turnOver; }, 120), 120);
+            map->removeFromParent();
+            advance(1);
+        }
+        std::ofstream(files[f].path, std::ios::binary | std::ios::trunc) << files[f].good;
+    }
+}
+
 }  // namespace
