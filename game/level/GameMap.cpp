@@ -187,7 +187,6 @@ void GameMap::populateActors(engine::TMXTiledMap* /*map*/) {
         if (!actor && (actor = engine::createObject<Actor>())) actor->setPosition(records[i].position);
         if (actor) addActor(actor, int(i), z);
     }
-    createBots();
 }
 
 Actor* GameMap::createActorNode(int index, const ActorRecord& record, int& z) {

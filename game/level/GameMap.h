@@ -256,7 +256,6 @@ private:
     Actor* createAlertSwitch(bool on, engine::Vec2 position, engine::Vec2 tile);
     Actor* createTurnSkip(engine::Vec2 position, engine::Vec2 tile);
     Actor* createAmbientParticles(engine::Vec2 position);
-    void createBots();
     void readBotsFile();
     void readLootFile();
     void readNetworkFile();

@@ -88,9 +88,6 @@ Actor* GameMap::createAmbientParticles(engine::Vec2 position) {
     return holder;
 }
 
-// The bots get their nodes with the other actors (populateActors), after the map objects.
-void GameMap::createBots() {}
-
 // The bots file is read into the model's records; every bot it cannot trust is left out, and said
 // under --verbose.
 void GameMap::readBotsFile() {

@@ -8,17 +8,16 @@ namespace {
 
 LibHelper* instance = nullptr;
 
-// Fills the first "%i" (or "%d") of a frame name pattern. Done by hand rather than with printf so
-// that a pattern is never used as a format string.
-std::string fillFrameNumber(const std::string& format, int number) {
+}  // namespace
+
+// Done by hand rather than with printf so that a pattern is never used as a format string.
+std::string LibHelper::fillFrameNumber(const std::string& format, int number) {
     for (size_t i = 0; i + 1 < format.size(); ++i) {
         if (format[i] == '%' && (format[i + 1] == 'i' || format[i + 1] == 'd'))
             return format.substr(0, i) + std::to_string(number) + format.substr(i + 2);
     }
     return format;
 }
-
-}  // namespace
 
 LibHelper* LibHelper::getInstance() {
     if (!instance) instance = new LibHelper();

@@ -44,6 +44,8 @@ public:
     /// The frames named by `format` filled with i, for i = first .. last, from the sprite-frame
     /// cache. A frame the cache does not know is left out (the animation then shows fewer frames).
     SpriteFrameList getAnimation(const std::string& format, int last, int first) const;
+    /// A frame or file name pattern with its first "%i" (or "%d") filled with `number`.
+    static std::string fillFrameNumber(const std::string& format, int number);
     /// The plain frame pointers of a list, as engine::Animation takes them.
     static std::vector<engine::SpriteFrame*> framePointers(const SpriteFrameList& frames);
 

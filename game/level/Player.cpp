@@ -1,6 +1,5 @@
 #include "game/level/Player.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,12 +26,6 @@ const Pose& poseFor(Direction direction) {
 }  // namespace player_anim
 
 namespace {
-
-std::string formatName(const char* format, int i) {
-    char name[96];
-    std::snprintf(name, sizeof name, format, i);
-    return name;
-}
 
 void playSound(const char* path) { UserProfile::getInstance()->playSoundEffect(path); }
 
@@ -73,8 +66,8 @@ void Player::loadSkinFrames() {
     UserProfile* profile = UserProfile::getInstance();
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
     for (int i = 0; i < profile_limits::kAvatars; ++i)
-        if (profile->avatarUnlocked(i)) cache->removeSpriteFramesFromFile(formatName(player_anim::kSkinSheetFormat, i + 1));
-    cache->addSpriteFramesWithFile(formatName(player_anim::kSkinSheetFormat, profile->header().selectedAvatar + 1));
+        if (profile->avatarUnlocked(i)) cache->removeSpriteFramesFromFile(LibHelper::fillFrameNumber(player_anim::kSkinSheetFormat, i + 1));
+    cache->addSpriteFramesWithFile(LibHelper::fillFrameNumber(player_anim::kSkinSheetFormat, profile->header().selectedAvatar + 1));
     cache->addSpriteFramesWithFile(player_anim::kEffectsSheet);
 }
 
@@ -84,7 +77,7 @@ void Player::createSprites(const Vec2& position) {
     shadow_->setVisible(false);
     addChild(shadow_);
     for (int i = 0; i < player_anim::kSlotCount; ++i) {
-        sprites_[i] = engine::Sprite::createWithSpriteFrameName(formatName(player_anim::kSlotFrames[i].format, 1));
+        sprites_[i] = engine::Sprite::createWithSpriteFrameName(LibHelper::fillFrameNumber(player_anim::kSlotFrames[i].format, 1));
         sprites_[i]->setPosition(position + player_anim::kInitialSpriteOffset);
         sprites_[i]->setVisible(false);
         addChild(sprites_[i]);

@@ -39,6 +39,7 @@ enum class LevelEventKind {
     BotVisionHidden,          // the cone of `actor` goes
     BotVisionShown,           // `actor` draws its cone from `tile` over `value` nodes
     BotVisionAlert,           // ... and it saw something (the alert animation; the turn waits for it)
+    BotVisionAlertBlinking,   // the same, blinking first: the bot saw nothing at its test before
     AvatarSeen,               // `actor` newly sees the avatar (an AlertRaised follows)
     AvatarLost,               // `actor` no longer sees the avatar
     CrashedBotSeen,           // `actor` sees crashed bot `value`
@@ -70,3 +71,6 @@ struct LevelEvent {
 };
 
 using LevelEvents = std::vector<LevelEvent>;
+
+/// The kind's name as written above, for tests, tools and diagnostics.
+const char* levelEventName(LevelEventKind kind);

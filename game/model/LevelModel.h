@@ -188,7 +188,8 @@ public:
     /// Bots placed on this run (the total of challenge counter 3).
     int botsPlaced() const { return counters_.total(challenge_rules::kBotsDestroyed); }
     /// The first phase of a security turn: the node graphs count their blocks down, then every vision
-    /// bot looks (detection phase). The scene waits for the BotVisionAlert animations, then moves.
+    /// bot looks (detection phase). The scene waits for the red cones (BotVisionAlert,
+    /// BotVisionAlertBlinking) to be shown, then moves.
     LevelEvents botsVisionDetect();
     /// The move phase: every bot takes its step (or none while security turns are skipped).
     LevelEvents processIATurn();

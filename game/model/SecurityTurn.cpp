@@ -64,7 +64,8 @@ bool LevelModel::visionTest(size_t k, bool detection, LevelEvents& events) {
     }
     if (!range.empty()) {
         const Vec2 node = bot_rules::standingTile(actor, bot);
-        events.push_back({seen ? K::BotVisionAlert : K::BotVisionShown, index, node, int(range.size())});
+        const K kind = !seen ? K::BotVisionShown : wasSeen ? K::BotVisionAlert : K::BotVisionAlertBlinking;
+        events.push_back({kind, index, node, int(range.size())});
     }
     return seen;
 }

@@ -1,6 +1,5 @@
 #include "game/security/Bot.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/actions/Action.h"
@@ -47,12 +46,6 @@ const Kind& kindOf(BotType type) {
 }  // namespace bot_anim
 
 namespace {
-
-std::string formatName(const char* format, int i) {
-    char name[96];
-    std::snprintf(name, sizeof name, format, i);
-    return name;
-}
 
 int frameCount(BotBody body, const bot_anim::Kind& kind) {
     switch (body) {
@@ -138,7 +131,7 @@ Bot::~Bot() {
 void Bot::createSprites(Vec2 position) {
     const bot_anim::Kind& kind = bot_anim::kindOf(type_);
     for (int i = 0; i < bot_anim::kBodyCount; ++i) {
-        bodies_[i] = engine::Sprite::createWithSpriteFrameName(formatName(kind.bodies[i], 1));
+        bodies_[i] = engine::Sprite::createWithSpriteFrameName(LibHelper::fillFrameNumber(kind.bodies[i], 1));
         bodies_[i]->setPosition(position + bot_anim::kInitialBodyOffset);
         bodies_[i]->setVisible(false);
         addChild(bodies_[i]);

@@ -165,9 +165,9 @@ void GameMap::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause
                 vision_->showVision(bot->direction(), LibHelper::getInstance()->tilePixelCoordinateFromTile(event.tile),
                                     event.tile, event.value);
             break;
-        case K::BotVisionAlert: {
+        case K::BotVisionAlert:
+        case K::BotVisionAlertBlinking: {
             if (!vision_ || !bot) break;
-            const bool newlySeen = cause && (cause->kind == K::AvatarSeen || cause->kind == K::AlertRaised);
             // Only the detection phase waits for the alert to be shown.
             Callback done;
             if (detecting_) {
@@ -175,7 +175,8 @@ void GameMap::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause
                 done = [this] { onVisionBotsEnded(); };
             }
             vision_->showVisionAlert(bot->direction(), LibHelper::getInstance()->tilePixelCoordinateFromTile(event.tile),
-                                     event.tile, event.value, newlySeen, std::move(done));
+                                     event.tile, event.value, event.kind == K::BotVisionAlertBlinking,
+                                     std::move(done));
             break;
         }
         case K::BotPlaced:

@@ -1,7 +1,6 @@
 #include "game/security/MapObjects.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/actions/Action.h"
 #include "engine/layout/ActionTimeline.h"
@@ -9,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "game/app/Constants.h"
 #include "game/app/UserProfile.h"
+#include "game/level/LibHelper.h"
 #include "game/model/LevelTypes.h"
 
 using engine::Vec2;
@@ -25,11 +25,7 @@ Object* made(Object* object, bool ok) {
     return object;
 }
 
-std::string pipName(int i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "lootTimer%i", i);
-    return name;
-}
+std::string pipName(int i) { return LibHelper::fillFrameNumber("lootTimer%i", i); }
 
 }  // namespace
 

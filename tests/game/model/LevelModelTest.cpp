@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,21 +46,8 @@ LevelSetup secondLevel() {
 }
 
 std::string kindsText(const LevelEvents& events) {
-    static const char* names[] = {
-        "MoveTutorialDismissed", "AvatarWalks", "BotKilled", "CameraFollows", "InteractChanged",
-        "LootCollected", "LootLost", "KeyCollected", "ExitReached", "TeleportPadActivated",
-        "TeleportPadDeactivated", "TeleportStarted", "AvatarAppears", "TurnContinues", "BotWalks",
-        "BotPingMarkerHidden", "BotSecuresMarker", "BotPingHighlightDropped", "BotRecovered", "BotPlaced",
-        "BotAlerted", "BotPingStarted", "BotTurned", "BotAffected", "BotCrashed", "BotVisionsHidden",
-        "BotVisionHidden", "BotVisionShown", "BotVisionAlert", "AvatarSeen", "AvatarLost", "CrashedBotSeen",
-        "BotBlocked", "BotsWalk", "AvatarKilled", "AlertRaised", "LootTicked", "LootSpawned",
-        "SwitchToggled", "SwitchAlert", "TurnSkipTaken", "SecurityStalled",
-    };
     std::string text;
-    for (const LevelEvent& e : events) {
-        const size_t kind = size_t(e.kind);
-        text += std::string(text.empty() ? "" : " ") + (kind < std::size(names) ? names[kind] : "?");
-    }
+    for (const LevelEvent& e : events) text += std::string(text.empty() ? "" : " ") + levelEventName(e.kind);
     return text;
 }
 

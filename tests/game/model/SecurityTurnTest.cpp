@@ -75,9 +75,11 @@ TEST_F(SecurityTurnTest, AnAvatarInsideAConeAtTheStartIsSeenOnce) {
     const LevelEvents start = model.showBotsVision();
     EXPECT_EQ(count(start, K::AvatarSeen), 1);
     EXPECT_EQ(alertRaised(start), 3);
-    EXPECT_EQ(start.back(), LevelEvent(K::BotVisionAlert, bot(0), {0, 0}, 2));
-    // Still in view: no second alert.
-    EXPECT_EQ(alertRaised(model.showBotsVision()), 0);
+    // A first sighting blinks the red cone; the turn after, the cone is red without blinking.
+    EXPECT_EQ(start.back(), LevelEvent(K::BotVisionAlertBlinking, bot(0), {0, 0}, 2));
+    const LevelEvents again = model.showBotsVision();
+    EXPECT_EQ(alertRaised(again), 0);  // still in view: no second alert
+    EXPECT_EQ(again.back(), LevelEvent(K::BotVisionAlert, bot(0), {0, 0}, 2));
 }
 
 TEST_F(SecurityTurnTest, LeavingTheViewIsReportedOnceAndComingBackRaisesTheAlertAgain) {
@@ -99,7 +101,10 @@ TEST_F(SecurityTurnTest, ACrashedOrInfectedVisionBotSeesNothing) {
         model.actors()[size_t(bot(0))].effects[effect] = 2;
         const LevelEvents events = model.showBotsVision();
         EXPECT_EQ(count(events, K::AvatarSeen), 0) << effect;
-        EXPECT_EQ(count(events, K::BotVisionShown) + count(events, K::BotVisionAlert), 0) << effect;
+        EXPECT_EQ(count(events, K::BotVisionShown) + count(events, K::BotVisionAlert) +
+                      count(events, K::BotVisionAlertBlinking),
+                  0)
+            << effect;
     }
 }
 
