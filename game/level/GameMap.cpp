@@ -15,6 +15,7 @@
 #include "game/level/MapConnections.h"
 #include "game/level/Player.h"
 #include "game/security/Bot.h"
+#include "game/turn/Challenges.h"
 
 std::string level_map::levelFileName(const char* format, int pack, int mission, int level, int sector) {
     char name[160];
@@ -56,6 +57,7 @@ GameMap::~GameMap() {
         actor->release();
     }
     if (LibHelper* helper = LibHelper::getInstance()) helper->clearMap(tileMap_);
+    if (model_) Challenges::getInstance()->detachLevel(&model_->challenges());
 }
 
 // Building a level world. The order is binding: later steps read what earlier ones made (the
@@ -77,7 +79,7 @@ bool GameMap::init() {
     }
     readBotsFile();
     readLootFile();
-    readNetworkFile();
+    Challenges::getInstance()->attachLevel(&model_->challenges());  // adds the level's turn limit
     createNodeGraphs();
     populateActors(tileMap_);
 

@@ -32,6 +32,7 @@ class TMXTiledMap;
 class Actor;
 class Bot;
 class HudVisionBots;
+class DebriefLevel;
 class MapConnections;
 class Player;
 
@@ -54,6 +55,7 @@ inline constexpr int kTileMapTag = 3;
 inline constexpr int kTileMapZ = 0;
 inline constexpr int kBackgroundZ = -1;
 inline constexpr engine::Vec2 kBackgroundPosition{-512.f, 0.f};
+inline constexpr int kDebriefZ = 50;  // above the map and its overlays
 
 // The tile map's children added by the level world.
 inline constexpr int kGraphZ = 15;
@@ -175,18 +177,20 @@ public:
 
     // --- the level's end ----------------------------------------------------------------------
     /// The avatar has vanished through the exit: the level is recorded as completed with the
-    /// challenges it met, and the profile is saved; the debrief follows.
+    /// challenges it met, the profile is saved, the level scene hears of it and the debrief runs.
     void showDebrief();
     /// Marks the level completed (counter 0) and records each of its three challenges that is met.
     void completeChallenges();
     /// Banks the loot taken on this run: its record, its bitcoins or the next wallpaper.
     void saveCollectedLoot();
-    /// Leaving the debrief after an exit of `exitType`: unlocks what comes next and saves. True when
-    /// the mission goes on with its next level; false after the mission's last (`packFinished` says
-    /// whether the pack is done too).
-    bool completeLevel(int exitType, bool& packFinished);
-    /// The credits a level of the pack pays: 100 in the first pack, 150 in the next two, 200 after.
-    static int bitcoinsLevel(int pack);
+    /// Leaving the debrief: unlocks what comes next, saves, and replaces the scene by the next screen.
+    void completeLevel();
+    /// The mission is over: records it, then its story episode, the jobs list or the desktop.
+    void loadDesktop(int pack, int mission, bool packFinished);
+    /// The desktop with its mission pack window after a finished pack, else the jobs list.
+    void goToJobs(bool packFinished);
+    /// The debrief screen (hidden until the level ends).
+    DebriefLevel* debrief() const { return debrief_; }
 
     // --- the security turn --------------------------------------------------------------------
     /// Runs one security turn: the bots look (the turn waits for their alert animations), move (it
@@ -258,7 +262,6 @@ private:
     Actor* createAmbientParticles(engine::Vec2 position);
     void readBotsFile();
     void readLootFile();
-    void readNetworkFile();
     void loadFunctionsWithCharge();
     void createBackgroundDecoration();
     void createPathLoadHighlights();
@@ -290,6 +293,7 @@ private:
     std::array<MapConnections*, 2> graphs_{{nullptr, nullptr}};  // children of the tile map
     engine::Node* wireframe_ = nullptr;
     engine::Node* movementTutorial_ = nullptr;
+    DebriefLevel* debrief_ = nullptr;  // child
     std::vector<Actor*> actors_;  // each retained; actors_[i] shows model_->actors()[i]
     float mapScale_ = 1.f;
     engine::Vec2 savedMapPosition_;

@@ -14,6 +14,7 @@
 #include "game/hud/HudVisionBots.h"
 #include "game/model/BotsFile.h"
 #include "game/security/MapObjects.h"
+#include "game/turn/DebriefLevel.h"
 #include "game/turn/Teleport.h"
 
 namespace {
@@ -164,10 +165,18 @@ void GameMap::createMovementTutorial() {
 // action, and the end of the debrief (then the level is completed).
 void GameMap::updateHackingScreen() {}
 void GameMap::startReadyHubAction() {}
-void GameMap::updateDebrief() {}
+void GameMap::updateDebrief() {
+    if (debrief_ && debrief_->finish()) completeLevel();
+}
 
-// The debrief screen is created here, hidden, and told the type of the level's exit.
-void GameMap::createDebrief() {}
+// The debrief screen is created here, hidden, and told the type of the level's exit. It is a
+// child of the level world, not of the tile map, so the view's travels do not move it.
+void GameMap::createDebrief() {
+    debrief_ = DebriefLevel::create();
+    if (!debrief_) return;
+    debrief_->setTypeLevel(exitType() < 0 ? debrief::kDefaultExitType : exitType());
+    addChild(debrief_, level_map::kDebriefZ);
+}
 
 void GameMap::createMapParticles() {
     const float width = engine::Director::getInstance()->getVisibleSize().width;

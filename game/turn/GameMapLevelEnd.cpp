@@ -2,42 +2,77 @@
 // the challenges it met), and what leaving the debrief banks and unlocks.
 
 #include <string>
+#include <utility>
 
-#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "game/app/SceneFlow.h"
 #include "game/app/Trace.h"
 #include "game/app/UserProfile.h"
+#include "game/desktop/Desktop.h"
 #include "game/level/GameMap.h"
-#include "game/model/Challenges.h"
+#include "game/turn/Challenges.h"
+#include "game/turn/DebriefLevel.h"
+#include "game/turn/Gameplay.h"
+#include "game/turn/LevelStart.h"
 
 namespace {
 
-constexpr int kRewardFirstPack = 100;
-constexpr int kRewardMiddlePacks = 150;
-constexpr int kRewardLaterPacks = 200;
-constexpr int kLastMiddlePack = 2;
 constexpr int kChallengeSlots = 3;
 constexpr int kLootBitcoins = 0;
 constexpr int kLootWallpaper = 1;
+constexpr int kDesktopPackWindow = 1;  // the desktop opens with its mission pack window
 
+/// Missions followed by a story episode, by pack and finished mission (both from 0).
+constexpr std::pair<int, int> kEpisodeMissions[] = {{1, 1}, {1, 3}, {2, 1}, {2, 2}, {3, 1}, {3, 2}, {4, 0}, {4, 1}};
+
+bool missionHasEpisode(int pack, int mission) {
+    for (const auto& [p, m] : kEpisodeMissions)
+        if (p == pack && m == mission) return true;
+    return false;
+}
+
+/// Whether the profile's current level (the next one, once a level is completed) has a map file.
+bool nextLevelExists(const PROFILE_HEADER& header) {
+    const std::string next = level_map::levelFileName(level_map::kTileMapFormat, header.currentPack,
+                                                      header.currentMission, header.currentLevel,
+                                                      header.currentSector);
+    return engine::FileUtils::getInstance()->isFileExist(next);
+}
+
+// ---- the screens that do not exist yet ---------------------------------------------------------------
+// The one place that stands in for the network map, the loadout screens, the jobs list and the story
+// episodes: each switch to them goes to the nearest screen there is.
+namespace later_screens {
+
+// The network map would start the next level with its challenges: that level starts at once when its
+// map exists, else the desktop opens.
+void switchToNetwork() {
+    const PROFILE_HEADER& header = UserProfile::getInstance()->header();
+    if (nextLevelExists(header)) {
+        useNetworkChallenges(header.currentPack, header.currentMission, header.currentLevel);
+        if (engine::Scene* next = Gameplay::createScene()) {
+            scene_flow::switchTo(scene_flow::Switch::LevelExitToNetwork, next);
+            return;
+        }
+    }
+    scene_flow::switchTo(scene_flow::Switch::LevelExitToNetwork, Desktop::createScene(0));
+}
+
+// The loadout screens lead on to the network map.
+void switchToFunctions() { switchToNetwork(); }
+
+void switchToJobs() { scene_flow::switchTo(scene_flow::Switch::MissionExitToJobs, Desktop::createScene(0)); }
+
+// The episode ends on the jobs list or the desktop, as a mission without one does.
+void switchToEpisode(bool packFinished) {
+    if (packFinished)
+        scene_flow::switchTo(scene_flow::Switch::MissionExitToDesktop, Desktop::createScene(kDesktopPackWindow));
+    else
+        switchToJobs();
+}
+
+}  // namespace later_screens
 }  // namespace
-
-// The level's turn limit (challenge 7) comes from the mission's network file.
-void GameMap::readNetworkFile() {
-    const LevelSetup& setup = model_->setup();
-    const std::string name = level_map::levelFileName(level_map::kNetworkFileFormat, setup.pack, setup.mission, 0, 0);
-    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(name);
-    if (text.empty()) return;
-    std::string error;
-    const std::vector<LEVEL_CHALLENGES> levels = readNetworkLevels(text, &error);
-    if (!error.empty()) engine::logVerbose(name + ": " + error);
-    model_->challenges().addChallenge(challenge_rules::kMoves, turnLimit(levels, setup.level));
-}
-
-int GameMap::bitcoinsLevel(int pack) {
-    if (pack == 0) return kRewardFirstPack;
-    return pack <= kLastMiddlePack ? kRewardMiddlePacks : kRewardLaterPacks;
-}
 
 void GameMap::showDebrief() {
     UserProfile* profile = UserProfile::getInstance();
@@ -45,18 +80,20 @@ void GameMap::showDebrief() {
     profile->addLevelData(setup.pack, setup.mission, setup.level);
     completeChallenges();
     profile->save();
+    if (delegate_) delegate_->onLevelCompleted();
+    if (debrief_) debrief_->showDebrief();
     applyMapEvent(MapEvent::DebriefShown);
 }
 
 void GameMap::completeChallenges() {
     UserProfile* profile = UserProfile::getInstance();
     const LevelSetup& setup = model_->setup();
-    ChallengeCounters& counters = model_->challenges();
-    counters.progress(challenge_rules::kLevelCompleted, 1);
+    Challenges* challenges = Challenges::getInstance();
+    challenges->progress(challenge_rules::kLevelCompleted, 1);
     for (int slot = 0; slot < kChallengeSlots; ++slot) {
         const int id = profile->challenge(slot);
         if (id == challenge_rules::kEmptySlot) continue;
-        const bool met = counters.challengeComplete(id);
+        const bool met = challenges->challengeComplete(id);
         if (met) profile->completeChallenge(setup.pack, setup.mission, setup.level, slot);
         if (trace::enabled())
             trace::event("challenge " + std::to_string(slot + 1) + " " + std::to_string(id) + (met ? " ok" : " pending"));
@@ -76,21 +113,26 @@ void GameMap::saveCollectedLoot() {
     }
 }
 
-bool GameMap::completeLevel(int exitType, bool& packFinished) {
+void GameMap::completeLevel() {
+    applyMapEvent(MapEvent::DebriefFinished);
     UserProfile* profile = UserProfile::getInstance();
     PROFILE_HEADER& header = profile->header();
-    packFinished = false;
-    applyMapEvent(MapEvent::DebriefFinished);
+    const int exitType = debrief_ ? debrief_->typeLevel() : debrief::kDefaultExitType;
     const std::optional<ExitType> exit = exitTypeFromGid(exitType);
     if (exit && !endsMission(*exit)) {
         profile->addLevelData(header.currentPack, header.currentMission, header.currentLevel + 1);  // unlocks it
         saveCollectedLoot();
         ++header.currentLevel;
         profile->save();
-        return true;
+        if (debrief_ && debrief_->customize())
+            later_screens::switchToFunctions();
+        else
+            later_screens::switchToNetwork();
+        return;
     }
     saveCollectedLoot();
     const int finished = header.currentMission;
+    bool packFinished = false;
     if (finished + 1 < missionCount(header.currentPack)) {
         header.currentMission = finished + 1;
         profile->unlockMission(header.currentPack, finished + 1);
@@ -106,8 +148,22 @@ bool GameMap::completeLevel(int exitType, bool& packFinished) {
         profile->addLevelData(header.currentPack, finished + 1, 0);
         profile->temporalHeader().newMissionUnlocked = 1;
     }
-    // The story episode of the finished mission comes here, before the jobs list or the desktop.
-    profile->addMission(header.currentPack, finished);
+    loadDesktop(header.currentPack, finished, packFinished);
+}
+
+void GameMap::loadDesktop(int pack, int mission, bool packFinished) {
+    UserProfile* profile = UserProfile::getInstance();
+    profile->addMission(pack, mission);
     profile->save();
-    return false;
+    if (missionHasEpisode(pack, mission))
+        later_screens::switchToEpisode(packFinished);
+    else
+        goToJobs(packFinished);
+}
+
+void GameMap::goToJobs(bool packFinished) {
+    if (packFinished)
+        scene_flow::switchTo(scene_flow::Switch::MissionExitToDesktop, Desktop::createScene(kDesktopPackWindow));
+    else
+        later_screens::switchToJobs();
 }

@@ -14,6 +14,7 @@
 #include "game/desktop/Desktop.h"
 #include "game/level/GameMap.h"
 #include "game/model/LevelModel.h"
+#include "game/turn/DebriefLevel.h"
 #include "game/turn/GameMapMoves.h"
 #include "game/turn/LevelScreens.h"
 #include "game/model/PlayerMoves.h"
@@ -23,14 +24,6 @@ using engine::Vec2;
 namespace {
 
 bool validFunction(int function) { return function >= 0 && function < constants::kFunctionCount; }
-
-/// Whether the profile's current level (the next one, once a level is completed) has a map file.
-bool nextLevelExists(const PROFILE_HEADER& header) {
-    const std::string next = level_map::levelFileName(level_map::kTileMapFormat, header.currentPack,
-                                                      header.currentMission, header.currentLevel,
-                                                      header.currentSector);
-    return engine::FileUtils::getInstance()->isFileExist(next);
-}
 
 }  // namespace
 
@@ -80,7 +73,7 @@ void Gameplay::createLevelWorld() {
     gameMap_->unscheduleUpdate();
     addChild(gameMap_, gameplay::kGameMapZ);
     moves_ = GameMapMoves::create(gameMap_);
-    moves_->setLevelEndHandler([this](int exitType) { showDebrief(exitType); });
+    moves_->setLevelEndHandler([this](int /*exitType*/) { showDebrief(); });
 }
 
 void Gameplay::createHudAndWindows() {
@@ -185,6 +178,10 @@ void Gameplay::playerMoveStarted() {
 }
 
 void Gameplay::onKeyPressed(const std::string& key) {
+    if (state() == TurnState::LevelCompleted) {
+        if (key == gameplay::kKeyContinue || key == gameplay::kKeyContinueKeypad) gameMap_->debrief()->pressContinue();
+        return;
+    }
     if (key == "Escape") {
         if (state() == TurnState::Paused)
             pause_->requestClose();
@@ -259,7 +256,7 @@ void Gameplay::update(float dt) {
             updateAlertWindow();
             break;
         case TurnState::LevelCompleted:
-            updateLevelCompleted(dt);
+            updateLevelCompleted();
             break;
         default:
             break;
@@ -416,7 +413,6 @@ void Gameplay::onLevelCompleted() {
     UserProfile::getInstance()->playSoundEffect(constants::kSoundSystemCompromised);
     hud_->showHud(false);
     turn_.apply(TurnEvent::LevelCompleted);
-    levelCompletedTime_ = 0.f;
 }
 
 void Gameplay::onIncreaseAlertDelegate(int amount) {
@@ -443,38 +439,12 @@ void Gameplay::onInterfaceStartedDelegate() {
 
 void Gameplay::onInterfaceRefreshHudDelegate() { hud_->refresh(); }
 
-// ---- the level's end (placeholder debrief) ----------------------------------------------------------
+// ---- the level's end -----------------------------------------------------------------------------
+// The level world records the level, shows the debrief (telling this scene through onLevelCompleted)
+// and, once a debrief button is pressed, leaves the level for the next screen.
 
-void Gameplay::showDebrief(int /*exitType*/) {
-    gameMap_->showDebrief();
-    onLevelCompleted();
-}
+void Gameplay::showDebrief() { gameMap_->showDebrief(); }
 
-void Gameplay::updateLevelCompleted(float dt) {
-    levelCompletedTime_ += dt;
-    if (levelCompletedTime_ + float(engine::kTimeEpsilon) >= gameplay::kPlaceholderDebriefSeconds) leaveCompletedLevel();
-}
-
-// Leaving the debrief as its continue button does: the level's credits, then what the level's end
-// unlocks, then the next screen.
-void Gameplay::leaveCompletedLevel() {
-    turn_.apply(TurnEvent::LevelLeft);
-    UserProfile* profile = UserProfile::getInstance();
-    const int reward = GameMap::bitcoinsLevel(profile->header().currentPack);
-    profile->addBitcoins(reward);
-    profile->save();
-    if (trace::enabled()) trace::event("reward " + std::to_string(reward));
-    bool packFinished = false;
-    const bool levelGoesOn = gameMap_->completeLevel(moves_->levelEndType(), packFinished);
-    scene_flow::replaceWithFade(nextScreenAfterLevel(levelGoesOn, packFinished), scene_flow::kFadeLong);
-}
-
-// The one place that stands in for the screens the campaign flow has not got yet: the network map
-// (the next level is started straight away when its map exists), the jobs list and the story
-// episodes (the desktop; with its mission pack window when the pack is finished).
-engine::Scene* Gameplay::nextScreenAfterLevel(bool levelGoesOn, bool packFinished) {
-    if (levelGoesOn && nextLevelExists(UserProfile::getInstance()->header())) {
-        if (engine::Scene* next = createScene()) return next;
-    }
-    return Desktop::createScene(packFinished ? 1 : 0);
+void Gameplay::updateLevelCompleted() {
+    if (gameMap_->state() == MapState::Completing) turn_.apply(TurnEvent::LevelLeft);
 }

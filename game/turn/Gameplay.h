@@ -12,11 +12,10 @@
 //
 // Keys in the player's turn move the avatar like swipes: Left / A up-left (direction 0), Right / D
 // down-right (1), Up / W up-right (2), Down / S down-left (3). Escape is the pause button, and
-// closes the pause window while it is shown.
+// closes the pause window while it is shown. On the debrief, Return presses continue.
 //
 // Seams to later parts of the game: the functions (selection, targeting, the function teleport),
-// touches for the level world's own screens (servers, hubs), and the debrief (a placeholder that waits
-// 2 s, then leaves as its continue button does: the credits, the level's end, the next screen).
+// and touches for the level world's own screens (servers, hubs).
 
 #include <optional>
 #include <string>
@@ -43,8 +42,8 @@ constexpr const char* kNowPlayingFormat = "> Now playing : %s - by Orvendal";
 constexpr float kDefeatDelay = 1.f;
 constexpr int kDefeatTypeFullAlert = 1;
 constexpr int kNoFunction = -1;
-/// How long the placeholder debrief waits before leaving the level.
-constexpr float kPlaceholderDebriefSeconds = 2.f;
+constexpr const char* kKeyContinue = "Return";
+constexpr const char* kKeyContinueKeypad = "Keypad Enter";
 // Draw orders of the scene's parts.
 constexpr int kGameMapZ = 0;
 constexpr int kHudZ = 10;
@@ -123,9 +122,7 @@ private:
     void updatePaused();
     void updateDefeat();
     void updateAlertWindow();
-    void updateLevelCompleted(float dt);
-    void leaveCompletedLevel();
-    engine::Scene* nextScreenAfterLevel(bool levelGoesOn, bool packFinished);
+    void updateLevelCompleted();
     void restartLevel(bool afterDefeat);
 
     // Seams (see the header comment).
@@ -134,7 +131,8 @@ private:
     void endFunction(int /*function*/, bool /*used*/) {}
     bool selectTarget(int /*function*/, engine::Vec2 /*location*/, bool /*endsTurn*/) { return false; }
     bool validTeleportLocation(engine::Vec2 /*location*/) const { return false; }
-    void showDebrief(int exitType);
+
+    void showDebrief();
 
     TurnStateMachine turn_;
     GameMap* gameMap_ = nullptr;     // child
@@ -149,5 +147,4 @@ private:
     engine::Vec2 touchStart_;
     engine::Vec2 touchCurrent_;
     MusicRule music_;
-    float levelCompletedTime_ = 0.f;
 };

@@ -80,15 +80,17 @@ protected:
 
 // Keys and swipes are the screen directions: Right and swipe 1 are down-right (x + 1), Down and
 // swipe 3 down-left (y + 1). A move takes 0.95 s (57 frames); the teleport adds about 1.3 s; the
-// vanish, 0.4 s; the debrief stand-in, 2 s. The camera keeps the avatar near the screen's centre
-// (568, 320): a neighbour three tiles down-right lies 192 units right and 96 down of it.
+// vanish, 0.4 s; the debrief shows its continue button 3 s later, at (828, 132) on the screen. The
+// camera keeps the avatar near the screen's centre (568, 320): a neighbour three tiles down-right lies
+// 192 units right and 96 down of it.
 TEST_F(ScenarioTest, FixtureLevelIsCrossedThroughItsTeleportToTheExit) {
     const std::string script =
         "100 tap 760 226\n"  // a screen point: the node (6,3), down-right of the avatar on (3,3)
         "260 swipe 1\n"      // on to (9,3), the pad, which sends the avatar to (9,9) on floor 1
         "600 node 12,9\n"    // where the camera has followed it
-        "750 swipe 3\n";     // -> (12,12), the exit
-    const ProgramRun run = runProgram(std::string(ZEMBRAK_TEST_DATA) + "/levels/fixture", "level:1,1,1", script, 1100);
+        "750 swipe 3\n"      // -> (12,12), the exit
+        "1100 key Return\n";  // the debrief's continue (the fixture has no debrief layout)
+    const ProgramRun run = runProgram(std::string(ZEMBRAK_TEST_DATA) + "/levels/fixture", "level:1,1,1", script, 1150);
     EXPECT_EQ(run.exitCode, 0) << run.log;
     const std::vector<std::string> expected = {
         "avatar-tile 6,3 floor 0",  "avatar-tile 9,3 floor 0",   // walked onto the pad
@@ -119,7 +121,8 @@ TEST_F(ScenarioTest, TheFirstShippedLevelRunsToItsExitWithEveryLevelFileFound) {
         "100 key Right\n"   // (3,3) -> (6,3)
         "200 node 6,6\n"    // -> (6,6)
         "300 swipe 1\n"     // -> (9,6)
-        "400 key Down\n";   // -> (9,9), the exit
+        "400 key Down\n"    // -> (9,9), the exit
+        "750 tap 828 132\n"; // the debrief's continue button
     const ProgramRun run = runProgram(ZEMBRAK_ASSETS, "level:1,1,1", script, 800);
     EXPECT_EQ(run.exitCode, 0) << run.log;
     const std::vector<std::string> expected = {"avatar-tile 6,3 floor 0", "avatar-tile 6,6 floor 0",

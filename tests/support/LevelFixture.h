@@ -23,6 +23,7 @@
 #include "game/app/LocalizationManager.h"
 #include "game/app/UserProfile.h"
 #include "game/level/LibHelper.h"
+#include "game/turn/Challenges.h"
 #include "support/TempDir.h"
 
 /// Which level files the resource root holds.
@@ -48,6 +49,7 @@ protected:
         engine::AudioEngine::getInstance()->init(true);
         LocalizationManager::destroyInstance();
         UserProfile::destroyInstance();
+        Challenges::destroyInstance();  // its texts are read from the level files in use
         UserProfile* profile = UserProfile::getInstance();
         profile->initData();
         profile->header().musicOn = 0;
@@ -56,6 +58,7 @@ protected:
         engine::Director::destroyInstance();
         engine::AutoreleasePool::instance().drain();
         LibHelper::destroyInstance();
+        Challenges::destroyInstance();
         engine::SpriteFrameCache::destroyInstance();
         LocalizationManager::destroyInstance();
         UserProfile::destroyInstance();

@@ -25,6 +25,7 @@
 #include "game/level/GameMap.h"
 #include "game/level/LibHelper.h"
 #include "game/level/Player.h"
+#include "game/turn/DebriefLevel.h"
 #include "game/turn/GameMapMoves.h"
 #include "game/turn/Gameplay.h"
 #include "game/turn/LevelScreens.h"
@@ -336,8 +337,20 @@ TEST_F(GameplayTest, TheExitMakesTheAvatarVanishThenTheLevelEnds) {
     EXPECT_EQ(record.challenges[1], 1);
     EXPECT_EQ(record.challenges[2], 0);
     EXPECT_TRUE(std::filesystem::exists(UserProfile::saveFilePath()));
-    // Leaving pays the level's credits and makes the next level the current one; the fixture mission has
-    // no second level, so the desktop comes.
+    // The debrief's buttons come after its three 1 s steps (the fixture has no debrief layout: Return
+    // is the keyboard's continue); continue pays the level's credits, and leaving makes the next level
+    // the current one. The fixture mission has no second level, so the desktop comes.
+    DebriefLevel* debrief = map()->debrief();
+    ASSERT_NE(debrief, nullptr);
+    ASSERT_TRUE(debrief->isVisible());
+    input().keyPressed("Return");  // too early: nothing
+    EXPECT_FALSE(debrief->finish());
+    advance(3 * kFramesPerSecond);
+    EXPECT_EQ(profile->header().bitcoins, bitcoinsBefore);
+    input().keyPressed("Return");
+    EXPECT_TRUE(debrief->finish());
+    EXPECT_FALSE(debrief->customize());
+    EXPECT_EQ(profile->header().bitcoins, bitcoinsBefore + 100);
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     ASSERT_LE(framesUntil([&] { return engine::Director::getInstance()->getRunningScene() != running; }), kLimit);
     EXPECT_EQ(profile->header().bitcoins, bitcoinsBefore + 100);

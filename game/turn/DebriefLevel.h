@@ -1,0 +1,104 @@
+#pragma once
+// The level's debrief, on the layout "win.csb": a full-screen layer, hidden until the avatar has left
+// through the exit. Its sequence reveals, a second apart, the title, the level's challenges (each
+// "OK" when the profile's level record has it, else "Pending" and dimmed), and the credits the level
+// pays with the buttons: continue, customize (after a level exit, once a function is unlocked) and
+// the rewarded video (when the service can show one). Continue and customize pay the credits, save,
+// and report finished; the level world then leaves the level.
+
+#include <string>
+
+#include "engine/scene/Scene.h"
+
+namespace engine {
+class Node;
+namespace ui {
+class Text;
+class Widget;
+}  // namespace ui
+}  // namespace engine
+
+namespace debrief {
+constexpr const char* kLayout = "win.csb";
+constexpr float kStepSeconds = 1.f;
+constexpr int kSlots = 3;
+constexpr int kPendingOpacity = 150;
+constexpr int kVideoBonus = 200;
+constexpr float kRewardBlinkSeconds = 0.5f;
+constexpr int kDefaultExitType = 53;
+constexpr const char* kLineFormat = "%i - %s - %s";
+constexpr const char* kStatusMet = "OK";
+constexpr const char* kStatusPending = "Pending";
+constexpr const char* kCreditsFormat = "CREDITS... B%i";
+// Keys of the localized texts (section general).
+constexpr const char* kKeyTitle = "debrief_title";
+constexpr const char* kKeyContinue = "debrief_continue";
+constexpr const char* kKeyCustomize = "debrief_customize";
+constexpr const char* kKeyVideoButton = "video_reward";
+constexpr const char* kKeyVideoReward = "text_reward_video";
+// What the level pays, by pack.
+constexpr int kRewardFirstPack = 100;
+constexpr int kRewardMiddlePacks = 150;
+constexpr int kRewardLaterPacks = 200;
+constexpr int kLastMiddlePack = 2;
+}  // namespace debrief
+
+class DebriefLevel : public engine::Layer {
+public:
+    static DebriefLevel* create();
+    bool init() override;
+
+    /// The type (gid) of the level's exit: after a mission exit there is nothing to customize.
+    void setTypeLevel(int type) { typeLevel_ = type; }
+    int typeLevel() const { return typeLevel_; }
+    /// Shows the layer and starts its sequence.
+    void showDebrief();
+    /// A button that leaves the level was pressed.
+    bool finish() const { return finished_; }
+    /// ... and it was the customize button.
+    bool customize() const { return customize_; }
+    /// The slots that offer a challenge, counted when the sequence started.
+    int usedSlots() const { return usedSlots_; }
+    /// The credits the current level pays.
+    int bitcoinsLevel() const;
+    /// What a level of pack `pack` pays: 100 in the first pack, 150 in the next two, 200 after.
+    static int levelReward(int pack);
+
+    /// The keyboard's way to continue: the continue button, once it is shown.
+    void pressContinue();
+
+    // The buttons' handlers (each acts on release).
+    void onButtonStop();
+    void onButtonCustomize();
+    void onButtonVideo();
+
+    // Inspection.
+    engine::Node* root() const { return root_; }
+    /// A named node of the layout, or null.
+    engine::Node* child(const std::string& name) const;
+    engine::ui::Text* label(const std::string& name) const;
+
+    void onVisibleSizeChanged() override;
+
+private:
+    void loadLayout();
+    void connectButton(const char* name, void (DebriefLevel::*handler)());
+    void fillFixedTexts();
+    void fillChallengeTexts();
+    std::string challengeLine(int slot, int id, bool met) const;
+    void showTitle();
+    void showChallenges();
+    void showBitcoins();
+    bool videoOffered() const;
+    bool customizeOffered() const;
+    void leave(bool customize);
+    void setShown(const std::string& name, bool shown);
+    void layOutInVisibleArea();
+
+    engine::Node* root_ = nullptr;
+    int typeLevel_ = debrief::kDefaultExitType;
+    int usedSlots_ = 0;
+    bool buttonsShown_ = false;
+    bool finished_ = false;
+    bool customize_ = false;
+};
