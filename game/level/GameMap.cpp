@@ -234,7 +234,7 @@ Actor* GameMap::createActorNode(int index, const ActorRecord& record, int& z) {
     }
     if (ActorTag::isLoot(record.tag)) {
         z = kLootZ;
-        return createLoot(record.tag, record.id, position, tile);
+        return createLoot(index, record.tag, position, tile);
     }
     if (ActorTag::isServerHubKey(record.tag)) {
         z = kServerHubKeyZ;

@@ -237,6 +237,8 @@ public:
     /// The screen point (design units) of a tile's centre with the map where it is now.
     engine::Vec2 screenPointOfTile(engine::Vec2 tile) const;
 
+    /// The caption a loot shows when it is taken: the credits it pays, or the wallpaper it unlocks.
+    static std::string lootCaption(const LOOT_INFO& info);
     /// Loot objects created on this run (each adds 1 to the total of challenge 1).
     int lootCreated() const { return model_->lootCreated(); }
 
@@ -253,7 +255,7 @@ private:
     Actor* createServer(int id, engine::Vec2 position, engine::Vec2 tile);
     Actor* createExit(int type, engine::Vec2 position, engine::Vec2 tile);
     Actor* createTeleport(engine::Vec2 position, engine::Vec2 tile);
-    Actor* createLoot(int kind, int id, engine::Vec2 position, engine::Vec2 tile);
+    Actor* createLoot(int index, int kind, engine::Vec2 position, engine::Vec2 tile);
     Actor* createFunctionTutorial(engine::Vec2 position, engine::Vec2 tile);
     Actor* createServerHub(int id, engine::Vec2 position, engine::Vec2 tile);
     Actor* createServerHubKey(int kind, int id, engine::Vec2 position, engine::Vec2 tile);

@@ -7,6 +7,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/tilemap/TMXTiledMap.h"
+#include "game/app/LocalizationManager.h"
 #include "game/app/UserProfile.h"
 #include "game/level/Actor.h"
 #include "game/level/GameMap.h"
@@ -51,8 +52,22 @@ Actor* GameMap::createTeleport(engine::Vec2 position, engine::Vec2 tile) {
 Actor* GameMap::createExit(int type, engine::Vec2 position, engine::Vec2 tile) {
     return FinishLevel::createWithPosition(tile, position, type);
 }
-Actor* GameMap::createLoot(int kind, int /*id*/, engine::Vec2 position, engine::Vec2 tile) {
-    return LootTurn::createWithPosition(kind, tile, position);
+Actor* GameMap::createLoot(int index, int kind, engine::Vec2 position, engine::Vec2 tile) {
+    LootTurn* loot = LootTurn::createWithPosition(kind, tile, position);
+    const LOOT_INFO* info = model_->lootInfo(index);
+    if (loot && info) loot->setCaption(lootCaption(*info));
+    return loot;
+}
+
+// The pickup caption: the credits a bitcoin loot pays, or the wallpaper a wallpaper loot unlocks.
+std::string GameMap::lootCaption(const LOOT_INFO& info) {
+    LocalizationManager* strings = LocalizationManager::getInstance();
+    if (info.lootType == kLootTypeWallpaper)
+        return strings->getStringForKey(LocalizationManager::kSectionGeneral, map_object_fx::kKeyWallpaperUnlocked);
+    std::string text = strings->getStringForKey(LocalizationManager::kSectionGeneral, map_object_fx::kKeyBitcoinsCollected);
+    const size_t at = text.find("%i");  // the text is data: its one number is filled in, nothing else
+    if (at != std::string::npos) text.replace(at, 2, std::to_string(info.total));
+    return text;
 }
 Actor* GameMap::createAlertSwitch(bool on, engine::Vec2 position, engine::Vec2 tile) {
     return AlertSwitch::createWithPosition(tile, position, on);

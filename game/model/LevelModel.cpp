@@ -487,7 +487,7 @@ LevelModel::Loot* LevelModel::lootOf(int actorIndex) {
 
 const LOOT_INFO* LevelModel::lootInfo(int actorIndex) const {
     for (const Loot& loot : loot_)
-        if (loot.actor == actorIndex) return &loot.info;
+        if (loot.actor == actorIndex) return loot.described ? &loot.info : nullptr;
     return nullptr;
 }
 
@@ -508,9 +508,11 @@ bool LevelModel::readLootFile(const std::string& xmlText, std::string* error) {
         const int id = actors_[size_t(loot.actor)].id;
         for (pugi::xml_node element : document.child("Loot").children()) {
             if (element.attribute("id").as_int(-1) != id) continue;
-            loot.info.lootType = std::string(element.attribute("type").as_string()) == "wallpaper" ? 1 : 0;
+            loot.info.lootType =
+                std::string(element.attribute("type").as_string()) == "wallpaper" ? kLootTypeWallpaper : kLootTypeBitcoins;
             loot.info.turns = element.attribute("turns").as_int();
             loot.info.total = element.attribute("total").as_int();
+            loot.described = true;
             break;  // the first element of its number
         }
     }

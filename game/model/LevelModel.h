@@ -55,8 +55,12 @@ struct ActorRecord {
 };
 
 /// What a loot is worth and how long it lies, from the level's loot file.
+/// The loot file's "type": what a loot pays.
+constexpr int kLootTypeBitcoins = 0;
+constexpr int kLootTypeWallpaper = 1;
+
 struct LOOT_INFO {
-    int lootType = 0;  // 0 bitcoins, 1 wallpaper
+    int lootType = kLootTypeBitcoins;  // or kLootTypeWallpaper
     int turns = 0;     // avatar moves left before it vanishes
     int total = 0;     // bitcoins: the amount
 };
@@ -170,7 +174,8 @@ public:
     /// loot records; a loot without its element keeps no values. False, with the reason, when the text
     /// does not parse.
     bool readLootFile(const std::string& xmlText, std::string* error = nullptr);
-    /// The loot of an actor index (null for other actors).
+    /// The values of an actor's loot: null for other actors, and for a loot the loot file does not
+    /// describe (it pays nothing and has no caption).
     const LOOT_INFO* lootInfo(int actorIndex) const;
     /// A server action shows a loot: from then on it can be taken, and its timer runs.
     LevelEvents spawnLoot(int actorIndex);
@@ -261,6 +266,7 @@ private:
     struct Loot {
         int actor = -1;
         LOOT_INFO info;
+        bool described = false;  // the loot file has its element
         bool collected = false;
     };
     Loot* lootOf(int actorIndex);

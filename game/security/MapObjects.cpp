@@ -6,6 +6,7 @@
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/CSLoader.h"
 #include "engine/scene/Director.h"
+#include "engine/text/Label.h"
 #include "game/app/Constants.h"
 #include "game/app/UserProfile.h"
 #include "game/level/LibHelper.h"
@@ -150,6 +151,30 @@ void LootTurn::tick(int turnsLeft) {
     if (engine::Node* pip = layout()->findChildByNameRecursive(pipName(turnsLeft + 1))) pip->setVisible(false);
 }
 
-void LootTurn::collect() { layout()->setVisible(false); }
+void LootTurn::setCaption(const std::string& text) {
+    if (caption_) caption_->removeFromParent();
+    caption_ = engine::Label::createWithTTF(text, constants::kFontCode, map_object_fx::kCaptionFontSize);
+    if (!caption_) return;
+    caption_->setPosition(layout()->getPosition() - map_object_fx::kLootOffset + map_object_fx::kCaptionOffset);
+    caption_->setSkewY(map_object_fx::kCaptionSkewY);
+    caption_->setVisible(false);
+    addChild(caption_);
+}
+
+// The caption fades in while it rises, then fades out while it rises as far again.
+void LootTurn::collect() {
+    layout()->setVisible(false);
+    if (!caption_) return;
+    using namespace engine;
+    const Vec2 rise(0.f, map_object_fx::kCaptionRise);
+    caption_->setOpacity(0);
+    caption_->setVisible(true);
+    caption_->runAction(Sequence::create(
+        Spawn::create(FadeIn::create(map_object_fx::kCaptionFadeSeconds),
+                      MoveBy::create(map_object_fx::kCaptionRiseSeconds, rise)),
+        Spawn::create(FadeOut::create(map_object_fx::kCaptionFadeSeconds),
+                      MoveBy::create(map_object_fx::kCaptionRiseSeconds, rise)),
+        CallFunc::create([this] { caption_->setVisible(false); })));
+}
 
 void LootTurn::lose() { layout()->setVisible(false); }

@@ -11,7 +11,8 @@
 
 namespace engine {
 class ActionTimeline;
-}
+class Label;
+}  // namespace engine
 
 namespace map_object_fx {
 constexpr const char* kExitLayout = "fxExit.csb";
@@ -24,6 +25,15 @@ const engine::Vec2 kTurnSkipOffset{0.f, 20.f};
 const engine::Vec2 kLootOffset{-5.f, 50.f};
 constexpr int kLootPips = 8;
 constexpr float kPipSeconds = 0.2f;
+// The pickup caption: where it shows, its slant along the isometric axis, and how it rises.
+const engine::Vec2 kCaptionOffset{30.f, 160.f};
+constexpr float kCaptionFontSize = 22.f;
+constexpr float kCaptionSkewY = -27.f;
+constexpr float kCaptionFadeSeconds = 1.f;
+constexpr float kCaptionRiseSeconds = 2.5f;
+constexpr float kCaptionRise = 50.f;
+constexpr const char* kKeyBitcoinsCollected = "bitcoins_collected";
+constexpr const char* kKeyWallpaperUnlocked = "wallpaper_unlocked";
 }  // namespace map_object_fx
 
 /// An actor drawn by one effect layout with its own timeline.
@@ -71,13 +81,20 @@ class LootTurn : public LayoutActor {
 public:
     /// `kind` is the loot's tag (9 bitcoins, 8 wallpaper).
     static LootTurn* createWithPosition(int kind, engine::Vec2 tile, engine::Vec2 position);
+    /// The caption the pickup shows: the credits it pays, or the wallpaper it unlocks. A loot
+    /// without values in the loot file has none.
+    void setCaption(const std::string& text);
     /// Appears with `turns` pips on its timer.
     void spawn(int turns);
     /// One move went by: `turnsLeft` pips stay.
     void tick(int turnsLeft);
+    /// Taken: the layout goes and the caption rises and fades.
     void collect();
     void lose();
+    engine::Label* caption() const { return caption_; }
 
 private:
     void showPips(int count);
+
+    engine::Label* caption_ = nullptr;  // child
 };

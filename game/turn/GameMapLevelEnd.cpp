@@ -18,8 +18,6 @@
 namespace {
 
 constexpr int kChallengeSlots = 3;
-constexpr int kLootBitcoins = 0;
-constexpr int kLootWallpaper = 1;
 constexpr int kDesktopPackWindow = 1;  // the desktop opens with its mission pack window
 
 /// Missions followed by a story episode, by pack and finished mission (both from 0).
@@ -108,8 +106,8 @@ void GameMap::saveCollectedLoot() {
         const ActorRecord& record = model_->actors()[i];
         profile->addLoot(setup.pack, setup.mission, setup.level, record.id);
         const LOOT_INFO* loot = model_->lootInfo(int(i));
-        if (loot && loot->lootType == kLootBitcoins) profile->addBitcoins(loot->total);
-        if (loot && loot->lootType == kLootWallpaper) profile->unlockWallpaper();
+        if (loot && loot->lootType == kLootTypeBitcoins) profile->addBitcoins(loot->total);
+        if (loot && loot->lootType == kLootTypeWallpaper) profile->unlockWallpaper();
     }
 }
 

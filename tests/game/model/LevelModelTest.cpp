@@ -288,6 +288,12 @@ TEST_F(LevelModelTest, KeysArePickedUpWithTheirIds) {
     EXPECT_FALSE(model.actors()[kKey].alive);
 }
 
+// A loot the loot file does not describe has no values: it pays nothing and shows no caption.
+TEST_F(LevelModelTest, ALootWithoutItsElementHasNoValues) {
+    ASSERT_TRUE(model.readLootFile("<Loot><loot id=\"2\" type=\"bitcoins\" turns=\"2\" total=\"150\"/></Loot>"));
+    EXPECT_EQ(model.lootInfo(kLoot), nullptr);
+}
+
 TEST_F(LevelModelTest, LootLiesOnlyOnceShownAndVanishesWhenItsTimerRunsOut) {
     ASSERT_TRUE(model.readLootFile("<Loot><loot id=\"1\" type=\"bitcoins\" turns=\"2\" total=\"150\"/>"
                                    "<loot id=\"1\" type=\"wallpaper\" turns=\"9\" total=\"1\"/></Loot>"));
