@@ -152,6 +152,7 @@ void initBot(ActorRecord& actor, BotState& bot, const BOT_INFO& info) {
 
 bool turn(BotRef bot, LevelEvents& events) {
     if (!bot.actor.alive) return false;
+    events.push_back({K::BotTurnStarted, bot.index, bot.actor.tile});
     if (isStaticKind(bot.bot.type) && bot.bot.atPost) {
         effects(bot, events);  // its effects still count down
         return false;
@@ -330,6 +331,7 @@ void setEffect(BotRef bot, int effect, int turns, LevelEvents& events) {
     if (effect == kEffectCrash && crashTurns(bot.actor) > 0) return;  // already crashed
     bot.actor.effects[effect] = turns;
     events.push_back({K::BotAffected, bot.index, bot.actor.tile, effect});
+    events.push_back({K::BotEffectTurns, bot.index, bot.actor.tile, turns});
     if (effect == kEffectCrash) crash(bot, turns, events);
 }
 

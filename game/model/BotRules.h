@@ -89,7 +89,8 @@ Direction comingStepFacing(const ActorRecord& actor, const BotState& bot);
 void initBot(ActorRecord& actor, BotState& bot, const BOT_INFO& info);
 
 /// The bot's step of one security turn; true when it started a walk (a BotWalks event, whose value is
-/// the direction of the step; the record then already faces the bot's coming step).
+/// the direction of the step; the record then already faces the bot's coming step). A live bot's
+/// turn starts with BotTurnStarted, when its counter bars count down.
 bool turn(BotRef bot, LevelEvents& events);
 /// Ticks the effect counters (virus, ping, crash, in that order); called by turn.
 EffectsResult effects(BotRef bot, LevelEvents& events);
@@ -121,7 +122,8 @@ std::vector<engine::Vec2> visionRange(BotRef bot, engine::Vec2 avatarTile, Level
 
 /// Whether a function's effect may be used on the bot (0 crash, 1 ping, 2 virus; others: alive).
 bool canTarget(const ActorRecord& actor, int effect);
-/// Applies an effect's turns (0 crash, 2 virus, or 1); a crash on a crashed bot is ignored.
+/// Applies an effect's turns (0 crash, 2 virus, or 1), reported as BotAffected then BotEffectTurns;
+/// a crash on a crashed bot is ignored.
 void setEffect(BotRef bot, int effect, int turns, LevelEvents& events);
 void crash(BotRef bot, int turns, LevelEvents& events);
 /// The delete function, or the avatar stepping onto the bot.

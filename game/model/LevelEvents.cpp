@@ -50,6 +50,10 @@ const char* levelEventName(LevelEventKind kind) {
             return "BotTurned";
         case LevelEventKind::BotAffected:
             return "BotAffected";
+        case LevelEventKind::BotEffectTurns:
+            return "BotEffectTurns";
+        case LevelEventKind::BotTurnStarted:
+            return "BotTurnStarted";
         case LevelEventKind::BotCrashed:
             return "BotCrashed";
         case LevelEventKind::BotVisionsHidden:

@@ -33,6 +33,8 @@ enum class LevelEventKind {
     BotPingStarted,           // it sets out for the marker on `tile`
     BotTurned,                // it turned where it stands (toward the avatar)
     BotAffected,              // effect `value` (0 crash, 1 ping, 2 virus) was applied to it
+    BotEffectTurns,           // ... for `value` turns (its counter bar; always right after BotAffected)
+    BotTurnStarted,           // its own turn of the security turn begins: its effect counters count one
     BotCrashed,               // it shows its crash body
     // The security turn.
     BotVisionsHidden,         // every vision cone goes

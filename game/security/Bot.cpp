@@ -4,8 +4,12 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/Animate.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/CSLoader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
+#include "game/functions/TargetPing.h"
+#include "game/hud/HudEffectsBot.h"
 #include "game/level/LibHelper.h"
 
 using engine::Vec2;
@@ -118,7 +122,29 @@ bool Bot::initWithRecord(const BotState& state) {
     arrow_ = engine::Sprite::createWithSpriteFrameName(bot_anim::kArrowFrames[0]);
     arrow_->setPosition(rest_);
     addChild(arrow_, bot_anim::kArrowZ);
-    return true;
+    createEffectPictures();
+    return effectsDisplay_ && pingMarker_;
+}
+
+// The alert sign, the effect counters and the ping marker; all wait unseen until the model asks.
+void Bot::createEffectPictures() {
+    alertLayout_ = engine::CSLoader::createNode(bot_anim::kAlertLayout);
+    if (alertLayout_) {
+        alertLayout_->setPosition(rest_ + bot_anim::kAlertOffset);
+        addChild(alertLayout_);
+        alertTimeline_ = engine::CSLoader::createTimeline(bot_anim::kAlertLayout);
+        if (alertTimeline_) {
+            alertTimeline_->retain();
+            alertLayout_->runAction(alertTimeline_);
+        }
+    }
+    effectsDisplay_ = HudEffectsBot::create();
+    if (effectsDisplay_) {
+        effectsDisplay_->setPosition(rest_);
+        addChild(effectsDisplay_);
+    }
+    pingMarker_ = TargetPing::create();
+    if (pingMarker_) addChild(pingMarker_, ping_fx::kZ, ping_fx::kTag);
 }
 
 Bot::~Bot() {
@@ -126,6 +152,7 @@ Bot::~Bot() {
         if (animation) animation->release();
         animation = nullptr;
     }
+    if (alertTimeline_) alertTimeline_->release();
 }
 
 void Bot::createSprites(Vec2 position) {
@@ -196,6 +223,7 @@ void Bot::walk(Vec2 target, Direction step, Callback callback) {
             if (callback) callback();
         })));
     shadow_->runAction(engine::MoveTo::create(bot_anim::kWalkSeconds, target + tileOffset()));
+    effectsDisplay_->runAction(engine::MoveTo::create(bot_anim::kWalkSeconds, target + bot_anim::kEffectsWalkOffset));
     arrow_->runAction(engine::Spawn::create(engine::MoveTo::create(bot_anim::kWalkSeconds, target + tileOffset()),
                                             engine::FadeOut::create(bot_anim::kWalkSeconds)));
 }
@@ -229,6 +257,8 @@ void Bot::recover() {
 }
 
 void Bot::kill() {
+    effectsDisplay_->hideEffect();
+    pingMarker_->hideMarker();
     shadow_->setVisible(false);
     arrow_->setVisible(false);
     retireBody();
@@ -237,4 +267,27 @@ void Bot::kill() {
     engine::Sprite* dying = body(current_);
     dying->runAction(engine::Sequence::create(engine::DelayTime::create(float(bot_anim::kDieFrames) * bot_anim::kDieDelay),
                                               engine::CallFunc::create([dying] { dying->setVisible(false); })));
+}
+
+// ---- effects and pings ----------------------------------------------------------------------------
+
+void Bot::showEffect(int effect, int turns) {
+    const int rank = state_ ? state_->orderInTile : 0;
+    effectsDisplay_->showEffect(rest_ + bot_anim::kEffectsOffset, effect, turns, rank, direction());
+}
+
+void Bot::tickEffects() { effectsDisplay_->turn(); }
+
+void Bot::startPing(Vec2 target) {
+    pingMarker_->showMarker(target);
+    idle();  // the record already faces the ping path's first step
+    for (engine::Sprite* sprite : {shadow_, arrow_}) sprite->setPosition(rest_);
+}
+
+void Bot::hidePingMarker() { pingMarker_->hideMarker(); }
+
+void Bot::alert() {
+    if (!alertLayout_ || !alertTimeline_) return;
+    alertLayout_->setPosition(rest_ + bot_anim::kAlertOffset);
+    alertTimeline_->play(bot_anim::kAlertAnimation, false);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // A security bot as the player sees it: six body animations (idle, die and crash, each from the front
-// and from the back), a shadow and a direction arrow. The bot's rules and state are the level model's
+// and from the back), a shadow, a direction arrow, the effect counters above it, the marker of the
+// node a ping lures it to and the sign of its alert. The bot's rules and state are the level model's
 // (its actor record and BotState, game/model/BotRules.h); this node plays what they report: a walk,
-// the idle pose of the direction it faces, a crash and the recovery, its place among bots sharing a
-// node, its death.
+// the idle pose of the direction it faces, a crash and the recovery, an effect's counter and its
+// countdown, a ping and its alert, its place among bots sharing a node, its death.
 //
 // Front bodies serve directions Right and Down, back bodies Left and Up; Up and Down mirror them.
 
@@ -14,9 +15,12 @@
 #include "game/model/BotRules.h"
 
 namespace engine {
+class ActionTimeline;
 class Animation;
 class Sprite;
 }  // namespace engine
+class HudEffectsBot;
+class TargetPing;
 
 /// The body animations of a bot, in their fixed order.
 enum class BotBody : int { IdleFront = 0, IdleBack, DieFront, DieBack, CrashFront, CrashBack };
@@ -41,6 +45,14 @@ constexpr const char* kArrowFrames[kDirectionCount] = {"fxActorsDirectionLeft.pn
                                                        "fxActorsDirectionUp.png", "fxActorsDirectionDown.png"};
 /// Where the bodies wait, hidden, before their first placement (from route element 0's position).
 constexpr engine::Vec2 kInitialBodyOffset{24.f, -12.f};
+/// The effect counters display, from the node the bot stands on: where an effect shows it, and
+/// where a walk carries it.
+constexpr engine::Vec2 kEffectsOffset{100.f, 60.f};
+constexpr engine::Vec2 kEffectsWalkOffset{100.f, 70.f};
+constexpr const char* kAlertLayout = "fxBotAlert.csb";
+constexpr const char* kAlertAnimation = "animAlert";
+/// The alert sign's place, from the node the bot stands on (the sign floats over its head).
+constexpr engine::Vec2 kAlertOffset{0.f, 150.f};
 
 /// Placement of the body by direction: at rest, and while walking or placed by rank.
 struct Pose {
@@ -92,14 +104,29 @@ public:
     void placeInTile();
     void crash();
     void recover();
-    /// The death: the die body at the rest position, then nothing.
+    /// The death: the counters and the ping marker go, the die body plays at the rest position, then
+    /// nothing.
     void kill();
+
+    /// An effect of `turns` was applied: a counter bar for it above the bot.
+    void showEffect(int effect, int turns);
+    /// The bot's security turn began: its counters count one turn.
+    void tickEffects();
+    /// A ping sets the bot out for `target`: the marker on that node, the bot facing its first step.
+    void startPing(engine::Vec2 target);
+    void hidePingMarker();
+    /// A ping alerted the bot: the alert sign over its head plays once.
+    void alert();
 
     BotBody currentBody() const { return current_; }
     engine::Sprite* body(BotBody body) const { return bodies_[static_cast<int>(body)]; }
     engine::Sprite* arrow() const { return arrow_; }
     engine::Sprite* shadow() const { return shadow_; }
     engine::Vec2 restPosition() const { return rest_; }
+    HudEffectsBot* effectsDisplay() const { return effectsDisplay_; }
+    TargetPing* pingMarker() const { return pingMarker_; }
+    engine::Node* alertLayout() const { return alertLayout_; }
+    engine::ActionTimeline* alertTimeline() const { return alertTimeline_; }
 
 protected:
     BotType type_ = BotType::Patrol;
@@ -111,12 +138,17 @@ private:
     void retireBody();
     void onMovingBotEnded();
     BotBody idleBody() const;
+    void createEffectPictures();
 
     const BotState* state_ = nullptr;  // the model's (its bots are fixed once the level is built)
     engine::Sprite* bodies_[bot_anim::kBodyCount] = {};
     engine::Animation* animations_[bot_anim::kBodyCount] = {};
     engine::Sprite* shadow_ = nullptr;
     engine::Sprite* arrow_ = nullptr;
+    HudEffectsBot* effectsDisplay_ = nullptr;
+    TargetPing* pingMarker_ = nullptr;
+    engine::Node* alertLayout_ = nullptr;
+    engine::ActionTimeline* alertTimeline_ = nullptr;  // retained
     BotBody current_ = BotBody::IdleFront;
     engine::Vec2 rest_;  // the map position of the node it stands on
 };

@@ -192,6 +192,14 @@ void GameMap::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause
             if (event.value == bot_rules::kEffectCrash || event.value == bot_rules::kEffectVirus)
                 playSound(constants::kSoundBotAffected);
             break;
+        case K::BotEffectTurns:
+            // The effect is the one the event before applied.
+            if (bot && cause && cause->kind == K::BotAffected && cause->actor == event.actor)
+                bot->showEffect(cause->value, event.value);
+            break;
+        case K::BotTurnStarted:
+            if (bot) bot->tickEffects();
+            break;
         case K::BotKilled:
             if (bot) bot->kill();
             if (vision_) vision_->hideVision(event.tile);
@@ -201,13 +209,17 @@ void GameMap::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause
             if (bot) bot->idle();
             break;
         case K::BotAlerted:
+            if (bot) bot->alert();
             playSound(constants::kSoundBotAlert);
             break;
         case K::BotSecuresMarker:
             playSound(constants::kSoundBotSecure);
             break;
         case K::BotPingStarted:
-            if (bot) bot->idle();  // facing the first step of its ping path
+            if (bot) bot->startPing(event.tile);
+            break;
+        case K::BotPingMarkerHidden:
+            if (bot) bot->hidePingMarker();
             break;
         case K::SecurityStalled:
             console(console_key::kStalled);
@@ -244,8 +256,7 @@ void GameMap::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause
             console(console_key::kLootLost);
             if (auto* loot = actorOf<LootTurn>(event.actor)) loot->lose();
             break;
-        case K::BotPingMarkerHidden:      // the ping marker and the path drawing come with the functions
-        case K::BotPingHighlightDropped:
+        case K::BotPingHighlightDropped:  // the path drawing comes with the functions
         default:
             break;
     }

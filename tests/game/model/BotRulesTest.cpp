@@ -90,7 +90,8 @@ TEST_F(BotRulesTest, APatrolWalksItsLoopAndStartsAgain) {
     bool walked = false;
     EXPECT_EQ(step(&walked), Vec2(6, 0));
     EXPECT_TRUE(walked);
-    EXPECT_EQ(events, LevelEvents{LevelEvent(K::BotWalks, 7, {6, 0}, directionIndex(Direction::Right))});
+    EXPECT_EQ(events, (LevelEvents{LevelEvent(K::BotTurnStarted, 7, {3, 0}),
+                                   LevelEvent(K::BotWalks, 7, {6, 0}, directionIndex(Direction::Right))}));
     EXPECT_EQ(actor.direction, Direction::Left);  // at rest it faces its coming step, back to (3,0)
     EXPECT_EQ(step(), Vec2(3, 0));
     EXPECT_EQ(events.back().value, directionIndex(Direction::Left));  // the walk is drawn facing its step
@@ -165,8 +166,14 @@ TEST_F(BotRulesTest, ACrashedBotStaysRecoversInItsLastTurnAndResumesItsPing) {
     step();  // (0,3)
     events.clear();
     setEffect(ref(), kEffectCrash, 2, events);
+    ASSERT_GE(events.size(), 2u);
+    // The counter bar needs the turns as well as the effect.
+    EXPECT_EQ(events[0], LevelEvent(K::BotAffected, 7, {0, 3}, kEffectCrash));
+    EXPECT_EQ(events[1], LevelEvent(K::BotEffectTurns, 7, {0, 3}, 2));
     EXPECT_TRUE(has(K::BotCrashed));
+    const size_t reported = events.size();
     setEffect(ref(), kEffectCrash, 5, events);  // ignored while crashed
+    EXPECT_EQ(events.size(), reported);
     EXPECT_EQ(actor.effects[kEffectCrash], 2);
     EXPECT_EQ(nextTileCoordinate(actor, bot), Vec2(0, 3));  // a crashed bot predicts its own node
     EXPECT_EQ(step(), Vec2(0, 3));
