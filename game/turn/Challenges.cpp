@@ -56,6 +56,11 @@ std::string Challenges::challenge(int id) const {
 
 std::string Challenges::challengeText(int id, int limit) const { return ::challengeText(list_, id, limit); }
 
+std::string Challenges::challengeLine(int slot, int id, bool met, int limit) const {
+    return std::to_string(slot) + " - " + challengeText(id, limit) + " - " +
+           (met ? challenges_file::kStatusMet : challenges_file::kStatusPending);
+}
+
 bool Challenges::loadXml(const std::string& path) {
     const std::string name = LocalizationManager::getInstance()->getFilename(path);
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(name);

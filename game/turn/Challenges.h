@@ -13,6 +13,10 @@
 
 namespace challenges_file {
 constexpr const char* kChallengesFile = "challenges/challenges.xml";
+constexpr const char* kStatusMet = "OK";
+constexpr const char* kStatusPending = "Pending";
+/// The opacity of a line whose challenge is still pending.
+constexpr int kPendingOpacity = 150;
 }
 
 class Challenges {
@@ -42,6 +46,9 @@ public:
     /// The text the player reads: the turn-limit challenge's "%i" filled with `limit`.
     std::string challengeText(int id, int limit) const;
     int challengeCount() const { return int(list_.size()); }
+    /// One line of a level's challenge list, as the debrief and the pause window show it:
+    /// "SLOT - TEXT - OK" when `met`, else "... - Pending" (the turn limit filled in).
+    std::string challengeLine(int slot, int id, bool met, int limit) const;
 
     /// Reads the challenge list from the language's variant of `path`; a missing or unreadable file
     /// leaves the list empty (with one --verbose line). False then.

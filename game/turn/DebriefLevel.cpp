@@ -132,16 +132,11 @@ void DebriefLevel::fillChallengeTexts() {
         ++usedSlots_;
         const bool met = record.challenges[slot - 1] != 0;
         if (!line) continue;
-        line->setString(challengeLine(slot, id, met));
+        const Challenges* challenges = Challenges::getInstance();
+        line->setString(challenges->challengeLine(slot, id, met, challenges->turnLimit()));
         line->setVisible(false);
-        line->setOpacity(met ? 255 : debrief::kPendingOpacity);
+        line->setOpacity(met ? 255 : challenges_file::kPendingOpacity);
     }
-}
-
-std::string DebriefLevel::challengeLine(int slot, int id, bool met) const {
-    const Challenges* challenges = Challenges::getInstance();
-    return std::to_string(slot) + " - " + challenges->challengeText(id, challenges->turnLimit()) + " - " +
-           (met ? debrief::kStatusMet : debrief::kStatusPending);
 }
 
 void DebriefLevel::showTitle() {

@@ -22,13 +22,9 @@ namespace debrief {
 constexpr const char* kLayout = "win.csb";
 constexpr float kStepSeconds = 1.f;
 constexpr int kSlots = 3;
-constexpr int kPendingOpacity = 150;
 constexpr int kVideoBonus = 200;
 constexpr float kRewardBlinkSeconds = 0.5f;
 constexpr int kDefaultExitType = 53;
-constexpr const char* kLineFormat = "%i - %s - %s";
-constexpr const char* kStatusMet = "OK";
-constexpr const char* kStatusPending = "Pending";
 constexpr const char* kCreditsFormat = "CREDITS... B%i";
 // Keys of the localized texts (section general).
 constexpr const char* kKeyTitle = "debrief_title";
@@ -85,7 +81,6 @@ private:
     void connectButton(const char* name, void (DebriefLevel::*handler)());
     void fillFixedTexts();
     void fillChallengeTexts();
-    std::string challengeLine(int slot, int id, bool met) const;
     void showTitle();
     void showChallenges();
     void showBitcoins();

@@ -85,7 +85,7 @@ TEST_F(DebriefLevelTest, EachUsedSlotGetsALineWithItsStatusAndTheTurnLimitFilled
     EXPECT_EQ(text("labelChallenge1"), "1 - Complete the level - OK");
     EXPECT_EQ(text("labelChallenge2"), "2 - Finish within 7 turns - Pending");
     EXPECT_EQ(debrief_->label("labelChallenge1")->getOpacity(), 255);
-    EXPECT_EQ(debrief_->label("labelChallenge2")->getOpacity(), debrief::kPendingOpacity);
+    EXPECT_EQ(debrief_->label("labelChallenge2")->getOpacity(), challenges_file::kPendingOpacity);
 }
 
 TEST_F(DebriefLevelTest, TheRevealTakesThreeOneSecondStepsThenOffersTheButtons) {
