@@ -18,6 +18,10 @@ const char* levelEventName(LevelEventKind kind) {
             return "LootLost";
         case LevelEventKind::KeyCollected:
             return "KeyCollected";
+        case LevelEventKind::ServerTaken:
+            return "ServerTaken";
+        case LevelEventKind::HubShapeLit:
+            return "HubShapeLit";
         case LevelEventKind::ExitReached:
             return "ExitReached";
         case LevelEventKind::TeleportPadActivated:

@@ -16,6 +16,8 @@ enum class LevelEventKind {
     LootCollected,           // loot `actor` was picked up
     LootLost,                // loot `actor` expired before it was picked up
     KeyCollected,            // server hub key `actor` was picked up; value: its id
+    ServerTaken,             // server `actor` was hacked: it is no longer offered
+    HubShapeLit,             // hub `actor` lights the shape of key `value` (1 diamond, 2 pyramid, 3 cube)
     ExitReached,             // the avatar stands on the exit; value: the exit's type (its gid)
     TeleportPadActivated,    // pad `actor` shows its particles
     TeleportPadDeactivated,  // pad `actor` stops them

@@ -54,6 +54,10 @@ void LevelModel::reset(const LevelSetup& setup) {
     alert_ = 0;
     counters_.reset();
     loot_.clear();
+    servers_.clear();
+    hubs_.clear();
+    scriptActor_ = -1;
+    actionCursor_ = 0;
     bots_.clear();
     botIndices_.clear();
     securityTurnsToSkip_ = 0;
@@ -139,6 +143,8 @@ void LevelModel::addMapObject(int gid, float x, float y) {
             break;
         case ObjectGid::kServer:
             index = addActor(ActorTag::kServer, gid, ++serverIds_, tile);
+            servers_.emplace_back();
+            servers_.back().actor = index;
             break;
         case ObjectGid::kExitLevel:
         case ObjectGid::kExitMission:
@@ -167,6 +173,8 @@ void LevelModel::addMapObject(int gid, float x, float y) {
             break;
         case ObjectGid::kServerHub:
             index = addActor(ActorTag::kServerHub, gid, ++hubIds_, tile);
+            hubs_.emplace_back();
+            hubs_.back().actor = index;
             break;
         case ObjectGid::kFirstHubKey:
         case ObjectGid::kFirstHubKey + 1:
@@ -355,6 +363,7 @@ void LevelModel::collectableObjects(Vec2 tile, LevelEvents& events) {
         } else if (ActorTag::isServerHubKey(record.tag) && record.tile == tile) {
             record.alive = false;
             events.push_back({LevelEventKind::KeyCollected, int(i), tile, record.id});
+            addKeyPendingServerHub(record.id);
         }
     }
 }

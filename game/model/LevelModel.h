@@ -28,6 +28,7 @@
 #include "game/model/MapStateMachine.h"
 #include "game/model/NodeGraph.h"
 #include "game/model/NodeLayer.h"
+#include "game/model/ServerScript.h"
 
 namespace engine {
 class TmxMap;
@@ -58,6 +59,9 @@ struct ActorRecord {
 /// The loot file's "type": what a loot pays.
 constexpr int kLootTypeBitcoins = 0;
 constexpr int kLootTypeWallpaper = 1;
+
+/// Whose script the level plays: a server just taken, or the level's hub at its current stage.
+enum class ServerScriptSource : int { Server = 0, Hub = 1 };
 
 struct LOOT_INFO {
     int lootType = kLootTypeBitcoins;  // or kLootTypeWallpaper
@@ -182,6 +186,43 @@ public:
     /// Whether the avatar took that loot.
     bool lootCollected(int actorIndex) const;
 
+    // --- servers, hubs and their scripts -------------------------------------------------------
+    /// Gives server `actorIndex` its file (read from its text; `error` gets the reasons it was not
+    /// read, or the elements skipped). A server without a file has an empty script.
+    void readServerFile(int actorIndex, const std::string& xmlText, std::string* error = nullptr);
+    void readHubFile(int actorIndex, const std::string& xmlText, std::string* error = nullptr);
+    /// The script of a server; of a hub, the script of its current stage. Empty for other actors.
+    const ServerScript& actions(int actorIndex) const;
+    /// Whether the server or hub is drawn with its "flipped" look.
+    bool flipped(int actorIndex) const;
+    /// A won minigame: the server is taken and no longer offered.
+    LevelEvents setHackedServer(int actorIndex);
+    bool serverHacked(int actorIndex) const;
+    /// The first hub of the level (the one keys go to and scripts play from), or -1.
+    int firstHub() const;
+    /// A hub was touched: the shape of the key collected last lights (HubShapeLit), once.
+    LevelEvents touchHub(int actorIndex);
+    /// Delivers the keys waiting at a hub: each advances its stage. Whether any was delivered.
+    bool deliverHubKeys(int actorIndex);
+    int hubStage(int actorIndex) const;
+    /// The key collected last and not yet shown on the hub, or -1.
+    int hubLastKey(int actorIndex) const;
+
+    /// Starts playing a script: the server `actorIndex` just taken, or the first hub's current stage.
+    void startServerScript(ServerScriptSource source, int actorIndex);
+    /// The next step of the script being played, once its checks pass; false when the script is over.
+    /// A step that cannot be played (a tile off the map, a group with no broken pieces on its floor,
+    /// loot that is not on the map) is skipped, with a note in `skipped` when given; a pause is
+    /// shortened to server_script::kMaxDelaySeconds.
+    bool nextServerAction(SERVER_ACTION_INFO& step, std::vector<std::string>* skipped = nullptr);
+    /// The index of the step being played in its script (0 for the first).
+    int actionCursor() const { return actionCursor_ - 1; }
+    ServerScriptSource scriptSource() const { return scriptSource_; }
+    /// The actor whose script is being played.
+    int scriptActor() const { return scriptActor_; }
+    /// The actor of the loot a loadLoot step names, or -1.
+    int lootActor(int lootId) const;
+
     // --- security bots ---------------------------------------------------------------------------
     /// Appends the bots of the level's bots file after the map objects, in the file's order, each
     /// with its rule state; a bot whose floor the level does not have is left out.
@@ -270,6 +311,30 @@ private:
         bool collected = false;
     };
     Loot* lootOf(int actorIndex);
+    struct Server {
+        int actor = -1;
+        ServerFile file;
+        bool hacked = false;
+    };
+    struct Hub {
+        int actor = -1;
+        HubFile file;
+        int stageIndex = -1;  // the script of the last stage opened; -1 before the first
+        std::array<int, server_script::kHubStages> pendingKeys{{-1, -1, -1}};
+        int lastKey = -1;
+    };
+    Server* serverOf(int actorIndex);
+    const Server* serverOf(int actorIndex) const;
+    Hub* hubOf(int actorIndex);
+    const Hub* hubOf(int actorIndex) const;
+    void addKeyPendingServerHub(int key);
+    bool playableStep(const SERVER_ACTION_INFO& step, std::string& why) const;
+    bool groupHasPieces(int floor, int group) const;
+    std::vector<Server> servers_;   // one per server actor, in actor order
+    std::vector<Hub> hubs_;         // one per hub actor, in actor order
+    ServerScriptSource scriptSource_ = ServerScriptSource::Server;
+    int scriptActor_ = -1;
+    int actionCursor_ = 0;          // the next step to play
     std::vector<Loot> loot_;        // one per loot actor, in actor order
     std::vector<BotState> bots_;    // one per bot, in actor order
     std::vector<int> botIndices_;   // the actor index of each
