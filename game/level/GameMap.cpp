@@ -79,6 +79,7 @@ bool GameMap::init() {
     }
     readBotsFile();
     readLootFile();
+    readServerFiles();
     Challenges::getInstance()->attachLevel(&model_->challenges());  // adds the level's turn limit
     createNodeGraphs();
     populateActors(tileMap_);
@@ -207,7 +208,7 @@ Actor* GameMap::createActorNode(int index, const ActorRecord& record, int& z) {
             return createAvatar(position, tile);
         case ActorTag::kServer:
             z = kServerZ;
-            return createServer(record.id, position, tile);
+            return createServer(index, position, tile);
         case ActorTag::kExit:
             z = kExitZ;
             return createExit(record.gid, position, tile);
@@ -219,7 +220,7 @@ Actor* GameMap::createActorNode(int index, const ActorRecord& record, int& z) {
             return createFunctionTutorial(position, tile);
         case ActorTag::kServerHub:
             z = kServerHubZ;
-            return createServerHub(record.id, position, tile);
+            return createServerHub(index, position, tile);
         case ActorTag::kAlertSwitch:
             z = kAlertSwitchZ;
             return createAlertSwitch(record.flag, position, tile);
@@ -238,7 +239,7 @@ Actor* GameMap::createActorNode(int index, const ActorRecord& record, int& z) {
     }
     if (ActorTag::isServerHubKey(record.tag)) {
         z = kServerHubKeyZ;
-        return createServerHubKey(record.tag, record.id, position, tile);
+        return createServerHubKey(record.tag, position, tile);
     }
     return nullptr;
 }

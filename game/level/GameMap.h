@@ -46,6 +46,9 @@ inline constexpr const char* kBotsFileFormat = "maps/pack%i/mission%i/level%i/se
 inline constexpr const char* kJobsFileFormat = "jobs/pack%i/jobs.xml";
 inline constexpr const char* kLootFileFormat = "maps/pack%i/mission%i/level%i/loot%i.xml";
 inline constexpr const char* kNetworkFileFormat = "networks/pack%i/mission%i/network.xml";
+// Server and hub files: the level's address as above, then the server's or hub's id.
+inline constexpr const char* kServerFileFormat = "maps/pack%i/mission%i/level%i/server%i_%i.xml";
+inline constexpr const char* kHubFileFormat = "maps/pack%i/mission%i/level%i/serverhub%i_%i.xml";
 /// A level file's name from one of the formats above and the 0-based address.
 std::string levelFileName(const char* format, int pack, int mission, int level, int sector);
 inline constexpr int kPackCount = 5;
@@ -192,6 +195,23 @@ public:
     /// The debrief screen (hidden until the level ends).
     DebriefLevel* debrief() const { return debrief_; }
 
+    // --- servers, hubs and their scripts ------------------------------------------------------
+    /// Touches the level scene passes on while the level world may take them. In normal play a
+    /// touch that ends on an offered server opens its hacking screen, one on a hub delivers the keys
+    /// waiting there; while the hacking screen is open it takes every touch.
+    void onTouchBegan(engine::Vec2 location);
+    void onTouchMoved(engine::Vec2 location);
+    void onTouchEnded(engine::Vec2 location);
+    /// Marks the server at an actor index taken.
+    void setHackedServer(int index);
+    /// Plays the next step of the script being played (source 0: the server just taken, 1: the
+    /// level's hub); after its last step the level world closes the interface and play goes on.
+    void runServerAction(int source);
+    /// A step is over (its camera travel, repair, pause or loot): the next one plays.
+    void onFinishedRunningServerAction(engine::Node* node, int step, int source);
+    /// What a server's, a hub's or a key's event shows.
+    void playServerEvent(const LevelEvent& event);
+
     // --- the security turn --------------------------------------------------------------------
     /// Runs one security turn: the bots look (the turn waits for their alert animations), move (it
     /// waits for their walks), then `callback` runs, then the bots look again.
@@ -252,13 +272,14 @@ private:
 
     // Seams: one creation function per object kind of the later parts of the game.
     Actor* createAvatar(engine::Vec2 position, engine::Vec2 tile);
-    Actor* createServer(int id, engine::Vec2 position, engine::Vec2 tile);
+    Actor* createServer(int index, engine::Vec2 position, engine::Vec2 tile);
     Actor* createExit(int type, engine::Vec2 position, engine::Vec2 tile);
     Actor* createTeleport(engine::Vec2 position, engine::Vec2 tile);
     Actor* createLoot(int index, int kind, engine::Vec2 position, engine::Vec2 tile);
     Actor* createFunctionTutorial(engine::Vec2 position, engine::Vec2 tile);
-    Actor* createServerHub(int id, engine::Vec2 position, engine::Vec2 tile);
-    Actor* createServerHubKey(int kind, int id, engine::Vec2 position, engine::Vec2 tile);
+    Actor* createServerHub(int index, engine::Vec2 position, engine::Vec2 tile);
+    Actor* createServerHubKey(int kind, engine::Vec2 position, engine::Vec2 tile);
+    void readServerFiles();
     Actor* createAlertSwitch(bool on, engine::Vec2 position, engine::Vec2 tile);
     Actor* createTurnSkip(engine::Vec2 position, engine::Vec2 tile);
     Actor* createAmbientParticles(engine::Vec2 position);
@@ -278,6 +299,11 @@ private:
     /// The bot's number in the bots file's order (from 0), for the trace.
     int botNumber(int index) const;
     void createHackingScreen();
+    void touchActorsAt(engine::Vec2 mapPoint);
+    void touchHub(int index);
+    void playServerStep(const SERVER_ACTION_INFO& step, int source);
+    void finishServerScript();
+    std::string scriptTraceName(int source) const;
     void createMovementTutorial();
     void createDebrief();
     void updateHackingScreen();

@@ -76,18 +76,8 @@ Actor* GameMap::createTurnSkip(engine::Vec2 position, engine::Vec2 tile) {
     return TurnSkip::createWithPosition(tile, position);
 }
 
-// Placeholders until the server objects exist: Server (id), the function tutorial object,
-// ServerHub (id) and ServerHubKey (kind, id).
-Actor* GameMap::createServer(int /*id*/, engine::Vec2 position, engine::Vec2 tile) {
-    return placeholderActor(position, tile);
-}
+// Placeholder until the function pickup exists.
 Actor* GameMap::createFunctionTutorial(engine::Vec2 position, engine::Vec2 tile) {
-    return placeholderActor(position, tile);
-}
-Actor* GameMap::createServerHub(int /*id*/, engine::Vec2 position, engine::Vec2 tile) {
-    return placeholderActor(position, tile);
-}
-Actor* GameMap::createServerHubKey(int /*kind*/, int /*id*/, engine::Vec2 position, engine::Vec2 tile) {
     return placeholderActor(position, tile);
 }
 
@@ -179,7 +169,6 @@ void GameMap::createMovementTutorial() {
 // result (hacked: run the server's action; failed: close it and raise the alert by 4), a ready hub's
 // action, and the end of the debrief (then the level is completed).
 void GameMap::updateHackingScreen() {}
-void GameMap::startReadyHubAction() {}
 void GameMap::updateDebrief() {
     if (debrief_ && debrief_->finish()) completeLevel();
 }

@@ -131,7 +131,8 @@ void GameMapMoves::playEvent(const LevelEvent& event, const LevelEvent* previous
         case LevelEventKind::TurnContinues:
             runPendingMoveCallback();
             break;
-        case LevelEventKind::KeyCollected:  // the key's flight to its hub, with the hubs
+        case LevelEventKind::KeyCollected:
+            map_->playServerEvent(event);
             break;
         default:  // the map's objects and the bots: loot, switches, a turn skip, a bot stepped on
             map_->playSecurityEvent(event, previous);

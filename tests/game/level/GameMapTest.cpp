@@ -26,6 +26,7 @@
 #include "game/level/MapConnectionAnimate.h"
 #include "game/level/MapConnections.h"
 #include "game/level/Player.h"
+#include "game/servers/Server.h"
 #include "game/turn/Teleport.h"
 
 namespace {
@@ -99,8 +100,11 @@ TEST_F(GameMapTest, MapObjectsAreCreatedInObjectOrderWithTheirTagsDrawOrdersAndI
     }
     // The objects stand where their tile's centre is (to the pixel the object formula gives).
     const engine::Vec2 serverCentre = tileCentre(*map, {4, 2});
-    EXPECT_NEAR(actors[1]->Node::getPosition().x, serverCentre.x, 1.f);
-    EXPECT_NEAR(actors[1]->Node::getPosition().y, serverCentre.y, 1.f);
+    auto* server = dynamic_cast<Server*>(actors[1]);
+    ASSERT_NE(server, nullptr);
+    const engine::Vec2 tower = server->layout()->getPosition() - server_fx::kLayoutOffset;
+    EXPECT_NEAR(tower.x, serverCentre.x, 1.f);
+    EXPECT_NEAR(tower.y, serverCentre.y, 1.f);
 
     EXPECT_NE(dynamic_cast<Teleport*>(actors[3]), nullptr);
     EXPECT_NE(dynamic_cast<Teleport*>(actors[13]), nullptr);
