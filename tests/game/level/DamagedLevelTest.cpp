@@ -35,6 +35,19 @@ protected:
         return (scratch_ / ("maps/pack1/mission1/level" + std::to_string(level + 1) + "/sector1.tmx")).string();
     }
 
+    /// Plays server 1's script as a won minigame would and waits for the level to return to play.
+    void playFirstServerScript(GameMap& map) {
+        ASSERT_LE(framesUntil([&] { return map.state() != MapState::Loading; }), 20 * kFramesPerSecond);
+        map.applyMapEvent(MapEvent::MoveStarted);  // the first level's movement hint goes
+        ASSERT_EQ(map.state(), MapState::Play);
+        map.applyMapEvent(MapEvent::ServerScreenOpened);
+        map.applyMapEvent(MapEvent::ServerHacked);
+        map.model().startServerScript(ServerScriptSource::Server, 1);
+        map.runServerAction(0);
+        constexpr int kLimit = 60 * kFramesPerSecond;
+        EXPECT_LE(framesUntil([&] { return map.state() == MapState::Play; }, kLimit), kLimit);
+    }
+
     TempDir scratchDir_;  // removed with everything in it after the test
     fs::path scratch_ = scratchDir_.path();
 };
@@ -68,9 +81,9 @@ TEST_F(DamagedLevelTest, IsNotBuiltOrBuildsAndRuns) {
     EXPECT_GT(refused, 0);
 }
 
-// The level's side files — bots, loot and the mission's network file — never keep a level from being
-// built: damaged copies leave their defaults (fewer bots, no loot values, no turn limit) and a security
-// turn still runs to its end.
+// The level's side files — bots, loot, server and hub scripts and the mission's network file — never
+// keep a level from being built: damaged copies leave their defaults (fewer bots, no loot values, empty
+// scripts, no turn limit), a security turn still runs to its end, and so does the first server's script.
 TEST_F(DamagedLevelTest, DamagedSideFilesLeaveTheirDefaultsAndPlayGoesOn) {
     const std::string levelFolder = (scratch_ / "maps/pack1/mission1/level1").string();
     fs::create_directories(scratch_ / "networks/pack1/mission1");
@@ -88,6 +101,12 @@ TEST_F(DamagedLevelTest, DamagedSideFilesLeaveTheirDefaultsAndPlayGoesOn) {
         {levelFolder + "/loot1.xml",
          R"(<Loot><loot id="1" type="bitcoins" turns="3" total="150"/><loot id="2" type="wallpaper" turns="2" total="0"/></Loot>)",
          "<loot "},
+        {levelFolder + "/server1_1.xml",
+         R"(<Server><s name="goto" tileX="4" tileY="2" flipped="true"/><s name="delay" time="1"/>)"
+         R"(<s name="loadPath" time="1"/><s name="loadLoot" id="1"/><s name="goplayer"/></Server>)",
+         "<s "},
+        {levelFolder + "/serverhub1_1.xml",
+         R"(<Server><s name="delay" time="1" key="1"/><s name="goto" tileX="1" tileY="1" key="2"/></Server>)", "<s "},
         {(scratch_ / "networks/pack1/mission1/network.xml").string(),
          R"(<Devices><Device><name>a</name><challenges id1="0" id2="2" id3="7" turns="9"/></Device></Devices>)",
          "<Device>"},
@@ -102,6 +121,7 @@ TEST_F(DamagedLevelTest, DamagedSideFilesLeaveTheirDefaultsAndPlayGoesOn) {
         const LOOT_INFO* firstLoot = intact->model().lootInfo(2);  // actor 2 is the level's loot 1
         ASSERT_NE(firstLoot, nullptr);
         EXPECT_EQ(firstLoot->total, 150);
+        EXPECT_EQ(intact->model().actions(1).size(), 5u);  // actor 1 is server 1
     }
     for (size_t f = 0; f < std::size(files); ++f) {
         damage::Damager damager(files[f].good, files[f].anchor, 700 + int(f));
@@ -116,6 +136,7 @@ TEST_F(DamagedLevelTest, DamagedSideFilesLeaveTheirDefaultsAndPlayGoesOn) {
             bool turnOver = false;
             map->processIA([&] { turnOver = true; });
             ASSERT_LE(framesUntil([&] { return turnOver; }, 120), 120);
+            playFirstServerScript(*map);
             map->removeFromParent();
             advance(1);
         }
