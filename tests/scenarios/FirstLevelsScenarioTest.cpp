@@ -6,77 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
 #include "game/app/UserProfile.h"
-#include "support/TempDir.h"
-
-namespace fs = std::filesystem;
+#include "support/ProgramRun.h"
 
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string log;                  // stderr: with --verbose, one line per file the program could not find
-    std::vector<std::string> events;  // the avatar's --trace lines without their frame numbers
-    int securityTurns = 0;            // the "security-turn N" lines
-    std::vector<std::string> trace;   // every --trace line without its frame number
-};
-
-/// "412 avatar-tile 9,9 floor 1" -> "avatar-tile 9,9 floor 1".
-std::vector<std::string> readEvents(const std::string& file) {
-    std::vector<std::string> events;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        const size_t space = line.find(' ');
-        if (space != std::string::npos) events.push_back(line.substr(space + 1));
-    }
-    return events;
-}
-
-class ScenarioTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_FALSE(dir_.empty()) << "no temporary directory";
-    }
-
-    /// Runs the program on `assets` with `script`; an empty `start` leaves the game at its first screen.
-    ProgramRun runProgram(const std::string& assets, const std::string& start, const std::string& script, int frames) {
-        const std::string scriptFile = dir_ + "/input.txt";
-        std::ofstream(scriptFile) << script;
-        fs::create_directories(dir_ + "/data");
-        const std::string logFile = dir_ + "/log.txt";
-        const std::string traceFile = dir_ + "/trace.txt";
-        const std::string command = std::string("SDL_AUDIODRIVER=dummy '") + ZEMBRAK_BIN + "' --headless --verbose" +
-                                    " --assets '" + assets + "' --data-dir '" + dir_ + "/data'" +
-                                    (start.empty() ? "" : " --start " + start) +
-                                    " --input '" + scriptFile + "' --trace '" + traceFile + "' --frames " + std::to_string(frames) + " 2> '" +
-                                    logFile + "' > /dev/null";
-        ProgramRun run;
-        const int status = std::system(command.c_str());
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(logFile);
-        run.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        run.trace = readEvents(traceFile);
-        for (const std::string& event : run.trace) {
-            if (event.rfind("avatar-", 0) == 0) run.events.push_back(event);
-            if (event.rfind("security-turn ", 0) == 0) ++run.securityTurns;
-        }
-        return run;
-    }
-
-    TempDir tempDir_;  // removed with everything in it after the test
-    std::string dir_ = tempDir_.path();
-};
+class ScenarioTest : public ProgramScenarioTest {};
 
 // Keys and swipes are the screen directions: Right and swipe 1 are down-right (x + 1), Down and
 // swipe 3 down-left (y + 1). A move takes 0.95 s (57 frames); the teleport adds about 1.3 s; the
