@@ -39,7 +39,9 @@ struct MapGeometry {
     /// The tile of a map object from its "x" and "y" properties: objects sit on tile corners.
     engine::Vec2 objectTile(float x, float y) const;
 
-    /// K = TW * MW * 0.5 - TW + TW * 0.5 in double precision, truncated: the horizontal offset of
+    /// K = TW * MH * 0.5 - TW + TW * 0.5 in double precision, truncated: the horizontal offset of
     /// the map's top corner shared by the tile and object formulas.
     long long horizontalOffset() const;
+    /// The drawn map's height in tile rows, (MW + MH) / 2 (MH on a square map).
+    float rowsHigh() const;
 };

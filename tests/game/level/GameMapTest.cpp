@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "support/LevelFixture.h"
+#include "support/LevelText.h"
+#include "support/TempDir.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -425,6 +427,38 @@ TEST_F(GameMapTest, ZoomDuringTheFunctionTeleportMovesNothing) {
     advance(14);
     EXPECT_EQ(map->tileMap()->getScale(), 1.f);
     EXPECT_EQ(map->tileMap()->getPosition(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A map wider than high: the level's objects and tile centres land on the tiles the tile map draws
+// (the drawn map's left corner is MH half-tiles from tile (0, 0), its height (MW + MH) half-tiles).
+TEST_F(GameMapTest, OnAMapWiderThanHighObjectsStandOnTheirDrawnTiles) {
+    TempDir root;
+    ASSERT_FALSE(root.path().empty());
+    const std::vector<std::string> floor = {"..............", "..N--N--N--N..", "..............", "..............",
+                                            "......N......."};
+    root.write("levels/SD/maps/pack1/mission1/level2/sector1.tmx",
+               level_text::levelTmx(floor, {}, {{ObjectGid::kAvatar, 11, 1}}));
+    useResourceRoot(root.path(), {"levels/SD"});
+    GameMap* map = load(1);
+    ASSERT_NE(map, nullptr);
+    engine::TMXLayer* drawn = map->tileMap()->getLayer("nodes0");
+    ASSERT_NE(drawn, nullptr);
+    for (const engine::Vec2 tile : {engine::Vec2(2, 1), engine::Vec2(11, 1), engine::Vec2(6, 4)}) {
+        SCOPED_TRACE(std::to_string(int(tile.x)) + "," + std::to_string(int(tile.y)));
+        const engine::Vec2 drawnCentre = drawn->getPositionAt(tile) + engine::Vec2(64.f, 32.f);
+        const engine::Vec2 centre = tileCentre(*map, tile);
+        EXPECT_NEAR(centre.x, drawnCentre.x, 1.5f);
+        EXPECT_NEAR(centre.y, drawnCentre.y, 1.5f);
+    }
+    ASSERT_NE(map->player(), nullptr);
+    EXPECT_EQ(map->player()->tileCoordinate(), engine::Vec2(11, 1));
+    const engine::Vec2 avatarTile = drawn->getPositionAt({11, 1}) + engine::Vec2(64.f, 32.f);
+    EXPECT_NEAR(map->model().actors()[0].position.x, avatarTile.x, 1.5f);
+    EXPECT_NEAR(map->model().actors()[0].position.y, avatarTile.y, 1.5f);
 }
 
 }  // namespace

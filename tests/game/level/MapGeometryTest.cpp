@@ -25,19 +25,20 @@ TEST_P(TileCentre, LandsOnTheWorkedPixel) {
     EXPECT_FLOAT_EQ(centre.y, c.centre.y);
 }
 
-// 101 x 51 tiles on an 8 x 9 map: K = 353.5 truncated to 353, (g + h) / 2 = 257 / 2 = 128 and
-// TW / 2 = 50, TH / 2 = 25 are all integer steps, so any missed truncation moves the result.
+// 101 x 51 tiles on an 8 x 9 map: K = 404.5 - 0.5 = 404, the map is 8.5 rows high (433.5 truncated
+// to 433), (g + h) / 2 = 257 / 2 = 128 and TW / 2 = 50, TH / 2 = 25 are all integer steps, so any
+// missed truncation moves the result. A map wider than high puts its far corner at the bottom.
 INSTANTIATE_TEST_SUITE_P(
     Geometry, TileCentre,
     ::testing::Values(TileCentreCase{"origin", levelGeometry(), {0, 0}, {1280, 1247}},
                       TileCentreCase{"xPlusOne", levelGeometry(), {1, 0}, {1344, 1215}},
                       TileCentreCase{"yPlusOne", levelGeometry(), {0, 1}, {1216, 1215}},
                       TileCentreCase{"fiveSeven", levelGeometry(), {5, 7}, {1152, 863}},
-                      TileCentreCase{"oddSizes", MapGeometry{8, 9, 101.f, 51.f, 1.f}, {2, 3}, {352, 306}},
+                      TileCentreCase{"oddSizes", MapGeometry{8, 9, 101.f, 51.f, 1.f}, {2, 3}, {403, 280}},
                       TileCentreCase{"scaleDividesLast", MapGeometry{20, 20, 128.f, 64.f, 2.f}, {5, 7},
                                      {576, 431.5f}},
                       TileCentreCase{"wideMapFarCorner", MapGeometry{30, 10, 128.f, 64.f, 1.f}, {29, 9},
-                                     {3200, -609}}),
+                                     {1920, 31}}),
     [](const ::testing::TestParamInfo<TileCentreCase>& info) { return std::string(info.param.name); });
 
 // Every tile centre, touched with the map at rest, gives its tile back; a map wider than high
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ObjectCase{"originTile", levelGeometry(), {64, 64}, {0, 0}, {1280, 1248}},
                       ObjectCase{"tileFiveSeven", levelGeometry(), {384, 512}, {5, 7}, {1152, 864}},
                       ObjectCase{"oddSizes", MapGeometry{8, 9, 101.f, 51.f, 1.f}, {153, 204}, {2, 3},
-                                 {352, 305.5f}}),
+                                 {403, 279.5f}}),
     [](const ::testing::TestParamInfo<ObjectCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
