@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -74,16 +77,27 @@ TEST_F(ScenarioTest, TheFirstShippedLevelRunsToItsExitWithEveryLevelFileFound) {
     // debrief's credits follow, and the profile on disk holds it all.
     for (const char* line : {"challenge 1 0 ok", "challenge 2 7 ok", "reward 100"})
         EXPECT_NE(std::find(run.trace.begin(), run.trace.end(), line), run.trace.end()) << line;
-    engine::FileUtils::getInstance()->setWritablePath(dir_ + "/data");
-    UserProfile saved;
-    saved.load();
-    const LEVEL_DATA record = saved.levelData(0, 0, 0);
-    EXPECT_EQ(record.completed, 1);
-    EXPECT_EQ(record.challenges[0], 1);
-    EXPECT_EQ(record.challenges[1], 1);
-    EXPECT_EQ(saved.header().currentLevel, 1);
-    EXPECT_GE(saved.header().bitcoins, 100);
-    engine::FileUtils::destroyInstance();
+    // The save file's bytes: the header's credits (0x18) and current level (0x58); the first level
+    // record (pack, mission, level at +0, +4, +8, challenge flags at +0x11, completed at +0x14) and the
+    // second, for the level it unlocked. A new profile starts with no credits.
+    std::ifstream in(dir_ + "/data/" + save_file::kFileName, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), save_file::kSize);
+    const auto int32At = [&](size_t offset) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(bytes[offset + size_t(i)]);
+        return int32_t(v);
+    };
+    EXPECT_EQ(int32At(0x18), 100);
+    EXPECT_EQ(int32At(0x58), 1);
+    const size_t first = save_file::kLevelsOffset, second = first + sizeof(LEVEL_DATA);
+    EXPECT_EQ(int32At(first), 0);
+    EXPECT_EQ(int32At(first + 4), 0);
+    EXPECT_EQ(int32At(first + 8), 0);
+    EXPECT_EQ(bytes.substr(first + 0x11, 3), std::string("\x01\x01\x00", 3));
+    EXPECT_EQ(bytes[first + 0x14], 1);
+    EXPECT_EQ(int32At(second + 8), 1) << "the next level is unlocked";
+    EXPECT_EQ(bytes[second + 0x14], 0);
 }
 
 TEST_F(ScenarioTest, NodesAndSwipesWithoutALevelToPlayOnStopTheRunAtTheirLine) {
