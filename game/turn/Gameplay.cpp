@@ -103,12 +103,12 @@ bool Gameplay::onTouchBegan(engine::Touch* touch) {
         // A new gesture: a direction left over from an earlier, refused swipe must not move the avatar.
         swipeDirection_.reset();
     }
-    if (state() == TurnState::PlayerTurn || state() == TurnState::LevelScreen) passTouchToLevelWorld(location);
+    if (state() == TurnState::PlayerTurn || state() == TurnState::LevelScreen) gameMap_->onTouchBegan(location);
     return true;
 }
 
 void Gameplay::onTouchMoved(engine::Touch* touch) {
-    passTouchToLevelWorld(touch->getLocation());
+    gameMap_->onTouchMoved(touch->getLocation());
     if (state() == TurnState::PlayerTurn) touchCurrent_ = touch->getLocation();
 }
 
@@ -127,7 +127,7 @@ void Gameplay::onTouchEnded(engine::Touch* touch) {
             touchEndedWhileTargeting(location);
             break;
         case TurnState::LevelScreen:
-            passTouchToLevelWorld(location);
+            gameMap_->onTouchEnded(location);
             break;
         default:
             break;
@@ -136,7 +136,7 @@ void Gameplay::onTouchEnded(engine::Touch* touch) {
 
 void Gameplay::touchEndedInPlayerTurn(Vec2 location) {
     touchReleased_ = true;
-    passTouchToLevelWorld(location);
+    gameMap_->onTouchEnded(location);
     if (state() != TurnState::PlayerTurn) return;  // the touch opened a level-world screen
     const Vec2 target = moves_->validPlayerMove(location);
     if (target.x != player_moves::kNoTile.x) {

@@ -14,8 +14,8 @@
 // down-right (1), Up / W up-right (2), Down / S down-left (3). Escape is the pause button, and
 // closes the pause window while it is shown. On the debrief, Return presses continue.
 //
-// Seams to later parts of the game: the functions (selection, targeting, the function teleport),
-// and touches for the level world's own screens (servers, hubs).
+// Seams to later parts of the game: the functions (selection, targeting, the function teleport).
+// Touches go to the level world too, which takes those on its servers, hubs and hacking screen.
 
 #include <optional>
 #include <string>
@@ -126,7 +126,6 @@ private:
     void restartLevel(bool afterDefeat);
 
     // Seams (see the header comment).
-    void passTouchToLevelWorld(engine::Vec2 /*location*/) {}
     bool startFunction(int /*function*/, bool /*tutorial*/) { return false; }
     void endFunction(int /*function*/, bool /*used*/) {}
     bool selectTarget(int /*function*/, engine::Vec2 /*location*/, bool /*endsTurn*/) { return false; }
