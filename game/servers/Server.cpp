@@ -249,6 +249,7 @@ bool ServerHubKey::initWithPosition(int tag, Vec2 tile, Vec2 position) {
     const int kind = tag - kFirstHubKeyKind;
     if (kind < 0 || kind >= 3) return false;
     const server_fx::KeyLook& look = server_fx::kKeyLooks[kind];
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(server_fx::kKeySheet);
     sprite_ = engine::Sprite::createWithSpriteFrameName(LibHelper::fillFrameNumber(look.frames, 1));
     if (!sprite_) return false;
     sprite_->setPosition(position + server_fx::kKeyOffset);

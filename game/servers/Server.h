@@ -53,6 +53,7 @@ constexpr Shape kShapes[3] = {{"fxHubServerDiamond.csb", "hubLightDiamond", "hub
                               {"fxHubServerCube.csb", "hubLightCube", "hubOnCube"}};
 // Keys.
 constexpr const char* kKeyParticles = "particlePickupKey.plist";
+constexpr const char* kKeySheet = "FX.plist";  // the keys' frames share the effects sheet
 const engine::Vec2 kKeyOffset{-5.f, 70.f};
 const engine::Vec2 kKeyParticlesOffset{-5.f, 65.f};
 constexpr float kKeyFrameDelay = 0.05f;
