@@ -223,6 +223,28 @@ public:
     /// The actor of the loot a loadLoot step names, or -1.
     int lootActor(int lootId) const;
 
+    // --- the functions' targets ------------------------------------------------------------------
+    /// Block and teleport: the free nodes of the avatar's floor within `reach` node steps and path
+    /// steps, in the graph's scan order: not the avatar's own node, not blocked, no live bot on it,
+    /// and for the teleport no exit.
+    std::vector<engine::Vec2> nodeTargets(int function, int reach) const;
+    /// Virus, crash, ping and delete: the bots of the avatar's floor the function can reach and
+    /// affect, in actor order; each is marked targeted (only marked bots can be chosen by a touch).
+    std::vector<int> botTargets(int function, int reach);
+    /// Every bot's targeted mark goes (targeting is over).
+    void clearTargets();
+    /// Block: the target nodes whose touch area holds the touched tile.
+    std::vector<engine::Vec2> blockNodesTouched(engine::Vec2 touched, int reach) const;
+    /// The teleport's destination for a touched tile: the first node of the avatar's floor, in scan
+    /// order, whose touch area holds it, that is not blocked, within `reach` node steps, with no
+    /// live bot and no exit on it (the avatar's own node is allowed). False when there is none.
+    bool validTeleportLocation(engine::Vec2 touched, int reach, engine::Vec2& destination) const;
+    /// The bots a touch chooses for a bot function: marked, without that effect, not waiting for
+    /// an effect already, on whose tile's touch area the touch falls; in actor order.
+    std::vector<int> botsTouched(int function, engine::Vec2 touched) const;
+    /// The path from the avatar's tile to a bot's, on the bot's floor, with each tile's centre.
+    PATH_INFO pathToActor(int actorIndex) const;
+
     // --- security bots ---------------------------------------------------------------------------
     /// Appends the bots of the level's bots file after the map objects, in the file's order, each
     /// with its rule state; a bot whose floor the level does not have is left out.
@@ -329,6 +351,11 @@ private:
     const Hub* hubOf(int actorIndex) const;
     void addKeyPendingServerHub(int key);
     bool playableStep(const SERVER_ACTION_INFO& step, std::string& why) const;
+    /// Path steps from the avatar to `tile` on `floor`; -1 when no path joins them.
+    int pathSteps(engine::Vec2 tile, int floor) const;
+    bool liveBotOn(engine::Vec2 tile, int floor) const;
+    bool exitOn(engine::Vec2 tile) const;
+    bool freeNodeTarget(int function, engine::Vec2 node, int reach) const;
     bool groupHasPieces(int floor, int group) const;
     std::vector<Server> servers_;   // one per server actor, in actor order
     std::vector<Hub> hubs_;         // one per hub actor, in actor order

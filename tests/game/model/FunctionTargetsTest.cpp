@@ -1,0 +1,142 @@
+// The functions' targets on a level, without a scene: reach counted in node steps and path steps,
+// the nodes a block or a teleport may take, the bots each bot function may reach, what a touch
+// chooses, and the loadout filled at level start.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/model/FunctionRules.h"
+#include "game/model/LevelModel.h"
+#include "support/LevelText.h"
+
+using engine::Vec2;
+using namespace function_rules;
+
+namespace {
+
+TEST(FunctionRulesTest, NodeDistanceCountsWholeNodeStepsAlongEachAxis) {
+    const struct {
+        Vec2 a, b;
+        int steps;
+    } cases[] = {{{0, 0}, {3, 0}, 1}, {{0, 0}, {3, 3}, 2}, {{6, 6}, {0, 0}, 4}, {{0, 0}, {2, 2}, 0},
+                 {{0, 0}, {5, 0}, 1}, {{3, 0}, {0, 6}, 3}, {{0, 0}, {1e30f, 0}, 1000000000}};
+    for (const auto& c : cases) EXPECT_EQ(nodeDistance(c.a, c.b), c.steps) << c.b.x << "," << c.b.y;
+}
+
+TEST(FunctionRulesTest, EmptySlotsTakeTheHighestChargedFunctionNotYetCarried) {
+    const struct {
+        std::array<int32_t, kSlots> loadout;
+        std::array<int32_t, kFunctionCount> uses;
+        std::array<int32_t, kSlots> expected;
+    } cases[] = {
+        {{-1, 2, -1}, {1, 0, 0, 2, 1, 0}, {4, 2, 3}},
+        {{-1, -1, -1}, {0, 0, 0, 0, 0, 0}, {-1, -1, -1}},
+        {{-1, -1, -1}, {0, 0, 5, 0, 0, 0}, {2, -1, -1}},
+        {{1, -1, 0}, {3, 3, 0, 0, 0, 0}, {1, -1, 0}},  // every charged one is carried already
+    };
+    for (const auto& c : cases) {
+        std::array<int32_t, kSlots> loadout = c.loadout;
+        loadFunctionsWithCharge(loadout, c.uses);
+        EXPECT_EQ(loadout, c.expected);
+    }
+}
+
+// The avatar on (0,0). (0,3) lies one node step away but is joined only through (3,0) and (3,3): three
+// path steps. The exit stands on (6,0).
+const std::vector<std::string> kFloor = {
+    "N--N--N",
+    "...|...",
+    "...|...",
+    "N--N...",
+};
+
+class FunctionTargetsTest : public ::testing::Test {
+protected:
+    void build(const std::vector<std::pair<BotType, std::vector<Vec2>>>& bots) {
+        LevelSetup setup;
+        setup.level = 1;
+        ASSERT_TRUE(model.buildFromString(
+            level_text::levelTmx(kFloor, {}, {{ObjectGid::kAvatar, 0, 0}, {ObjectGid::kExitLevel, 6, 0}}), setup));
+        model.applyMapEvent(MapEvent::AvatarAppeared);
+        std::vector<BOT_INFO> infos;
+        for (const auto& [type, route] : bots) {
+            BOT_INFO info;
+            info.type = int(type);
+            info.route.tiles = route;
+            for (const Vec2& t : route) info.route.positions.push_back(model.geometry().tilePixelCoordinateFromTile(t));
+            infos.push_back(info);
+        }
+        model.addBots(infos);
+    }
+    int botOn(Vec2 tile, int nth = 0) const {
+        for (int index : model.botIndices())
+            if (model.actors()[size_t(index)].tile == tile && nth-- == 0) return index;
+        return -1;
+    }
+    LevelModel model;
+};
+
+TEST_F(FunctionTargetsTest, FreeNodesWithinReachOfBothCountsAreBlockAndTeleportTargets) {
+    build({{BotType::Idle, {{3, 3}, {3, 0}}}});  // a guard on (3,3)
+    EXPECT_EQ(model.nodeTargets(kBlock, 1), (std::vector<Vec2>{{3, 0}}));
+    // Reach 2: (6,0) is the exit (a block may take it, a teleport not); (3,3) holds a bot; (0,3) is a
+    // detour of three steps.
+    EXPECT_EQ(model.nodeTargets(kBlock, 2), (std::vector<Vec2>{{3, 0}, {6, 0}}));
+    EXPECT_EQ(model.nodeTargets(kTeleport, 2), (std::vector<Vec2>{{3, 0}}));
+    EXPECT_EQ(model.nodeTargets(kBlock, 3), (std::vector<Vec2>{{3, 0}, {6, 0}, {0, 3}}));
+    model.graph(0)->blockTile({3, 0}, 2);
+    EXPECT_EQ(model.nodeTargets(kBlock, 3), (std::vector<Vec2>{{6, 0}, {0, 3}})) << "a blocked node is taken";
+    EXPECT_TRUE(model.nodeTargets(kVirus, 3).empty()) << "not a node function";
+}
+
+TEST_F(FunctionTargetsTest, ATouchChoosesTheNodeWhoseAreaHoldsIt) {
+    build({});
+    EXPECT_EQ(model.blockNodesTouched({4, 1}, 2), (std::vector<Vec2>{{3, 0}}));
+    EXPECT_TRUE(model.blockNodesTouched({5, 2}, 2).empty());
+    Vec2 destination;
+    ASSERT_TRUE(model.validTeleportLocation({1, 1}, 2, destination));
+    EXPECT_EQ(destination, Vec2(0, 0)) << "a teleport onto the avatar's own node is legal";
+    EXPECT_FALSE(model.validTeleportLocation({6, 1}, 2, destination)) << "the exit";
+    // The teleport does not count path steps: the detour node is a destination.
+    ASSERT_TRUE(model.validTeleportLocation({0, 3}, 1, destination));
+    EXPECT_EQ(destination, Vec2(0, 3));
+}
+
+TEST_F(FunctionTargetsTest, EachBotFunctionReachesTheBotsItCanAffect) {
+    build({{BotType::Patrol, {{3, 0}, {6, 0}}},
+           {BotType::Vision, {{3, 0}, {3, 3}}},
+           {BotType::Patrol, {{0, 3}, {3, 3}}},     // one node step, three path steps away
+           {BotType::VisionIdle, {{0, 0}, {3, 0}}}});  // on the avatar's own node
+    const int patrol = botOn({3, 0}), vision = botOn({3, 0}, 1), detour = botOn({0, 3}), own = botOn({0, 0});
+    ASSERT_GE(std::min({patrol, vision, detour, own}), 0);
+    EXPECT_EQ(model.botTargets(kCrash, 1), (std::vector<int>{patrol, vision}));
+    EXPECT_EQ(model.botTargets(kVirus, 1), (std::vector<int>{vision, own})) << "vision kinds, own node included";
+    EXPECT_EQ(model.botTargets(kDelete, 3), (std::vector<int>{patrol, vision, detour}));
+    model.actor(vision)->effects[0] = 2;  // crashed: no crash, ping or virus for it
+    model.clearTargets();
+    EXPECT_EQ(model.botTargets(kPing, 1), (std::vector<int>{patrol}));
+    EXPECT_EQ(model.botTargets(kDelete, 1), (std::vector<int>{patrol, vision}));
+
+    // A touch on (3,0)'s area chooses both bots standing there, in actor order; one waiting for an
+    // effect is passed over.
+    EXPECT_EQ(model.botsTouched(kDelete, {2, 1}), (std::vector<int>{patrol, vision}));
+    model.actor(patrol)->functionWaitEffect = true;
+    EXPECT_EQ(model.botsTouched(kDelete, {2, 1}), (std::vector<int>{vision}));
+    EXPECT_TRUE(model.botsTouched(kDelete, {6, 2}).empty());
+    model.clearTargets();
+    EXPECT_TRUE(model.botsTouched(kDelete, {2, 1}).empty()) << "only marked bots can be chosen";
+}
+
+TEST_F(FunctionTargetsTest, AFunctionCarriesAlongTheAvatarsPathToItsBot) {
+    build({{BotType::Patrol, {{3, 3}, {3, 0}}}});
+    const PATH_INFO path = model.pathToActor(botOn({3, 3}));
+    EXPECT_EQ(path.tiles, (std::vector<Vec2>{{0, 0}, {3, 0}, {3, 3}}));
+    ASSERT_EQ(path.positions.size(), 3u);
+    EXPECT_EQ(path.positions[2], model.geometry().tilePixelCoordinateFromTile({3, 3}));
+}
+
+}  // namespace
