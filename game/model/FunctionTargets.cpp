@@ -124,3 +124,47 @@ PATH_INFO LevelModel::pathToActor(int actorIndex) const {
     for (const Vec2 tile : info.tiles) info.positions.push_back(geometry_.tilePixelCoordinateFromTile(tile));
     return info;
 }
+
+// ---- the effects ------------------------------------------------------------------------------------
+
+LevelEvents LevelModel::landFunction(int function, int actorIndex, const std::vector<int>& targets, Vec2 origin,
+                                     int duration) {
+    LevelEvents events;
+    BotState* first = botState(actorIndex);
+    if (!first || !validFunction(function)) return events;
+    events.push_back({LevelEventKind::FunctionLanded, actorIndex, actors_[size_t(actorIndex)].tile, function});
+    count(challenge_rules::kFunctionsOnBots);
+    // A virus and a ping act on the bot the delivery reached; a crash and a delete on every bot the
+    // touch chose.
+    std::vector<int> affected{actorIndex};
+    if (function == kCrash || function == kDelete)
+        for (int index : targets)
+            if (index != actorIndex && botState(index)) affected.push_back(index);
+    for (int index : affected) {
+        ActorRecord& record = actors_[size_t(index)];
+        BotState& bot = *botState(index);
+        bot.targeted = false;
+        record.functionWaitEffect = false;
+        const BotRef ref{record, bot, *graph(record.floor), geometry_, index};
+        events.push_back({LevelEventKind::BotVisionHidden, index, record.tile});
+        switch (function) {
+            case kVirus:
+                bot_rules::setEffect(ref, bot_rules::kEffectVirus, duration, events);
+                break;
+            case kCrash:
+                bot_rules::setEffect(ref, bot_rules::kEffectCrash, duration, events);
+                break;
+            case kPing:
+                bot_rules::ping(ref, origin, true, true, events);
+                break;
+            case kDelete:
+                if (!record.alive) break;
+                count(challenge_rules::kBotsDestroyed);
+                bot_rules::kill(ref, events);
+                break;
+            default:
+                break;
+        }
+    }
+    return events;
+}

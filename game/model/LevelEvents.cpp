@@ -18,6 +18,8 @@ const char* levelEventName(LevelEventKind kind) {
             return "LootLost";
         case LevelEventKind::KeyCollected:
             return "KeyCollected";
+        case LevelEventKind::FunctionLanded:
+            return "FunctionLanded";
         case LevelEventKind::ServerTaken:
             return "ServerTaken";
         case LevelEventKind::HubShapeLit:

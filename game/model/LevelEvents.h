@@ -51,6 +51,8 @@ enum class LevelEventKind {
     BotsWalk,                 // at least one bot walks this turn
     AvatarKilled,             // a bot's step landed on the avatar's node `tile`
     AlertRaised,              // the alert rises by `value` (for what the event before it says)
+    // Functions.
+    FunctionLanded,          // function `value` reached bot `actor`; the effects on the bots follow
     // Map objects.
     LootTicked,              // loot `actor` has `value` moves left (its timer pip goes)
     LootSpawned,             // loot `actor` appears with `value` moves on its timer

@@ -244,6 +244,13 @@ public:
     std::vector<int> botsTouched(int function, engine::Vec2 touched) const;
     /// The path from the avatar's tile to a bot's, on the bot's floor, with each tile's centre.
     PATH_INFO pathToActor(int actorIndex) const;
+    /// A bot function has reached bot `actorIndex` (the first of `targets`, the bots its touch
+    /// chose): FunctionLanded, then for each bot it affects its vision goes and the effect follows —
+    /// a virus or a ping on that bot alone (the ping lures it to `origin`, the avatar's node when the
+    /// target was chosen), a crash for `duration` turns or a delete on every one of `targets`. The
+    /// bots it lands on are no longer marked nor waiting; counted for challenges 4 (and 3).
+    LevelEvents landFunction(int function, int actorIndex, const std::vector<int>& targets, engine::Vec2 origin,
+                             int duration);
 
     // --- security bots ---------------------------------------------------------------------------
     /// Appends the bots of the level's bots file after the map objects, in the file's order, each

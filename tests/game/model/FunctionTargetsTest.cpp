@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/model/BotRules.h"
 #include "game/model/FunctionRules.h"
 #include "game/model/LevelModel.h"
 #include "support/LevelText.h"
@@ -137,6 +138,59 @@ TEST_F(FunctionTargetsTest, AFunctionCarriesAlongTheAvatarsPathToItsBot) {
     EXPECT_EQ(path.tiles, (std::vector<Vec2>{{0, 0}, {3, 0}, {3, 3}}));
     ASSERT_EQ(path.positions.size(), 3u);
     EXPECT_EQ(path.positions[2], model.geometry().tilePixelCoordinateFromTile({3, 3}));
+}
+
+}  // namespace
+
+namespace {
+
+int countKind(const LevelEvents& events, LevelEventKind kind) {
+    int n = 0;
+    for (const LevelEvent& e : events) n += e.kind == kind;
+    return n;
+}
+
+// Two bots on one node, both chosen by the touch: a crash and a delete act on both, a ping and a
+// virus on the one the delivery reached; every bot the effect lands on is free to be chosen again.
+TEST_F(FunctionTargetsTest, AnEffectLandsOnTheBotsItsFunctionActsOn) {
+    const struct {
+        int function;
+        int affected;
+        LevelEventKind effect;
+    } cases[] = {{kCrash, 2, LevelEventKind::BotCrashed},
+                 {kDelete, 2, LevelEventKind::BotKilled},
+                 {kPing, 1, LevelEventKind::BotPingStarted},
+                 {kVirus, 1, LevelEventKind::BotAffected}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kConsoleKeys[c.function]);
+        build({{BotType::Vision, {{3, 0}, {6, 0}}}, {BotType::VisionIdle, {{3, 0}, {3, 3}}}});
+        const std::vector<int> chosen = model.botTargets(c.function, 2);
+        ASSERT_EQ(chosen.size(), 2u);
+        for (int index : chosen) model.actor(index)->functionWaitEffect = true;
+        const int destroyedBefore = model.challengeCounter(challenge_rules::kBotsDestroyed);
+        const LevelEvents events = model.landFunction(c.function, chosen[0], chosen, {0, 0}, 3);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events[0], LevelEvent(LevelEventKind::FunctionLanded, chosen[0], {3, 0}, c.function));
+        EXPECT_EQ(countKind(events, c.effect), c.affected);
+        EXPECT_EQ(countKind(events, LevelEventKind::BotVisionHidden), c.affected);
+        EXPECT_EQ(model.challengeCounter(challenge_rules::kFunctionsOnBots), 1);
+        EXPECT_EQ(model.challengeCounter(challenge_rules::kBotsDestroyed) - destroyedBefore,
+                  c.function == kDelete ? 2 : 0);
+        for (int i = 0; i < c.affected; ++i) {
+            EXPECT_FALSE(model.actor(chosen[size_t(i)])->functionWaitEffect);
+            EXPECT_FALSE(model.botState(chosen[size_t(i)])->targeted);
+        }
+    }
+}
+
+TEST_F(FunctionTargetsTest, ACrashLastsItsDurationAndAPingLuresTheBotToTheOrigin) {
+    build({{BotType::Patrol, {{3, 0}, {6, 0}}}});
+    const int bot = botOn({3, 0});
+    model.landFunction(kCrash, bot, {bot}, {0, 0}, 3);
+    EXPECT_EQ(model.actor(bot)->effects[0], 3);
+    model.actor(bot)->effects[0] = 0;
+    model.landFunction(kPing, bot, {bot}, {0, 0}, 3);
+    EXPECT_EQ(model.botState(bot)->pingTarget, Vec2(0, 0));
 }
 
 }  // namespace
