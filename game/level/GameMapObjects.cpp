@@ -2,6 +2,10 @@
 // classes belong to later parts of the game are made here as placeholders (a plain Actor or node
 // with the final place, tile, tag and draw order); each is the one place to wire the real class.
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+
 #include "engine/base/Log.h"
 #include "engine/particles/ParticleSystemQuad.h"
 #include "engine/platform/FileUtils.h"
@@ -14,6 +18,7 @@
 #include "game/level/Player.h"
 #include "game/hud/HudVisionBots.h"
 #include "game/model/BotsFile.h"
+#include "game/model/FunctionRules.h"
 #include "game/security/MapObjects.h"
 #include "game/turn/DebriefLevel.h"
 #include "game/turn/Teleport.h"
@@ -123,7 +128,19 @@ void GameMap::readLootFile() {
 // --- challenges, functions and the profile --------------------------------------------------------
 
 // Empty loadout slots are filled with charged functions here (loadout rules).
-void GameMap::loadFunctionsWithCharge() {}
+// Empty loadout slots take charged functions the player does not carry yet; the profile is not saved.
+static_assert(function_rules::kSlots == profile_limits::kEquippedSlots, "the loadout's slots");
+static_assert(function_rules::kFunctionCount == profile_limits::kFunctions, "the functions");
+
+void GameMap::loadFunctionsWithCharge() {
+    PROFILE_HEADER& header = UserProfile::getInstance()->header();
+    std::array<int32_t, function_rules::kSlots> equipped{};
+    std::array<int32_t, function_rules::kFunctionCount> uses{};
+    std::copy(std::begin(header.equippedFunctions), std::end(header.equippedFunctions), equipped.begin());
+    std::copy(std::begin(header.functionUses), std::end(header.functionUses), uses.begin());
+    function_rules::loadFunctionsWithCharge(equipped, uses);
+    std::copy(equipped.begin(), equipped.end(), std::begin(header.equippedFunctions));
+}
 
 void GameMap::resetFunctionCooldowns() {
     for (int32_t& cooldown : UserProfile::getInstance()->header().functionCooldown) cooldown = 0;

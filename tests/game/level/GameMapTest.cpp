@@ -229,11 +229,18 @@ TEST_F(GameMapTest, LoadingEndsWhenTheAvatarHasAppeared) {
     }
 }
 
-TEST_F(GameMapTest, BuildingResetsCooldownsAndCountsMissionsOfEveryPack) {
-    for (int32_t& cooldown : UserProfile::getInstance()->header().functionCooldown) cooldown = 3;
+TEST_F(GameMapTest, BuildingResetsCooldownsFillsTheLoadoutAndCountsMissionsOfEveryPack) {
+    PROFILE_HEADER& header = UserProfile::getInstance()->header();
+    for (int32_t& cooldown : header.functionCooldown) cooldown = 3;
+    const int32_t uses[6] = {1, 0, 0, 2, 1, 0};
+    std::copy(std::begin(uses), std::end(uses), std::begin(header.functionUses));
+    const int32_t loadout[3] = {-1, 2, -1};
+    std::copy(std::begin(loadout), std::end(loadout), std::begin(header.equippedFunctions));
     GameMap* map = load(2);
     ASSERT_NE(map, nullptr);
-    for (int32_t cooldown : UserProfile::getInstance()->header().functionCooldown) EXPECT_EQ(cooldown, 0);
+    for (int32_t cooldown : header.functionCooldown) EXPECT_EQ(cooldown, 0);
+    EXPECT_EQ(std::vector<int32_t>(std::begin(header.equippedFunctions), std::end(header.equippedFunctions)),
+              (std::vector<int32_t>{4, 2, 3}));
     EXPECT_EQ(map->missionCount(0), 5);  // 3 + 2 "file" children over two "Job"s
     EXPECT_EQ(map->missionCount(1), 0);  // does not parse
     EXPECT_EQ(map->missionCount(2), 1);
