@@ -12,6 +12,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Sprite.h"
+#include "engine/text/Label.h"
 #include "engine/ui/Text.h"
 #include "game/app/Constants.h"
 #include "game/app/UserProfile.h"
@@ -33,6 +34,10 @@ protected:
         engine::Random::instance().seed(1);
         profile()->header().minigameTutorial = 0;
         screen = makeScreen();
+    }
+    void TearDown() override {
+        LevelFixture::TearDown();
+        engine::Label::releaseFontAtlases();  // the result and tutorial texts' glyphs, for the next test
     }
 
     static UserProfile* profile() { return UserProfile::getInstance(); }
