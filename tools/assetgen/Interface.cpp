@@ -128,31 +128,42 @@ void writeHud(Output& out) {
 
 // ---- minigame.plist ----
 
+// The game tints both sprites of a code tile green when it matches and red when it does not; tints
+// multiply, so the frame's edges and the codes' texts are drawn pale enough to take either colour.
+const Color kSlotEdge = rgb(190, 255, 225);
+
+/// The frame of a code tile: a dark terminal cell with a pale edge and two bright corner brackets. Its
+/// base is opaque, so an empty slot's hint does not show through a tile.
 Canvas minigameSlot() {
     Canvas base(224, 88), glow(224, 88);
-    base.fillRoundRect(3, 3, 221, 85, 8, withAlpha(art::kPanel, 0.9f));
-    glow.strokeRoundRect(3, 3, 221, 85, 8, 1.6f, art::kGreen);
-    glow.polyline({{3, 24}, {3, 3}, {24, 3}}, 3.f, art::kLightGreen);
-    glow.polyline({{200, 85}, {221, 85}, {221, 64}}, 3.f, art::kLightGreen);
+    base.fillRoundRect(3, 3, 221, 85, 8, art::kPanel);
+    base.fillRect(10, 62, 214, 63, withAlpha(kSlotEdge, 0.12f));  // a scan line across the cell
+    glow.strokeRoundRect(3, 3, 221, 85, 8, 1.4f, withAlpha(kSlotEdge, 0.55f));
+    glow.polyline({{3, 26}, {3, 3}, {26, 3}}, 3.f, kSlotEdge);
+    glow.polyline({{198, 85}, {221, 85}, {221, 62}}, 3.f, kSlotEdge);
     return composeNeon(base, glow, 4, 1.3f);
 }
 
-/// The 14 code symbols: each its own colour, outline and hex pair, so that matching reads at a glance.
+/// The 14 code symbols: each its own colour, outline and hex pair, so that a match reads at a glance
+/// by any of the three. The shape sits on the left, the pair in large pale letters on the right.
 Canvas minigameCode(int index) {
     static const char* kCodes[kMinigameCodes] = {"A3", "F0", "7E", "C9", "1B", "D4", "88",
                                                  "E2", "5F", "09", "B7", "6C", "2D", "4A"};
-    Canvas base(72, 72), glow(72, 72);
-    const Color c = hsv(static_cast<float>(index) / kMinigameCodes, 0.75f, 1.f);
-    const Vec2 centre{36, 36};
+    constexpr int w = 188, h = 64;
+    Canvas base(w, h), glow(w, h);
+    const Color c = hsv(static_cast<float>(index) / kMinigameCodes, 0.7f, 1.f);
+    const Vec2 centre{38, 32};
     const int sides = 3 + index % 4;  // triangle, square, pentagon, hexagon
-    std::vector<Vec2> outline;
+    std::vector<Vec2> outline, core;
     for (int i = 0; i < sides; ++i) {
         const float a = -kPi / 2.f + 2.f * kPi * i / sides + (index >= 7 ? kPi / sides : 0.f);
-        outline.push_back({centre.x + 30.f * std::cos(a), centre.y + 30.f * std::sin(a)});
+        outline.push_back({centre.x + 25.f * std::cos(a), centre.y + 25.f * std::sin(a)});
+        core.push_back({centre.x + 11.f * std::cos(a), centre.y + 11.f * std::sin(a)});
     }
-    base.fillPolygon(outline, withAlpha(art::kNight, 0.85f));
-    glow.polyline(outline, 2.f, c, true);
-    glow.textCentred(kCodes[index], 36, 37, 3.f, c);
+    base.fillPolygon(outline, withAlpha(scaled(c, 0.25f), 0.95f));
+    glow.polyline(outline, 2.5f, c, true);
+    glow.fillPolygon(core, withAlpha(c, 0.85f));
+    glow.textCentred(kCodes[index], 124, 33, 6.f, mix(c, art::kWhite, 0.5f));
     return composeNeon(base, glow, 4, 1.4f);
 }
 
