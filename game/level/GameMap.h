@@ -33,6 +33,7 @@ class Actor;
 class Bot;
 class HudVisionBots;
 class DebriefLevel;
+class ServerInterface;
 class MapConnections;
 class Player;
 
@@ -59,6 +60,8 @@ inline constexpr int kTileMapZ = 0;
 inline constexpr int kBackgroundZ = -1;
 inline constexpr engine::Vec2 kBackgroundPosition{-512.f, 0.f};
 inline constexpr int kDebriefZ = 50;  // above the map and its overlays
+inline constexpr int kHackingScreenZ = 40;
+inline constexpr int kLostHackAlert = 4;  // a lost hacking game raises the alert by this
 
 // The tile map's children added by the level world.
 inline constexpr int kGraphZ = 15;
@@ -211,6 +214,8 @@ public:
     void onFinishedRunningServerAction(engine::Node* node, int step, int source);
     /// What a server's, a hub's or a key's event shows.
     void playServerEvent(const LevelEvent& event);
+    /// The server hacking screen (hidden while no server is being hacked).
+    ServerInterface* hackingScreen() const { return hackingScreen_; }
 
     // --- the security turn --------------------------------------------------------------------
     /// Runs one security turn: the bots look (the turn waits for their alert animations), move (it
@@ -301,6 +306,7 @@ private:
     void createHackingScreen();
     void touchActorsAt(engine::Vec2 mapPoint);
     void touchHub(int index);
+    void openHackingScreen(int index);
     void playServerStep(const SERVER_ACTION_INFO& step, int source);
     void finishServerScript();
     std::string scriptTraceName(int source) const;
@@ -322,6 +328,7 @@ private:
     engine::Node* wireframe_ = nullptr;
     engine::Node* movementTutorial_ = nullptr;
     DebriefLevel* debrief_ = nullptr;  // child
+    ServerInterface* hackingScreen_ = nullptr;  // child
     std::vector<Actor*> actors_;  // each retained; actors_[i] shows model_->actors()[i]
     float mapScale_ = 1.f;
     engine::Vec2 savedMapPosition_;

@@ -174,8 +174,6 @@ void GameMap::createMapOverlays() {
 }
 
 
-// The server hacking screen is created here, hidden, and reset.
-void GameMap::createHackingScreen() {}
 
 void GameMap::createMovementTutorial() {
     movementTutorial_ = hiddenPlaceholder("movementTutorial");
@@ -185,7 +183,6 @@ void GameMap::createMovementTutorial() {
 // Per-frame steps of the interaction states that belong to the screens above: the hacking screen's
 // result (hacked: run the server's action; failed: close it and raise the alert by 4), a ready hub's
 // action, and the end of the debrief (then the level is completed).
-void GameMap::updateHackingScreen() {}
 void GameMap::updateDebrief() {
     if (debrief_ && debrief_->finish()) completeLevel();
 }

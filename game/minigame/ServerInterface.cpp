@@ -181,6 +181,7 @@ void ServerInterface::registerTouches() {
 
 void ServerInterface::reset() {
     stopAllActionsByTag(kStepTag);
+    bypassed_ = false;
     game_->reset(currentPack());
     for (ServerCode* tile : grid_) {
         tile->resetOpacity();
@@ -385,6 +386,7 @@ void ServerInterface::play(const MinigameEvents& events) {
                 win();
                 break;
             case MinigameEventKind::BypassPaid:
+                bypassed_ = true;
                 playSound(constants::kSoundMinigameWin);
                 UserProfile::getInstance()->addBitcoins(-e.value);
                 UserProfile::getInstance()->save();

@@ -117,6 +117,8 @@ public:
     bool hacked() const { return game_->hacked(); }
     /// The game was lost: the clock ran out.
     bool failed() const { return game_->failed(); }
+    /// The game in progress (or just over) was ended by paying the bypass.
+    bool bypassed() const { return bypassed_; }
     /// One frame, run by the level while the screen is open: the clock and the scrolling grid.
     void update(float dt) override;
 
@@ -182,5 +184,6 @@ private:
     ServerCode* tutorialTile_ = nullptr;
     LabelAnimated* hackedLabel_ = nullptr;
     LabelAnimated* failedLabel_ = nullptr;
+    bool bypassed_ = false;
     uint8_t secondBypassOpacity_ = 255;  // the layout's: the warning's pulse leaves it dimmed
 };

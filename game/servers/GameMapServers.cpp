@@ -16,6 +16,7 @@
 #include "game/app/UserProfile.h"
 #include "game/level/GameMap.h"
 #include "game/level/MapConnections.h"
+#include "game/minigame/ServerInterface.h"
 #include "game/servers/Server.h"
 
 using engine::Vec2;
@@ -98,6 +99,10 @@ void GameMap::touchActorsAt(Vec2 mapPoint) {
             touchHub(int(i));
             return;
         }
+        if (actor->getTag() == ActorTag::kServer) {
+            openHackingScreen(int(i));
+            return;
+        }
     }
 }
 
@@ -118,6 +123,51 @@ void GameMap::startReadyHubAction() {
 }
 
 // ---- servers ---------------------------------------------------------------------------------------
+
+// The hacking screen is made once per level, hidden; it takes every touch while it is shown.
+void GameMap::createHackingScreen() {
+    hackingScreen_ = ServerInterface::create();
+    if (!hackingScreen_) return;
+    hackingScreen_->setVisible(false);
+    addChild(hackingScreen_, level_map::kHackingScreenZ);
+}
+
+void GameMap::openHackingScreen(int index) {
+    if (!hackingScreen_) return;
+    hackingScreen_->setServerId(index);
+    if (hackingScreen_->hacked()) return;
+    traceEvent("server-open " + std::to_string(model_->actors()[size_t(index)].id));
+    if (delegate_) delegate_->onInterfaceStartedDelegate();
+    UserProfile::getInstance()->playSoundEffect(constants::kSoundTap2);
+    applyMapEvent(MapEvent::ServerScreenOpened);
+    hackingScreen_->setVisible(true);
+    hackingScreen_->reset();
+    hackingScreen_->load();
+}
+
+// While the screen is open it plays; a won game (or a paid bypass) runs the server's script, a lost
+// one closes the screen and raises the alert by 4. The server can be tried again.
+void GameMap::updateHackingScreen() {
+    if (!hackingScreen_) return;
+    const int index = hackingScreen_->serverId();
+    const int id = index >= 0 && index < int(model_->actors().size()) ? model_->actors()[size_t(index)].id : 0;
+    if (hackingScreen_->hacked()) {
+        traceEvent("minigame-end " + std::to_string(id) + (hackingScreen_->bypassed() ? " bypass" : " won"));
+        hackingScreen_->setVisible(false);
+        hackingScreen_->reset();
+        applyMapEvent(MapEvent::ServerHacked);
+        model_->startServerScript(ServerScriptSource::Server, index);
+        runServerAction(int(ServerScriptSource::Server));
+        setHackedServer(index);
+    } else if (hackingScreen_->failed()) {
+        traceEvent("minigame-end " + std::to_string(id) + " lost");
+        if (delegate_) delegate_->onInterfaceClosedDelegate();
+        hackingScreen_->setVisible(false);
+        hackingScreen_->reset();
+        applyMapEvent(MapEvent::ServerHackFailed);
+        if (delegate_) delegate_->onIncreaseAlertDelegate(level_map::kLostHackAlert);
+    }
+}
 
 void GameMap::setHackedServer(int index) {
     const LevelEvents events = model_->setHackedServer(index);
