@@ -92,6 +92,8 @@ const char* levelEventName(LevelEventKind kind) {
             return "TurnSkipTaken";
         case LevelEventKind::SecurityStalled:
             return "SecurityStalled";
+        case LevelEventKind::FunctionPickedUp:
+            return "FunctionPickedUp";
     }
     return "?";
 }
