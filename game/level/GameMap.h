@@ -35,6 +35,7 @@ class HudVisionBots;
 class DebriefLevel;
 class MapConnections;
 class Player;
+class TutorialMovement;
 
 /// The two modes of the tactical view (the numbers the level's callers use).
 enum class TacticalMode : int { Open = 0, Close = 1 };
@@ -91,7 +92,9 @@ inline constexpr int kTurnSkipZ = 10;
 inline constexpr int kAmbientParticlesZ = 9;
 inline constexpr int kBotFirstZ = 16;  // bot k of the bots file: 16 + k
 
-// The movement tutorial is placed at the avatar + (120, d): d is 40 on the listed frame widths.
+// The movement tutorial is placed at the avatar + (120, d): d is 40 on the listed frame widths. It
+// lies on the tile map, over everything on it, so that it stands beside the avatar wherever the view is.
+inline constexpr int kMoveTutorialZ = 400;
 inline constexpr engine::Vec2 kMoveTutorialOffset{120.f, 140.f};
 inline constexpr float kMoveTutorialNearOffsetY = 40.f;
 inline constexpr int kMoveTutorialNearWidths[6] = {1136, 1334, 1920, 2048, 2208, 2732};
@@ -166,7 +169,7 @@ public:
     /// The level holds a function tutorial object (gid 60).
     bool functionTutorial() const { return model_->functionTutorial(); }
     /// The movement tutorial of the first level, or null on any other level.
-    engine::Node* movementTutorial() const { return movementTutorial_; }
+    engine::Node* movementTutorial() const;
     engine::Node* wireframeLayer() const { return wireframe_; }
     /// The type (gid: 53, 56, 73 or 74) of the level's first exit, or -1 without an exit.
     int exitType() const { return model_->exitType(); }
@@ -294,7 +297,7 @@ private:
     engine::TMXTiledMap* tileMap_ = nullptr;                     // child, tag 3
     std::array<MapConnections*, 2> graphs_{{nullptr, nullptr}};  // children of the tile map
     engine::Node* wireframe_ = nullptr;
-    engine::Node* movementTutorial_ = nullptr;
+    TutorialMovement* movementTutorial_ = nullptr;  // child of the tile map
     DebriefLevel* debrief_ = nullptr;  // child
     std::vector<Actor*> actors_;  // each retained; actors_[i] shows model_->actors()[i]
     float mapScale_ = 1.f;

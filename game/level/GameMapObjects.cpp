@@ -17,6 +17,7 @@
 #include "game/security/MapObjects.h"
 #include "game/turn/DebriefLevel.h"
 #include "game/turn/Teleport.h"
+#include "game/windows/TutorialMovement.h"
 
 namespace {
 
@@ -171,9 +172,13 @@ void GameMap::createMapOverlays() {
 void GameMap::createHackingScreen() {}
 
 void GameMap::createMovementTutorial() {
-    movementTutorial_ = hiddenPlaceholder("movementTutorial");
-    addChild(movementTutorial_);
+    movementTutorial_ = TutorialMovement::create();
+    if (!movementTutorial_) return;
+    movementTutorial_->setName("movementTutorial");
+    tileMap_->addChild(movementTutorial_, level_map::kMoveTutorialZ);
 }
+
+engine::Node* GameMap::movementTutorial() const { return movementTutorial_; }
 
 // Per-frame steps of the interaction states that belong to the screens above: the hacking screen's
 // result (hacked: run the server's action; failed: close it and raise the alert by 4), a ready hub's

@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/layout/ActionTimeline.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/tilemap/TMXTiledMap.h"
+#include "engine/ui/Text.h"
 #include "game/app/Constants.h"
 #include "game/app/LocalizationManager.h"
 #include "game/app/Trace.h"
@@ -38,6 +40,7 @@
 #include "game/widgets/LabelAnimated.h"
 #include "game/windows/AlertInterface.h"
 #include "game/windows/LoseInterface.h"
+#include "game/windows/TutorialMovement.h"
 #include "support/LevelFixture.h"
 #include "support/TempDir.h"
 
@@ -153,18 +156,32 @@ TEST(LevelStartText, ReadsOneBasedNumbersAndRefusesTheRest) {
     }
 }
 
+// The shipped first level, with its own hint layout and strings: the avatar on (3,3), joined to (6,3).
 TEST_F(GameplayTest, FirstLevelWaitsForTheAvatarThenShowsTheMovementHintUntilTheFirstMove) {
+    useLevels(LevelFiles::Shipped);
+    Desktop::addContentSearchPaths();  // the string tables, as the game finds them
     startLevel();
     EXPECT_TRUE(avatar()->loaded());
     EXPECT_EQ(map()->state(), MapState::MoveTutorial);  // pack, mission and level 0
-    ASSERT_NE(map()->movementTutorial(), nullptr);
-    EXPECT_TRUE(map()->movementTutorial()->isVisible());
+    auto* hint = dynamic_cast<TutorialMovement*>(map()->movementTutorial());
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    // It stands on the tile map beside the avatar (a 1136-point wide frame puts it 40 points up), and
+    // loops its animation.
+    EXPECT_EQ(hint->getParent(), map()->tileMap());
+    EXPECT_EQ(hint->getPosition(), avatar()->getPosition() + Vec2(120, 40));
+    ASSERT_NE(hint->timeline(), nullptr);
+    EXPECT_TRUE(hint->timeline()->isPlaying());
+    EXPECT_TRUE(hint->timeline()->isLooping());
+    EXPECT_EQ(hint->timeline()->getEndFrame(), hint->timeline()->getAnimationInfo("animLoop").endIndex);
+    ASSERT_NE(hint->layout().label("labelTutorial"), nullptr);
+    EXPECT_EQ(hint->layout().label("labelTutorial")->getString(), "TAP A NODE OR SWIPE\nTO MOVE");
     EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
 
     EXPECT_EQ(GameMapMoves::of(map()), gameplay_->moves());
     tap({6, 3});
     EXPECT_EQ(map()->state(), MapState::Play);
-    EXPECT_FALSE(map()->movementTutorial()->isVisible());
+    EXPECT_FALSE(hint->isVisible());
 }
 
 // A move made while the avatar is still appearing would cut its appearing animation, so it would
