@@ -6,9 +6,9 @@
 // GameMap per attempt and drives it through its update, state() and the operations of the turn loop.
 //
 // Every kind of map object and overlay is made by one creation function (the "seams" below); where
-// its class does not exist yet (servers, hubs, keys, the function tutorial, the path overlays, the
-// hacking screen, the debrief) the function makes a plain Actor or node with the right place, tile,
-// tag and draw order, so ids, tags, draw orders and the actor list are already final.
+// its class does not exist yet (servers, hubs, keys, the path overlays, the hacking screen) the
+// function makes a plain Actor or node with the right place, tile, tag and draw order, so ids, tags,
+// draw orders and the actor list are already final.
 
 #include <array>
 #include <cstdint>
@@ -170,6 +170,10 @@ public:
     bool functionTutorial() const { return model_->functionTutorial(); }
     /// The movement tutorial of the first level, or null on any other level.
     engine::Node* movementTutorial() const;
+    /// The avatar took the function pickup at actor index `index` (the level model found it under the
+    /// avatar at the end of a move): it plays its pickup, the profile gets the function (unlocked, in
+    /// slot 1, one charge when it had none) and is saved, and the HUD redraws.
+    void collectTutorial(int index);
     engine::Node* wireframeLayer() const { return wireframe_; }
     /// The type (gid: 53, 56, 73 or 74) of the level's first exit, or -1 without an exit.
     int exitType() const { return model_->exitType(); }

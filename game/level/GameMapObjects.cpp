@@ -8,7 +8,10 @@
 #include "engine/scene/Director.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/app/LocalizationManager.h"
+#include "game/app/Trace.h"
 #include "game/app/UserProfile.h"
+#include "game/functions/FunctionPickup.h"
+#include "game/functions/FunctionTutorial.h"
 #include "game/level/Actor.h"
 #include "game/level/GameMap.h"
 #include "game/level/Player.h"
@@ -77,13 +80,13 @@ Actor* GameMap::createTurnSkip(engine::Vec2 position, engine::Vec2 tile) {
     return TurnSkip::createWithPosition(tile, position);
 }
 
-// Placeholders until the server objects exist: Server (id), the function tutorial object,
-// ServerHub (id) and ServerHubKey (kind, id).
+// Placeholders until the server objects exist: Server (id), ServerHub (id) and ServerHubKey (kind,
+// id). The function pickup shows the function of the profile's current level.
 Actor* GameMap::createServer(int /*id*/, engine::Vec2 position, engine::Vec2 tile) {
     return placeholderActor(position, tile);
 }
 Actor* GameMap::createFunctionTutorial(engine::Vec2 position, engine::Vec2 tile) {
-    return placeholderActor(position, tile);
+    return FunctionTutorial::createWithPosition(position, tile);
 }
 Actor* GameMap::createServerHub(int /*id*/, engine::Vec2 position, engine::Vec2 tile) {
     return placeholderActor(position, tile);
@@ -179,6 +182,18 @@ void GameMap::createMovementTutorial() {
 }
 
 engine::Node* GameMap::movementTutorial() const { return movementTutorial_; }
+
+void GameMap::collectTutorial(int index) {
+    auto* pickup = index >= 0 && index < int(actors_.size()) ? dynamic_cast<FunctionTutorial*>(actors_[size_t(index)])
+                                                              : nullptr;
+    if (!pickup) return;
+    pickup->collect();
+    UserProfile* profile = UserProfile::getInstance();
+    function_pickup::unlock(profile->header(), pickup->id());
+    profile->save();
+    if (trace::enabled()) trace::event("function-unlocked " + std::to_string(pickup->id()));
+    if (delegate_) delegate_->onInterfaceRefreshHudDelegate();
+}
 
 // Per-frame steps of the interaction states that belong to the screens above: the hacking screen's
 // result (hacked: run the server's action; failed: close it and raise the alert by 4), a ready hub's

@@ -133,6 +133,9 @@ void GameMapMoves::playEvent(const LevelEvent& event, const LevelEvent* previous
             break;
         case LevelEventKind::KeyCollected:  // the key's flight to its hub, with the hubs
             break;
+        case LevelEventKind::FunctionPickedUp:
+            map_->collectTutorial(event.actor);
+            break;
         default:  // the map's objects and the bots: loot, switches, a turn skip, a bot stepped on
             map_->playSecurityEvent(event, previous);
             break;
