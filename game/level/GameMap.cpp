@@ -16,6 +16,7 @@
 #include "game/level/Player.h"
 #include "game/security/Bot.h"
 #include "game/turn/Challenges.h"
+#include "game/windows/TutorialMovement.h"
 
 std::string level_map::levelFileName(const char* format, int pack, int mission, int level, int sector) {
     char name[160];
@@ -320,5 +321,5 @@ void GameMap::finishLoading() {
     for (int width : level_map::kMoveTutorialNearWidths)
         if (frameWidth == width) offset.y = level_map::kMoveTutorialNearOffsetY;
     movementTutorial_->setPosition(avatar->getPosition() + offset);
-    movementTutorial_->setVisible(true);
+    movementTutorial_->initAnims();
 }

@@ -6,9 +6,9 @@
 // GameMap per attempt and drives it through its update, state() and the operations of the turn loop.
 //
 // Every kind of map object and overlay is made by one creation function (the "seams" below); where
-// its class does not exist yet (servers, hubs, keys, the function tutorial, the path overlays, the
-// hacking screen, the debrief) the function makes a plain Actor or node with the right place, tile,
-// tag and draw order, so ids, tags, draw orders and the actor list are already final.
+// its class does not exist yet (servers, hubs, keys, the path overlays, the hacking screen) the
+// function makes a plain Actor or node with the right place, tile, tag and draw order, so ids, tags,
+// draw orders and the actor list are already final.
 
 #include <array>
 #include <cstdint>
@@ -36,6 +36,7 @@ class DebriefLevel;
 class ServerInterface;
 class MapConnections;
 class Player;
+class TutorialMovement;
 
 /// The two modes of the tactical view (the numbers the level's callers use).
 enum class TacticalMode : int { Open = 0, Close = 1 };
@@ -97,7 +98,9 @@ inline constexpr int kTurnSkipZ = 10;
 inline constexpr int kAmbientParticlesZ = 9;
 inline constexpr int kBotFirstZ = 16;  // bot k of the bots file: 16 + k
 
-// The movement tutorial is placed at the avatar + (120, d): d is 40 on the listed frame widths.
+// The movement tutorial is placed at the avatar + (120, d): d is 40 on the listed frame widths. It
+// lies on the tile map, over everything on it, so that it stands beside the avatar wherever the view is.
+inline constexpr int kMoveTutorialZ = 400;
 inline constexpr engine::Vec2 kMoveTutorialOffset{120.f, 140.f};
 inline constexpr float kMoveTutorialNearOffsetY = 40.f;
 inline constexpr int kMoveTutorialNearWidths[6] = {1136, 1334, 1920, 2048, 2208, 2732};
@@ -172,7 +175,11 @@ public:
     /// The level holds a function tutorial object (gid 60).
     bool functionTutorial() const { return model_->functionTutorial(); }
     /// The movement tutorial of the first level, or null on any other level.
-    engine::Node* movementTutorial() const { return movementTutorial_; }
+    engine::Node* movementTutorial() const;
+    /// The avatar took the function pickup at actor index `index` (the level model found it under the
+    /// avatar at the end of a move): it plays its pickup, the profile gets the function (unlocked, in
+    /// slot 1, one charge when it had none) and is saved, and the HUD redraws.
+    void collectTutorial(int index);
     engine::Node* wireframeLayer() const { return wireframe_; }
     /// The type (gid: 53, 56, 73 or 74) of the level's first exit, or -1 without an exit.
     int exitType() const { return model_->exitType(); }
@@ -326,7 +333,7 @@ private:
     engine::TMXTiledMap* tileMap_ = nullptr;                     // child, tag 3
     std::array<MapConnections*, 2> graphs_{{nullptr, nullptr}};  // children of the tile map
     engine::Node* wireframe_ = nullptr;
-    engine::Node* movementTutorial_ = nullptr;
+    TutorialMovement* movementTutorial_ = nullptr;  // child of the tile map
     DebriefLevel* debrief_ = nullptr;  // child
     ServerInterface* hackingScreen_ = nullptr;  // child
     std::vector<Actor*> actors_;  // each retained; actors_[i] shows model_->actors()[i]

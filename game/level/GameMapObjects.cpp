@@ -12,7 +12,10 @@
 #include "engine/scene/Director.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/app/LocalizationManager.h"
+#include "game/app/Trace.h"
 #include "game/app/UserProfile.h"
+#include "game/functions/FunctionPickup.h"
+#include "game/functions/FunctionTutorial.h"
 #include "game/level/Actor.h"
 #include "game/level/GameMap.h"
 #include "game/level/Player.h"
@@ -22,18 +25,12 @@
 #include "game/security/MapObjects.h"
 #include "game/turn/DebriefLevel.h"
 #include "game/turn/Teleport.h"
+#include "game/windows/TutorialMovement.h"
 
 namespace {
 
 constexpr const char* kAmbientParticlesFile = "particleUp.plist";
 
-Actor* placeholderActor(engine::Vec2 position, engine::Vec2 tile) {
-    Actor* actor = engine::createObject<Actor>();
-    if (!actor) return nullptr;
-    actor->setPosition(position);
-    actor->setTileCoordinate(tile);
-    return actor;
-}
 
 engine::Node* hiddenPlaceholder(const char* name) {
     engine::Node* node = engine::Node::create();
@@ -81,9 +78,9 @@ Actor* GameMap::createTurnSkip(engine::Vec2 position, engine::Vec2 tile) {
     return TurnSkip::createWithPosition(tile, position);
 }
 
-// Placeholder until the function pickup exists.
+// The function pickup shows the function of the profile's current level.
 Actor* GameMap::createFunctionTutorial(engine::Vec2 position, engine::Vec2 tile) {
-    return placeholderActor(position, tile);
+    return FunctionTutorial::createWithPosition(position, tile);
 }
 
 
@@ -176,8 +173,24 @@ void GameMap::createMapOverlays() {
 
 
 void GameMap::createMovementTutorial() {
-    movementTutorial_ = hiddenPlaceholder("movementTutorial");
-    addChild(movementTutorial_);
+    movementTutorial_ = TutorialMovement::create();
+    if (!movementTutorial_) return;
+    movementTutorial_->setName("movementTutorial");
+    tileMap_->addChild(movementTutorial_, level_map::kMoveTutorialZ);
+}
+
+engine::Node* GameMap::movementTutorial() const { return movementTutorial_; }
+
+void GameMap::collectTutorial(int index) {
+    auto* pickup = index >= 0 && index < int(actors_.size()) ? dynamic_cast<FunctionTutorial*>(actors_[size_t(index)])
+                                                              : nullptr;
+    if (!pickup) return;
+    pickup->collect();
+    UserProfile* profile = UserProfile::getInstance();
+    function_pickup::unlock(profile->header(), pickup->id());
+    profile->save();
+    if (trace::enabled()) trace::event("function-unlocked " + std::to_string(pickup->id()));
+    if (delegate_) delegate_->onInterfaceRefreshHudDelegate();
 }
 
 // Per-frame steps of the interaction states that belong to the screens above: the hacking screen's

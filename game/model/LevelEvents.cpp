@@ -98,6 +98,8 @@ const char* levelEventName(LevelEventKind kind) {
             return "TurnSkipTaken";
         case LevelEventKind::SecurityStalled:
             return "SecurityStalled";
+        case LevelEventKind::FunctionPickedUp:
+            return "FunctionPickedUp";
     }
     return "?";
 }

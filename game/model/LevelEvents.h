@@ -60,6 +60,7 @@ enum class LevelEventKind {
     SwitchAlert,             // the avatar stepped on red switch `actor` (an AlertRaised follows)
     TurnSkipTaken,           // the avatar took turn skip `actor`: the next security turn is skipped
     SecurityStalled,         // the skip's attack: every bot crashed for two turns (BotAffected each)
+    FunctionPickedUp,        // the avatar took function pickup `actor` on `tile` (after the turn went on)
 };
 
 struct LevelEvent {

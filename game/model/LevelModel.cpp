@@ -336,8 +336,19 @@ LevelEvents LevelModel::endMove() {
         movePending_ = false;
         events.push_back({LevelEventKind::TurnContinues});
     }
-    // The function tutorial object under the avatar is collected here.
+    collectTutorial(tile, events);
     return events;
+}
+
+// The last step of a move, after the turn has gone on: the function pickup on the node the avatar
+// walked onto is taken, once (it is no longer alive from here on).
+void LevelModel::collectTutorial(Vec2 tile, LevelEvents& events) {
+    for (size_t i = 0; i < actors_.size(); ++i) {
+        ActorRecord& record = actors_[i];
+        if (record.tag != ActorTag::kFunctionTutorial || !record.alive || record.tile != tile) continue;
+        record.alive = false;
+        events.push_back({LevelEventKind::FunctionPickedUp, int(i), tile});
+    }
 }
 
 void LevelModel::collectableObjects(Vec2 tile, LevelEvents& events) {

@@ -10,7 +10,8 @@
 //
 // A move is played in phases, each a call that returns the events to show:
 //   startMove(tile)   the avatar's tile changes at once; the walk, the camera, kills, touchable objects
-//   endMove()         when the walk is over: pickups, the exit, a teleport pad, or the turn goes on
+//   endMove()         when the walk is over: pickups, the exit, a teleport pad, or the turn goes on,
+//                     then the function pickup on that node
 // and a pad's teleport adds, in order, teleportVanished(), teleportCameraArrived(), teleportArrived().
 
 #include <array>
@@ -317,6 +318,7 @@ private:
     void killEnemies(engine::Vec2 tile, LevelEvents& events);
     void enableInteractuableObjects(engine::Vec2 tile, LevelEvents& events);
     void collectableObjects(engine::Vec2 tile, LevelEvents& events);
+    void collectTutorial(engine::Vec2 tile, LevelEvents& events);
     bool teleport(LevelEvents& events);
     void count(int counter, int amount = 1) { counters_.progress(counter, amount); }
 

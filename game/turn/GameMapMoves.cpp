@@ -134,6 +134,9 @@ void GameMapMoves::playEvent(const LevelEvent& event, const LevelEvent* previous
         case LevelEventKind::KeyCollected:
             map_->playServerEvent(event);
             break;
+        case LevelEventKind::FunctionPickedUp:
+            map_->collectTutorial(event.actor);
+            break;
         default:  // the map's objects and the bots: loot, switches, a turn skip, a bot stepped on
             map_->playSecurityEvent(event, previous);
             break;

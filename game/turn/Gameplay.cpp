@@ -18,6 +18,9 @@
 #include "game/turn/GameMapMoves.h"
 #include "game/turn/LevelScreens.h"
 #include "game/model/PlayerMoves.h"
+#include "game/windows/AlertInterface.h"
+#include "game/windows/LoseInterface.h"
+#include "game/windows/Pause.h"
 
 using engine::Vec2;
 
@@ -82,14 +85,17 @@ void Gameplay::createHudAndWindows() {
     hud->setHudDelegate(this);
     addChild(hud, gameplay::kHudZ);
     hud_ = hud;
-    GameplayWindow** windows[3] = {&pause_, &lose_, &alert_};
-    const char* names[3] = {"pause", "lose", "alert"};
-    for (int i = 0; i < 3; ++i) {
-        PlaceholderWindow* window = PlaceholderWindow::create();
-        window->setName(names[i]);
-        addChild(window, gameplay::kWindowsZ);
-        *windows[i] = window;
-    }
+    pause_ = addWindow(Pause::create(), "pause");
+    lose_ = addWindow(LoseInterface::create(), "lose");
+    alert_ = addWindow(AlertInterface::create(), "alert");
+}
+
+template <class Window>
+GameplayWindow* Gameplay::addWindow(Window* window, const char* name) {
+    if (!window) return nullptr;
+    window->setName(name);
+    addChild(window, gameplay::kWindowsZ);
+    return window;
 }
 
 // ---- touches ------------------------------------------------------------------------------------
@@ -180,6 +186,11 @@ void Gameplay::playerMoveStarted() {
 void Gameplay::onKeyPressed(const std::string& key) {
     if (state() == TurnState::LevelCompleted) {
         if (key == gameplay::kKeyContinue || key == gameplay::kKeyContinueKeypad) gameMap_->debrief()->pressContinue();
+        return;
+    }
+    if (state() == TurnState::AlertWindow) {
+        if (key == "Escape") alert_->requestClose();
+        if (key == gameplay::kKeyContinue || key == gameplay::kKeyContinueKeypad) alert_->requestConfirm();
         return;
     }
     if (key == "Escape") {
@@ -285,6 +296,7 @@ void Gameplay::updateAlertWindow() {
     if (!alert_->closed()) return;
     if (alert_->reducesAlert()) {
         gameMap_->model().reduceAlert();
+        if (trace::enabled()) trace::event("alert-reduced");
         hud_->showAlert(gameMap_->model().alert());
     }
     alert_->disable();

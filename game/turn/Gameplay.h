@@ -8,11 +8,12 @@
 // frame) SecurityTurn -> (bots done) PlayerTurn. The state changes only through the turn state
 // machine (game/model/TurnStateMachine.h), which keeps the pause and alert windows and the level
 // world's screens on a stack. The level world reports through GameMapDelegate, the HUD through
-// HudDelegate.
+// HudDelegate. The windows are game/windows' Pause, LoseInterface and AlertInterface.
 //
 // Keys in the player's turn move the avatar like swipes: Left / A up-left (direction 0), Right / D
 // down-right (1), Up / W up-right (2), Down / S down-left (3). Escape is the pause button, and
-// closes the pause window while it is shown. On the debrief, Return presses continue.
+// closes the pause window while it is shown. In the alert window Return confirms and Escape goes
+// back. On the debrief, Return presses continue.
 //
 // Seams to later parts of the game: the functions (selection, targeting, the function teleport).
 // Touches go to the level world too, which takes those on its servers, hubs and hacking screen.
@@ -105,6 +106,8 @@ public:
 private:
     void createLevelWorld();
     void createHudAndWindows();
+    template <class Window>
+    GameplayWindow* addWindow(Window* window, const char* name);
     void registerInput();
 
     // Player actions.

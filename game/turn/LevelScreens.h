@@ -1,8 +1,7 @@
 #pragma once
-// What the level scene asks of the HUD and of its three windows (pause, defeat, alert). The real
-// HUD and windows implement these; until they exist the placeholders below stand in, so the turn
-// loop runs end to end: the placeholder HUD shows the alert meter and keeps the console's last line, the
-// placeholder windows open and close on request and the defeat window finishes after a while.
+// What the level scene asks of the HUD and of its three windows (pause, defeat, alert: game/windows).
+// Until the real HUD exists the placeholder below stands in, so the turn loop runs end to end: it
+// shows the alert meter and keeps the console's last line.
 
 #include <string>
 
@@ -43,8 +42,11 @@ public:
     virtual bool reducesAlert() const = 0;
     /// Hides the window and forgets that it was closed.
     virtual void disable() = 0;
-    /// Closes the window as its own close button would (Escape on the pause window).
+    /// Closes the window as its own close button would (Escape on the pause and alert windows).
     virtual void requestClose() = 0;
+    /// Confirms as the window's confirm button would (Return on the alert window); a window without
+    /// one ignores it.
+    virtual void requestConfirm() = 0;
 };
 
 class PlaceholderHud : public engine::Node, public GameplayHud {
@@ -77,30 +79,4 @@ private:
     int alert_ = 0;
     std::string lastConsoleLine_;
     int consoleLines_ = 0;
-};
-
-class PlaceholderWindow : public engine::Node, public GameplayWindow {
-public:
-    /// How long the placeholder defeat sequence plays before it reports finished.
-    static constexpr float kDefeatSeconds = 2.f;
-
-    static PlaceholderWindow* create() { return engine::createObject<PlaceholderWindow>(); }
-    bool init() override;
-
-    engine::Node* windowNode() override { return this; }
-    void showWindow() override;
-    void setType(int type) override { type_ = type; }
-    void start() override;
-    bool closed() const override { return closed_; }
-    bool finished() const override { return finished_; }
-    bool reducesAlert() const override { return false; }
-    void disable() override;
-    void requestClose() override { closed_ = true; }
-
-    int type() const { return type_; }
-
-private:
-    bool closed_ = false;
-    bool finished_ = false;
-    int type_ = 0;
 };

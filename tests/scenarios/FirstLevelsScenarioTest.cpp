@@ -145,6 +145,7 @@ TEST_F(ScenarioTest, CaughtByAPatrolBotTheLevelStartsAgain) {
     const std::vector<std::string> expected = {
         "avatar-tile 6,6 floor 0", "security-turn 1",    "bot-tile 0 9,9 floor 0", "avatar-tile 6,9 floor 0",
         "security-turn 2",         "bot-tile 0 6,9 floor 0", "avatar-dies 6,9",    "defeat 0",
+        "window defeat open",      "window defeat close",
         "avatar-tile 6,6 floor 0", "security-turn 1",    "bot-tile 0 9,9 floor 0",
     };
     EXPECT_EQ(run.trace, expected) << run.log;

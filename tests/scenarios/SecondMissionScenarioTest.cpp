@@ -141,6 +141,7 @@ TEST_F(SecondMissionTest, AStaticGuardStepsOntoItsNodeWhenTheAvatarStandsThere) 
         "avatar-tile 9,3 floor 0", "security-turn 2", "bot-tile 0 15,9 floor 0",
         "avatar-tile 9,6 floor 0", "security-turn 3", "bot-tile 0 12,9 floor 0",
         "bot-tile 1 9,6 floor 0",  "avatar-dies 9,6", "defeat 0",
+        "window defeat open",      "window defeat close",
     };
     EXPECT_EQ(run.trace, expected) << run.log;
 }

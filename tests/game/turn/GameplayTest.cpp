@@ -11,17 +11,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/layout/ActionTimeline.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/tilemap/TMXTiledMap.h"
+#include "engine/ui/Text.h"
 #include "game/app/Constants.h"
 #include "game/app/LocalizationManager.h"
+#include "game/app/Trace.h"
 #include "game/app/UserProfile.h"
+#include "game/desktop/Desktop.h"
 #include "game/level/GameMap.h"
 #include "game/level/LibHelper.h"
 #include "game/level/Player.h"
@@ -31,7 +37,12 @@
 #include "game/turn/LevelScreens.h"
 #include "game/turn/LevelStart.h"
 #include "game/turn/Teleport.h"
+#include "game/widgets/LabelAnimated.h"
+#include "game/windows/AlertInterface.h"
+#include "game/windows/LoseInterface.h"
+#include "game/windows/TutorialMovement.h"
 #include "support/LevelFixture.h"
+#include "support/TempDir.h"
 
 using engine::Vec2;
 namespace fs = std::filesystem;
@@ -145,18 +156,32 @@ TEST(LevelStartText, ReadsOneBasedNumbersAndRefusesTheRest) {
     }
 }
 
+// The shipped first level, with its own hint layout and strings: the avatar on (3,3), joined to (6,3).
 TEST_F(GameplayTest, FirstLevelWaitsForTheAvatarThenShowsTheMovementHintUntilTheFirstMove) {
+    useLevels(LevelFiles::Shipped);
+    Desktop::addContentSearchPaths();  // the string tables, as the game finds them
     startLevel();
     EXPECT_TRUE(avatar()->loaded());
     EXPECT_EQ(map()->state(), MapState::MoveTutorial);  // pack, mission and level 0
-    ASSERT_NE(map()->movementTutorial(), nullptr);
-    EXPECT_TRUE(map()->movementTutorial()->isVisible());
+    auto* hint = dynamic_cast<TutorialMovement*>(map()->movementTutorial());
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    // It stands on the tile map beside the avatar (a 1136-point wide frame puts it 40 points up), and
+    // loops its animation.
+    EXPECT_EQ(hint->getParent(), map()->tileMap());
+    EXPECT_EQ(hint->getPosition(), avatar()->getPosition() + Vec2(120, 40));
+    ASSERT_NE(hint->timeline(), nullptr);
+    EXPECT_TRUE(hint->timeline()->isPlaying());
+    EXPECT_TRUE(hint->timeline()->isLooping());
+    EXPECT_EQ(hint->timeline()->getEndFrame(), hint->timeline()->getAnimationInfo("animLoop").endIndex);
+    ASSERT_NE(hint->layout().label("labelTutorial"), nullptr);
+    EXPECT_EQ(hint->layout().label("labelTutorial")->getString(), "TAP A NODE OR SWIPE\nTO MOVE");
     EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
 
     EXPECT_EQ(GameMapMoves::of(map()), gameplay_->moves());
     tap({6, 3});
     EXPECT_EQ(map()->state(), MapState::Play);
-    EXPECT_FALSE(map()->movementTutorial()->isVisible());
+    EXPECT_FALSE(hint->isVisible());
 }
 
 // A move made while the avatar is still appearing would cut its appearing animation, so it would
@@ -381,22 +406,67 @@ TEST_F(GameplayTest, PausingDuringAWalkResumesIntoTheSecurityTurn) {
 }
 
 // The alert window, then the pause over it: resuming returns to the alert window, and closing that
-// returns to the player's turn (a single saved state once kept the level in the alert state).
+// returns to the player's turn (a single saved state once kept the level in the alert state). Escape
+// closes the window on top: the pause, then the alert window.
 TEST_F(GameplayTest, ClosingThePauseAndTheAlertWindowReturnsToThePlayersTurn) {
     startLevel();
     hud()->pressButton(7);
     EXPECT_EQ(gameplay_->state(), TurnState::AlertWindow);
-    input().keyPressed("Escape");
+    hud()->pressButton(6);
     EXPECT_EQ(gameplay_->state(), TurnState::Paused);
     input().keyPressed("Escape");
     advance(1);
     EXPECT_EQ(gameplay_->state(), TurnState::AlertWindow);
     EXPECT_TRUE(gameplay_->alertWindow()->windowNode()->isVisible());
-    gameplay_->alertWindow()->requestClose();
+    input().keyPressed("Escape");
     advance(1);
     EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
+    EXPECT_FALSE(gameplay_->alertWindow()->windowNode()->isVisible());
     input().keyPressed("Right");
     EXPECT_EQ(avatarTile(), Vec2(6, 3));
+}
+
+// Return confirms the alert window's purchase: with 500 bitcoins or more the meter empties and the
+// price is paid; with less nothing happens and the window stays until Escape.
+TEST_F(GameplayTest, ReturnInTheAlertWindowBuysTheReductionWhenThePlayerCanPay) {
+    TempDir traceDir;
+    ASSERT_TRUE(trace::open(traceDir.file("trace.txt")));
+    struct Case {
+        int bitcoins;
+        bool paid;
+    };
+    for (const Case c : {Case{499, false}, Case{700, true}}) {
+        SCOPED_TRACE(c.bitcoins);
+        UserProfile::getInstance()->header().bitcoins = c.bitcoins;
+        startLevel();
+        gameplay_->onIncreaseAlertDelegate(4);
+        hud()->pressButton(7);
+        input().keyPressed("Return");
+        advance(1);
+        EXPECT_EQ(gameplay_->state(), c.paid ? TurnState::PlayerTurn : TurnState::AlertWindow);
+        EXPECT_EQ(map()->model().alert(), c.paid ? 0 : 4);
+        EXPECT_EQ(hud()->alert(), c.paid ? 0 : 4);
+        EXPECT_EQ(UserProfile::getInstance()->header().bitcoins, c.paid ? 200 : 499);
+        if (!c.paid) {
+            input().keyPressed("Escape");
+            advance(1);
+            EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
+            EXPECT_EQ(map()->model().alert(), 4);
+        }
+        EXPECT_FALSE(gameplay_->alertWindow()->windowNode()->isVisible());
+    }
+    trace::close();
+    // The windows' and the alert's trace lines, without their frame numbers.
+    const std::vector<uint8_t> bytes = traceDir.readBytes("trace.txt");
+    std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+    std::string events;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string event = line.substr(line.find(' ') + 1);
+        if (event.rfind("window", 0) == 0 || event.rfind("alert", 0) == 0) events += event + ";";
+    }
+    EXPECT_EQ(events,
+              "alert +4 4;window alert open;window alert close;"
+              "alert +4 4;window alert open;alert-reduced;window alert close;");
 }
 
 // A touch that wobbles a few units between press and release is a tap, whatever its angle.
@@ -410,7 +480,11 @@ TEST_F(GameplayTest, ATouchThatBarelyMovesIsNeverASwipe) {
     EXPECT_EQ(avatarTile(), Vec2(6, 3));
 }
 
+// On the shipped first level, with its strings and font: the defeat types its cause, finishes, and the
+// level starts again.
 TEST_F(GameplayTest, AFullAlertShowsTheDefeatAfterASecondAndRestartsTheLevel) {
+    useLevels(LevelFiles::Shipped);
+    Desktop::addContentSearchPaths();
     startLevel();
     gameplay_->onIncreaseAlertDelegate(4);
     EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
@@ -421,13 +495,22 @@ TEST_F(GameplayTest, AFullAlertShowsTheDefeatAfterASecondAndRestartsTheLevel) {
     gameplay_->onIncreaseAlertDelegate(1);  // reported once
     gameplay_->playerDie(false);
 
-    auto* lose = dynamic_cast<PlaceholderWindow*>(gameplay_->loseWindow());
+    auto* lose = dynamic_cast<LoseInterface*>(gameplay_->loseWindow());
     ASSERT_NE(lose, nullptr);
     EXPECT_EQ(framesUntil([&] { return lose->isVisible(); }), kFramesPerSecond + 1);
     EXPECT_EQ(lose->type(), 1);
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    ASSERT_LE(framesUntil([&] { return gameplay_->state() == TurnState::Leaving; }), kLimit);
+    ASSERT_NE(lose->label(), nullptr);
+    EXPECT_EQ(lose->label()->getString(), "INTRUSION DETECTED\nSYSTEM SHUTDOWN");
+    // The level waits for the typing: one character per 0.1 s.
+    const int typing = (lose->label()->getStringLength() - 1) * kFramesPerSecond / 10;
+    advance(typing - 2);
+    EXPECT_FALSE(lose->finish());
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerDead);
+    ASSERT_LE(framesUntil([&] { return gameplay_->state() == TurnState::Leaving; }), 3);
+    EXPECT_TRUE(lose->finish());
+    EXPECT_EQ(engine::AudioEngine::getInstance()->lastEffect(), constants::kSoundSystemDeleted);
     // The same level again, in a new scene.
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     ASSERT_LE(framesUntil([&] { return engine::Director::getInstance()->getRunningScene() != running; }), kLimit);
 }
 

@@ -1,0 +1,20 @@
+#include "game/functions/FunctionPickup.h"
+
+#include "game/app/Constants.h"
+
+namespace function_pickup {
+
+int functionForLevel(int pack, int mission) {
+    for (const LevelFunction& level : kLevelFunctions)
+        if (level.pack == pack && level.mission == mission) return level.function;
+    return kDefaultFunction;
+}
+
+void unlock(PROFILE_HEADER& header, int function) {
+    if (function < 0 || function >= constants::kFunctionCount) return;
+    header.functionUnlocked[function] = 1;
+    header.equippedFunctions[kPickupSlot] = function;
+    if (header.functionUses[function] == 0) header.functionUses[function] = kFirstCharge;
+}
+
+}  // namespace function_pickup
