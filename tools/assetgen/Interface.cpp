@@ -99,7 +99,7 @@ Canvas alertSegment(bool filled) {
 }
 
 /// One quarter of the tactical view's frame (the game mirrors it into the other three): scanlines,
-/// a corner bracket and a vignette, in grey so that the game's violet tint colours it.
+/// a corner bracket, ticks and a vignette, in grey so that the game's violet tint colours it.
 Canvas tacticalScreen() {
     constexpr int w = 284, h = 160;
     Canvas c(w, h);
@@ -114,7 +114,8 @@ Canvas tacticalScreen() {
     c.polyline({{12, 60}, {12, 12}, {60, 12}}, 3.f, withAlpha(art::kWhite, 0.9f));
     c.polyline({{20, 40}, {20, 20}, {40, 20}}, 1.5f, withAlpha(art::kWhite, 0.6f));
     for (int i = 0; i < 6; ++i) c.fillRect(80 + i * 14, 10, 88 + i * 14, 13, withAlpha(art::kWhite, 0.5f));
-    c.text("TACTICAL", 16, 140, 1.f, withAlpha(art::kWhite, 0.6f));
+    // No lettering: the game mirrors this quarter into the others, and mirrored letters read wrong.
+    for (int i = 0; i < 5; ++i) c.fillRect(16, 100 + i * 10, 22, 104 + i * 10, withAlpha(art::kWhite, 0.4f));
     return c;
 }
 
