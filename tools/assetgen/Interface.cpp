@@ -99,7 +99,7 @@ Canvas alertSegment(bool filled) {
 }
 
 /// One quarter of the tactical view's frame (the game mirrors it into the other three): scanlines,
-/// a corner bracket and a vignette, in grey so that the game's violet tint colours it.
+/// a corner bracket, ticks and a vignette, in grey so that the game's violet tint colours it.
 Canvas tacticalScreen() {
     constexpr int w = 284, h = 160;
     Canvas c(w, h);
@@ -114,8 +114,98 @@ Canvas tacticalScreen() {
     c.polyline({{12, 60}, {12, 12}, {60, 12}}, 3.f, withAlpha(art::kWhite, 0.9f));
     c.polyline({{20, 40}, {20, 20}, {40, 20}}, 1.5f, withAlpha(art::kWhite, 0.6f));
     for (int i = 0; i < 6; ++i) c.fillRect(80 + i * 14, 10, 88 + i * 14, 13, withAlpha(art::kWhite, 0.5f));
-    c.text("TACTICAL", 16, 140, 1.f, withAlpha(art::kWhite, 0.6f));
+    // No lettering: the game mirrors this quarter into the others, and mirrored letters read wrong.
+    for (int i = 0; i < 5; ++i) c.fillRect(16, 100 + i * 10, 22, 104 + i * 10, withAlpha(art::kWhite, 0.4f));
     return c;
+}
+
+
+// The tactical view's frame pieces: drawn white (the tactical view's layout tints them), each
+// for the bottom-left corner of the screen; the layout mirrors them into the other corners.
+
+/// A corner bracket: two heavy strokes meeting in the corner, a thin inner bracket and ticks.
+Canvas tacticalCorner() {
+    constexpr int w = 220, h = 130;
+    Canvas base(w, h), glow(w, h);
+    glow.polyline({{10, 40}, {10, 120}, {90, 120}}, 3.f, art::kWhite);
+    glow.polyline({{22, 80}, {22, 108}, {52, 108}}, 1.5f, withAlpha(art::kWhite, 0.7f));
+    glow.line({90, 120}, {104, 106}, 3.f, art::kWhite);
+    glow.line({104, 106}, {210, 106}, 1.2f, withAlpha(art::kWhite, 0.6f));
+    glow.line({10, 40}, {24, 26}, 3.f, art::kWhite);
+    glow.line({24, 26}, {24, 4}, 1.2f, withAlpha(art::kWhite, 0.6f));
+    for (int i = 0; i < 8; ++i) glow.fillRect(118 + i * 11, 112, 124 + i * 11, 118, withAlpha(art::kWhite, 0.55f));
+    for (int i = 0; i < 4; ++i) glow.fillRect(2, 48 + i * 14, 6, 56 + i * 14, withAlpha(art::kWhite, 0.55f));
+    return composeNeon(base, glow, 3, 1.4f);
+}
+
+/// One bar of a level meter; the layout grows it from its foot.
+Canvas tacticalBar() {
+    Canvas base(14, 52), glow(14, 52);
+    glow.fillRect(3, 3, 11, 49, withAlpha(art::kWhite, 0.85f));
+    return composeNeon(base, glow, 2, 1.2f);
+}
+
+/// A round scope: rings, a cross and ticks round the rim.
+Canvas tacticalScope() {
+    constexpr int size = 120;
+    Canvas base(size, size), glow(size, size);
+    const Vec2 c{size * 0.5f, size * 0.5f};
+    base.fillCircle(c, 52.f, withAlpha(art::kNight, 0.55f));
+    glow.ring(c, 52.f, 2.f, art::kWhite);
+    glow.ring(c, 34.f, 1.f, withAlpha(art::kWhite, 0.5f));
+    glow.ring(c, 16.f, 1.f, withAlpha(art::kWhite, 0.5f));
+    glow.line(c + Vec2{-52.f, 0.f}, c + Vec2{52.f, 0.f}, 1.f, withAlpha(art::kWhite, 0.4f));
+    glow.line(c + Vec2{0.f, -52.f}, c + Vec2{0.f, 52.f}, 1.f, withAlpha(art::kWhite, 0.4f));
+    for (int i = 0; i < 24; ++i) {
+        const float a = i * kPi / 12.f;
+        const Vec2 d{std::cos(a), std::sin(a)};
+        glow.line(c + d * 54.f, c + d * (i % 6 == 0 ? 60.f : 57.f), 1.2f, withAlpha(art::kWhite, 0.7f));
+    }
+    return composeNeon(base, glow, 3, 1.3f);
+}
+
+/// The scope's sweep: a wedge of light fading behind its leading edge (the edge points right).
+Canvas tacticalSweep() {
+    constexpr int size = 120;
+    Canvas c(size, size);
+    const float cx = size * 0.5f, cy = size * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            if (r > 52.f) continue;
+            const float behind = std::atan2(dy, dx);  // y down: positive angles trail the edge on screen
+            if (behind < 0.f || behind > kPi / 2.f) continue;
+            c.add(x, y, art::kWhite, std::pow(1.f - behind / (kPi / 2.f), 2.f) * 0.7f);
+        }
+    }
+    return c;
+}
+
+/// A small hexagon outline, for rows of status cells.
+Canvas tacticalHex() {
+    Canvas base(28, 28), glow(28, 28);
+    std::vector<Vec2> hex;
+    for (int i = 0; i < 6; ++i) hex.push_back({14.f + 10.f * std::cos(i * kPi / 3.f), 14.f + 10.f * std::sin(i * kPi / 3.f)});
+    glow.polyline(hex, 1.6f, art::kWhite, true);
+    return composeNeon(base, glow, 2, 1.3f);
+}
+
+/// A filled hexagon cell, laid over tacticalHex() to light it.
+Canvas tacticalHexFill() {
+    Canvas base(28, 28), glow(28, 28);
+    std::vector<Vec2> hex;
+    for (int i = 0; i < 6; ++i) hex.push_back({14.f + 7.f * std::cos(i * kPi / 3.f), 14.f + 7.f * std::sin(i * kPi / 3.f)});
+    glow.fillPolygon(hex, art::kWhite);
+    return composeNeon(base, glow, 2, 1.3f);
+}
+
+/// A rule of light with a bright head, for scan lines and read-out underlines.
+Canvas tacticalRule() {
+    Canvas base(160, 10), glow(160, 10);
+    glow.line({4, 5}, {140, 5}, 1.2f, withAlpha(art::kWhite, 0.6f));
+    glow.fillRect(142, 3, 156, 7, art::kWhite);
+    return composeNeon(base, glow, 2, 1.2f);
 }
 
 void writeHud(Output& out) {
@@ -123,6 +213,13 @@ void writeHud(Output& out) {
     sheet.add("spriteHUDAlertBarBack.png", alertSegment(false));
     sheet.add("spriteHUDAlertBarFill.png", alertSegment(true));
     sheet.add("spriteTacScreen.png", tacticalScreen());
+    sheet.add("spriteTacCorner.png", tacticalCorner());
+    sheet.add("spriteTacBar.png", tacticalBar());
+    sheet.add("spriteTacScope.png", tacticalScope());
+    sheet.add("spriteTacSweep.png", tacticalSweep());
+    sheet.add("spriteTacHex.png", tacticalHex());
+    sheet.add("spriteTacHexFill.png", tacticalHexFill());
+    sheet.add("spriteTacRule.png", tacticalRule());
     sheet.write(out, art::kInterfaceFolder);
 }
 
