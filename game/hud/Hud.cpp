@@ -86,7 +86,7 @@ bool Hud::init() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(hud::kSheet);
     createAlertBar();
     console_ = HudConsole::create();
-    addChild(console_);
+    addChild(console_, hud::kConsoleZ);
     pressedButton_ = hud::kNoButton;
     iconsMinize();
     lock(false);
@@ -106,6 +106,13 @@ void Hud::loadLayout() {
     if (!layout_) layout_ = Node::create();  // a missing layout leaves a HUD without buttons that still works
     addChild(layout_);
     layOutInVisibleArea();
+    fillCaptions();
+}
+
+void Hud::fillCaptions() {
+    LocalizationManager* strings = LocalizationManager::getInstance();
+    for (const auto& caption : hud::kCaptions)
+        setText(child(caption[0]), strings->getStringForKey(LocalizationManager::kSectionHud, caption[1]));
 }
 
 void Hud::layOutInVisibleArea() {

@@ -47,6 +47,7 @@ constexpr int kAlertSegments = 10;
 constexpr int kAlertMax = 10;
 constexpr int kAlertBlinkLevel = 5;  // from here the whole bar blinks
 constexpr int kNoButton = -1;
+constexpr int kConsoleZ = -1;  // under the layout: the open panel covers long console lines
 constexpr int kEmptySlot = -1;
 
 constexpr uint8_t kDimmed = 20;
@@ -59,6 +60,10 @@ constexpr float kSegmentBlinkSeconds = 0.5f;   // the alert bar, from level 5
 constexpr const char* kSegmentBackFrame = "spriteHUDAlertBarBack.png";
 constexpr const char* kSegmentFillFrame = "spriteHUDAlertBarFill.png";
 constexpr const char* kFailureKey = "system_failure";
+// The layout's captions and the keys of their texts (section "hud").
+constexpr const char* kCaptions[][2] = {{"labelShowFunctions", "hud_functions"},
+                                        {"labelFunctionsTitle", "hud_functions_title"},
+                                        {"labelReduceAlert", "hud_reduce_alert"}};
 constexpr const char* kFailureFont = "commodore64.ttf";
 constexpr float kFailureFontSize = 25.f;
 inline const engine::Color3B kFailureColour{213, 245, 250};
@@ -152,6 +157,7 @@ private:
 
     void loadLayout();
     void layOutInVisibleArea();
+    void fillCaptions();
     void bindButtons();
     void connect(const std::string& name, void (Hud::*handler)());
     void setUpFunctionButtons();
