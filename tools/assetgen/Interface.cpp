@@ -6,6 +6,7 @@
 // avatar screens carry its scroll bar), the device icons and challenge boxes in "map" (a device
 // loads "map" and "desktop"), the mail list buttons in "mailSprites" (the mail window loads it).
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 constexpr int kMinigameCodes = 14;
+/// The HUD draws an icon and a logo for each of the six functions ("spriteHUDFunction%i.png" and
+/// "spriteHUDFunctionLogo%i.png", %i = function id + 1).
+constexpr int kHudFunctions = 6;
 /// Mission icons ("missionIcon%i.png") and device pictures ("mapObject%i.png") drawn; the jobs and
 /// network files may use the numbers 1 to these.
 constexpr int kMissionIcons = 12;
@@ -208,6 +212,197 @@ Canvas tacticalRule() {
     return composeNeon(base, glow, 2, 1.2f);
 }
 
+/// The six functions' colours, by function id (block, virus, teleport, crash, ping, delete).
+const Color kFunctionColours[kHudFunctions] = {art::kAmber, art::kLightGreen, art::kViolet,
+                                                art::kRed,   art::kCyan,       art::kMagenta};
+
+/// The emblem of function `id`, drawn into `glow` around `m` at size `r` (the radius it fills).
+void functionEmblem(Canvas& glow, int id, Vec2 m, float r, Color c) {
+    const float w = std::max(1.5f, r * 0.12f);
+    switch (id) {
+        case 0:  // block: a barred node
+            glow.strokeRoundRect(m.x - r, m.y - r * 0.7f, m.x + r, m.y + r * 0.7f, r * 0.15f, w, c);
+            for (int i = 0; i < 3; ++i) {
+                const float x = m.x - r * 0.6f + i * r * 0.6f;
+                glow.line({x - r * 0.25f, m.y + r * 0.5f}, {x + r * 0.25f, m.y - r * 0.5f}, w, c);
+            }
+            break;
+        case 1:  // virus: a spiked cell
+            glow.ring(m, r * 0.55f, w, c);
+            for (int i = 0; i < 8; ++i) {
+                const float a = i * kPi / 4.f;
+                const Vec2 d{std::cos(a), std::sin(a)};
+                glow.line(m + d * (r * 0.6f), m + d * (r * 0.92f), w * 0.8f, c);
+                glow.fillCircle(m + d * r, w * 0.9f, c);
+            }
+            glow.fillCircle(m + Vec2{-r * 0.15f, -r * 0.1f}, r * 0.14f, c);
+            glow.fillCircle(m + Vec2{r * 0.2f, r * 0.15f}, r * 0.1f, c);
+            break;
+        case 2:  // teleport: two pads and the jump between them
+            glow.strokeEllipse(m + Vec2{-r * 0.5f, r * 0.55f}, r * 0.45f, r * 0.2f, w, c);
+            glow.strokeEllipse(m + Vec2{r * 0.5f, -r * 0.15f}, r * 0.45f, r * 0.2f, w, c);
+            glow.polyline({m + Vec2{-r * 0.5f, r * 0.3f}, m + Vec2{-r * 0.2f, -r * 0.8f}, m + Vec2{r * 0.5f, -r * 0.4f}},
+                          w, c);
+            glow.fillPolygon({m + Vec2{r * 0.5f, -r * 0.4f}, m + Vec2{r * 0.15f, -r * 0.55f},
+                              m + Vec2{r * 0.3f, -r * 0.2f}},
+                             c);
+            break;
+        case 3:  // crash: a lightning bolt
+            glow.fillPolygon({m + Vec2{r * 0.2f, -r}, m + Vec2{-r * 0.55f, r * 0.15f}, m + Vec2{-r * 0.05f, r * 0.15f},
+                              m + Vec2{-r * 0.25f, r}, m + Vec2{r * 0.55f, -r * 0.2f}, m + Vec2{r * 0.05f, -r * 0.2f}},
+                             c);
+            break;
+        case 4:  // ping: a source and its rings
+            glow.fillCircle(m + Vec2{-r * 0.6f, r * 0.6f}, r * 0.16f, c);
+            for (int i = 1; i <= 3; ++i) {
+                const float radius = r * 0.45f * i;
+                std::vector<Vec2> arc;
+                for (int k = 0; k <= 12; ++k) {
+                    const float a = -kPi / 2.f + k * (kPi / 2.f) / 12.f;
+                    arc.push_back(m + Vec2{-r * 0.6f, r * 0.6f} + Vec2{std::cos(a), std::sin(a)} * radius);
+                }
+                glow.polyline(arc, w, withAlpha(c, 1.f - 0.2f * (i - 1)));
+            }
+            break;
+        default:  // delete: a crossed-out block
+            glow.strokeRoundRect(m.x - r * 0.8f, m.y - r * 0.8f, m.x + r * 0.8f, m.y + r * 0.8f, r * 0.12f, w, c);
+            glow.line(m + Vec2{-r * 0.45f, -r * 0.45f}, m + Vec2{r * 0.45f, r * 0.45f}, w * 1.3f, c);
+            glow.line(m + Vec2{r * 0.45f, -r * 0.45f}, m + Vec2{-r * 0.45f, r * 0.45f}, w * 1.3f, c);
+            break;
+    }
+}
+
+/// The icon inside a function button: the emblem alone, so the button's own face shows around it.
+Canvas functionIcon(int id) {
+    Canvas base(76, 76), glow(76, 76);
+    functionEmblem(glow, id, {38, 38}, 26.f, kFunctionColours[id]);
+    return composeNeon(base, glow, 4, 1.5f);
+}
+
+/// The small logo on the closed panel's button: the emblem in a dark chip edged in its colour.
+Canvas functionLogo(int id) {
+    Canvas base(40, 40), glow(40, 40);
+    base.fillRoundRect(2, 2, 38, 38, 6, withAlpha(art::kNight, 0.9f));
+    glow.strokeRoundRect(2, 2, 38, 38, 6, 1.2f, withAlpha(kFunctionColours[id], 0.8f));
+    functionEmblem(glow, id, {20, 20}, 11.f, kFunctionColours[id]);
+    return composeNeon(base, glow, 2, 1.3f);
+}
+
+/// A square key of the HUD: dark navy with a cyan edge (brighter while pressed or selected).
+Canvas hudKey(int w, int h, bool on) {
+    Canvas base(w, h), glow(w, h);
+    base.fillRoundRect(3, 3, w - 3, h - 3, 8, withAlpha(on ? art::kPanelLight : art::kPanel, 0.92f));
+    glow.strokeRoundRect(3, 3, w - 3, h - 3, 8, on ? 2.5f : 1.6f, on ? art::kPaleCyan : art::kCyan);
+    glow.polyline({{3, 18}, {3, 3}, {18, 3}}, 3.f, on ? art::kNearWhite : art::kCyan);
+    glow.polyline({{w - 18.f, h - 3.f}, {w - 3.f, h - 3.f}, {w - 3.f, h - 18.f}}, 3.f, on ? art::kNearWhite : art::kCyan);
+    return composeNeon(base, glow, 4, 1.3f);
+}
+
+Canvas pauseKey() {
+    Canvas c = hudKey(64, 64, false), glow(64, 64);
+    glow.fillRoundRect(22, 18, 29, 46, 2, art::kPaleCyan);
+    glow.fillRoundRect(35, 18, 42, 46, 2, art::kPaleCyan);
+    c.over(composeNeon(Canvas(64, 64), glow, 3, 1.2f));
+    return c;
+}
+
+Canvas restartKey() {
+    Canvas c = hudKey(64, 64, false), glow(64, 64);
+    std::vector<Vec2> arc;
+    for (int k = 0; k <= 20; ++k) {
+        const float a = -kPi * 0.35f + k * (kPi * 1.55f) / 20.f;
+        arc.push_back(Vec2{32, 32} + Vec2{std::cos(a), std::sin(a)} * 14.f);
+    }
+    glow.polyline(arc, 3.5f, art::kPaleCyan);
+    const Vec2 tip = arc.front();
+    glow.fillPolygon({tip + Vec2{-9, -3}, tip + Vec2{5, -9}, tip + Vec2{3, 6}}, art::kPaleCyan);
+    c.over(composeNeon(Canvas(64, 64), glow, 3, 1.2f));
+    return c;
+}
+
+Canvas closeKey() {
+    Canvas c = hudKey(64, 64, false), glow(64, 64);
+    glow.line({22, 22}, {42, 42}, 4.f, art::kPaleCyan);
+    glow.line({42, 22}, {22, 42}, 4.f, art::kPaleCyan);
+    c.over(composeNeon(Canvas(64, 64), glow, 3, 1.2f));
+    return c;
+}
+
+/// The reduce-alert key: a red warning key; its caption is a label of the layout.
+Canvas reduceAlertKey() {
+    constexpr int w = 180, h = 52;
+    Canvas base(w, h), glow(w, h);
+    base.fillRoundRect(3, 3, w - 3, h - 3, 8, withAlpha(rgb(40, 8, 20), 0.92f));
+    glow.strokeRoundRect(3, 3, w - 3, h - 3, 8, 1.8f, art::kRed);
+    glow.fillPolygon({{26, 12}, {40, 38}, {12, 38}}, withAlpha(art::kRed, 0.9f));
+    glow.fillRect(25, 20, 27, 30, art::kNight);
+    glow.fillRect(25, 32, 27, 35, art::kNight);
+    return composeNeon(base, glow, 4, 1.4f);
+}
+
+/// The key that opens the function panel: room for the three slot logos and their cooldown dots,
+/// and a caption strip along the top (the caption is a label of the layout).
+Canvas showFunctionsKey() {
+    constexpr int w = 220, h = 96;
+    Canvas base(w, h), glow(w, h);
+    base.fillRoundRect(3, 3, w - 3, h - 3, 10, withAlpha(art::kPanel, 0.92f));
+    base.fillRoundRect(3, 3, w - 3, 26, 10, withAlpha(rgb(10, 50, 64), 0.95f));
+    glow.strokeRoundRect(3, 3, w - 3, h - 3, 10, 1.8f, art::kCyan);
+    glow.line({8, 26}, {w - 8.f, 26}, 1.f, withAlpha(art::kCyan, 0.6f));
+    for (int i = 0; i < 3; ++i) glow.strokeRoundRect(22 + i * 64, 34, 70 + i * 64, 82, 6, 1.f, withAlpha(art::kCyan, 0.35f));
+    return composeNeon(base, glow, 4, 1.3f);
+}
+
+/// The open panel: a terminal window along the bottom right that holds the three function keys.
+Canvas functionsBackground() {
+    constexpr int w = 520, h = 220;
+    Canvas base(w, h), glow(w, h);
+    base.fillRoundRect(3, 3, w - 3, h - 3, 10, withAlpha(art::kNight, 0.9f));
+    glow.strokeRoundRect(3, 3, w - 3, h - 3, 10, 1.6f, withAlpha(art::kCyan, 0.8f));
+    for (int y = 40; y < h - 6; y += 4) base.fillRect(6, y, w - 6, y + 1, withAlpha(art::kCyan, 0.04f));
+    glow.polyline({{3, 30}, {3, 3}, {30, 3}}, 3.f, art::kCyan);
+    glow.polyline({{w - 30.f, h - 3.f}, {w - 3.f, h - 3.f}, {w - 3.f, h - 30.f}}, 3.f, art::kCyan);
+    return composeNeon(base, glow, 5, 1.3f);
+}
+
+/// The panel's title bar (its title is a label of the layout).
+Canvas functionsTitleBar() {
+    constexpr int w = 514, h = 34;
+    Canvas base(w, h), glow(w, h);
+    base.fillRoundRect(0, 0, w, h, 8, withAlpha(rgb(14, 60, 40), 0.95f));
+    glow.fillRect(10, h - 3.f, w - 10.f, h - 2.f, withAlpha(art::kGreen, 0.8f));
+    for (int i = 0; i < 3; ++i) glow.fillCircle({w - 20.f - i * 16.f, h / 2.f}, 4.f, withAlpha(art::kGreen, 0.7f - 0.2f * i));
+    return composeNeon(base, glow, 3, 1.2f);
+}
+
+/// The strip behind the alert bar: "SYSTEM FAILURE" at its left, the ten segments at its right.
+Canvas alertBackground() {
+    constexpr int w = 960, h = 60;
+    Canvas base(w, h), glow(w, h);
+    base.fillRoundRect(3, 3, w - 3, h - 3, 10, withAlpha(art::kNight, 0.82f));
+    glow.strokeRoundRect(3, 3, w - 3, h - 3, 10, 1.2f, withAlpha(art::kMagentaRed, 0.7f));
+    glow.polyline({{3, 22}, {3, 3}, {22, 3}}, 3.f, art::kMagentaRed);
+    glow.polyline({{w - 22.f, h - 3.f}, {w - 3.f, h - 3.f}, {w - 3.f, h - 22.f}}, 3.f, art::kMagentaRed);
+    return composeNeon(base, glow, 4, 1.2f);
+}
+
+Canvas cooldownDot(bool filled) {
+    Canvas base(16, 16), glow(16, 16);
+    base.fillCircle({8, 8}, 5.5f, withAlpha(art::kNight, 0.9f));
+    if (filled) glow.fillCircle({8, 8}, 4.f, art::kAmber);
+    else glow.ring({8, 8}, 5.f, 1.2f, withAlpha(art::kCyan, 0.6f));
+    return composeNeon(base, glow, 2, 1.3f);
+}
+
+/// The new-function hint's arrow, pointing down; the tutorial layouts turn and bob it.
+Canvas tutorialArrow() {
+    Canvas base(64, 84), glow(64, 84);
+    const std::vector<Vec2> shape = {{22, 4}, {42, 4}, {42, 44}, {58, 44}, {32, 78}, {6, 44}, {22, 44}};
+    base.fillPolygon(shape, withAlpha(art::kGold, 0.85f));
+    glow.polyline(shape, 2.f, art::kNearWhite, true);
+    return composeNeon(base, glow, 5, 1.5f);
+}
+
 void writeHud(Output& out) {
     SpriteSheet sheet("HUD");
     sheet.add("spriteHUDAlertBarBack.png", alertSegment(false));
@@ -220,6 +415,26 @@ void writeHud(Output& out) {
     sheet.add("spriteTacHex.png", tacticalHex());
     sheet.add("spriteTacHexFill.png", tacticalHexFill());
     sheet.add("spriteTacRule.png", tacticalRule());
+    sheet.add("spriteHUDAlertBackground.png", alertBackground());
+    sheet.add("buttonHUDPause.png", pauseKey());
+    sheet.add("buttonHUDRestart.png", restartKey());
+    sheet.add("buttonHUDClose.png", closeKey());
+    sheet.add("buttonHUDReduceAlert.png", reduceAlertKey());
+    sheet.add("buttonHUDShowFunctions.png", showFunctionsKey());
+    sheet.add("buttonHUDFunction.png", hudKey(128, 116, false));
+    sheet.add("buttonHUDFunctionOn.png", hudKey(128, 116, true));
+    sheet.add("spriteHUDFunctionsBackground.png", functionsBackground());
+    sheet.add("spriteHUDFunctionsTitle.png", functionsTitleBar());
+    sheet.add("spriteHUDCooldownBack.png", cooldownDot(false));
+    sheet.add("spriteHUDCooldownFill.png", cooldownDot(true));
+    sheet.add("spriteHUDTutorialArrow.png", tutorialArrow());
+    std::vector<Canvas> icons, logos;
+    for (int id = 0; id < kHudFunctions; ++id) {
+        icons.push_back(functionIcon(id));
+        logos.push_back(functionLogo(id));
+    }
+    sheet.addNumbered("spriteHUDFunction", std::move(icons));
+    sheet.addNumbered("spriteHUDFunctionLogo", std::move(logos));
     sheet.write(out, art::kInterfaceFolder);
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+// The level's console, bottom left above the HUD's edge: each message types itself out on a dim band
+// and stays 10 s, and a new one pushes the older ones up by its own height, so the newest is always
+// lowest. A line is measured at the console's large size (35) and typed at its small one (20), which
+// leaves the band room on the right.
+
+#include <string>
+
+#include "engine/base/Types.h"
+#include "engine/render/DrawNode.h"
+#include "engine/scene/Node.h"
+
+namespace hud_console {
+constexpr const char* kFont = "commodore64.ttf";
+constexpr float kMeasureFontSize = 35.f;
+constexpr float kFontSize = 20.f;
+constexpr float kLineHeight = 35.f;
+constexpr float kLineGap = 15.f;       // between a new line and the one it pushes up
+constexpr float kBandPadding = 8.f;    // the band is this much taller than the line
+constexpr float kTypeInterval = 0.02f;  // seconds per character
+constexpr float kLifetime = 10.f;
+constexpr float kFadeSeconds = 0.2f;
+constexpr int kLineZ = 10;
+inline const engine::Vec2 kOrigin{10.f, 50.f};
+inline const engine::Color3B kTextColour{213, 245, 250};
+inline const engine::Color4F kBandColour{0.f, 0.f, 0.f, 0.5f};
+}  // namespace hud_console
+
+class HudConsole : public engine::Node {
+public:
+    static HudConsole* create();
+    bool init() override;
+
+    /// Shows the translation of `key` (strings section "hud").
+    void messageHud(const std::string& key);
+    /// Shows `text` as it is.
+    void message(const std::string& text);
+    /// Moves every line (and its band) up by `dy`.
+    void moveAll(float dy);
+
+private:
+    void addBand(engine::Size lineSize);
+    void addLine(const std::string& text, engine::Size lineSize);
+};
