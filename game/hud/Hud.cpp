@@ -239,6 +239,7 @@ bool Hud::anySlotLoaded() const {
 // ---- the function buttons -------------------------------------------------------------------------
 
 void Hud::lock(bool locked) {
+    locked_ = locked;
     for (int slot = 0; slot < hud::kSlots; ++slot) lockSlot(slot, locked);
     const bool panelUsable = !locked && anySlotLoaded();
     setLook(button("buttonShowFunctions"), panelUsable, panelUsable ? hud::kOpaque : hud::kDimmed);

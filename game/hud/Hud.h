@@ -135,6 +135,8 @@ public:
 
     // --- inspection --------------------------------------------------------------------------------
     int alertLevel() const { return alertLevel_; }
+    /// The last lock the level asked for (its buttons are refused while locked).
+    bool locked() const { return locked_; }
     int pressedButton() const { return pressedButton_; }
     bool functionTutorialActive() const { return functionTutorialActive_; }
     bool functionTutorialShown() const { return functionTutorialShown_; }
@@ -190,6 +192,7 @@ private:
     engine::Sprite* segments_[hud::kAlertSegments] = {};
     Arrow arrows_[2];  // 0 points at the panel button, 1 at the first function button
     int alertLevel_ = 0;
+    bool locked_ = false;
     int pressedButton_ = hud::kNoButton;
     bool functionTutorialActive_ = false;
     bool functionTutorialShown_ = false;

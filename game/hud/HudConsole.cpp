@@ -27,6 +27,8 @@ void HudConsole::messageHud(const std::string& key) {
 }
 
 void HudConsole::message(const std::string& text) {
+    ++messages_;
+    lastMessage_ = text;
     const Size size = measured(text);
     moveAll(size.height + hud_console::kLineGap);
     const Size line(size.width, hud_console::kLineHeight);

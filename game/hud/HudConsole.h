@@ -38,7 +38,14 @@ public:
     /// Moves every line (and its band) up by `dy`.
     void moveAll(float dy);
 
+    /// The messages shown since the console was made, and the last of them.
+    int messages() const { return messages_; }
+    const std::string& lastMessage() const { return lastMessage_; }
+
 private:
     void addBand(engine::Size lineSize);
     void addLine(const std::string& text, engine::Size lineSize);
+
+    int messages_ = 0;
+    std::string lastMessage_;
 };

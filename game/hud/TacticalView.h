@@ -12,6 +12,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
+#include "game/hud/HudTacticalView.h"
 
 namespace engine {
 class ActionTimeline;
@@ -35,13 +36,14 @@ constexpr const char* kScanlineFrame = "spriteTacScreen.png";
 constexpr engine::Color3B kScanlineTint{141, 34, 220};
 }  // namespace tactical_view
 
-class TacticalView : public engine::Node {
+class TacticalView : public engine::Node, public HudTacticalView {
 public:
     static TacticalView* create();
     bool init() override;
     ~TacticalView() override;
 
-    void show(bool on);
+    void show(bool on) override;
+    engine::Node* tacticalViewNode() override { return this; }
     /// The end of turning off: hides the layout and tells whoever waits.
     void onTacticalViewEnd();
     /// Run each time the view has closed.

@@ -15,6 +15,8 @@
 #include "game/level/GameMap.h"
 #include "game/model/LevelModel.h"
 #include "game/turn/DebriefLevel.h"
+#include "game/hud/Hud.h"
+#include "game/hud/TacticalView.h"
 #include "game/turn/GameMapMoves.h"
 #include "game/turn/LevelScreens.h"
 #include "game/model/PlayerMoves.h"
@@ -80,9 +82,14 @@ void Gameplay::createLevelWorld() {
 }
 
 void Gameplay::createHudAndWindows() {
-    PlaceholderHud* hud = PlaceholderHud::create();
+    Hud* hud = Hud::create();
+    if (!hud) return;
     hud->setName("hud");
     hud->setHudDelegate(this);
+    if (TacticalView* view = TacticalView::create()) {
+        hud->setTacticalView(view);
+        view->setOnViewEnded([hud] { hud->onTacticalViewEnd(); });
+    }
     addChild(hud, gameplay::kHudZ);
     hud_ = hud;
     pause_ = addWindow(Pause::create(), "pause");

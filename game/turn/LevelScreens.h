@@ -1,7 +1,6 @@
 #pragma once
-// What the level scene asks of the HUD and of its three windows (pause, defeat, alert: game/windows).
-// Until the real HUD exists the placeholder below stands in, so the turn loop runs end to end: it
-// shows the alert meter and keeps the console's last line.
+// What the level scene asks of the HUD (game/hud/Hud.h) and of its three windows (pause, defeat,
+// alert: game/windows).
 
 #include <string>
 
@@ -49,34 +48,3 @@ public:
     virtual void requestConfirm() = 0;
 };
 
-class PlaceholderHud : public engine::Node, public GameplayHud {
-public:
-    static PlaceholderHud* create() { return engine::createObject<PlaceholderHud>(); }
-    bool init() override { return Node::init(); }
-
-    engine::Node* hudNode() override { return this; }
-    void setHudDelegate(HudDelegate* delegate) override { delegate_ = delegate; }
-    void lockHud(bool locked) override { locked_ = locked; }
-    void showHud(bool visible) override { setVisible(visible); }
-    void consoleMessageHud(const std::string& text) override { lastConsoleLine_ = text; ++consoleLines_; }
-    void refresh() override {}
-    void showAlert(int level) override { alert_ = level; }
-    void tacticalView(bool open) override { tactical_ = open; }
-    void closeButtons() override {}
-
-    /// Presses a button as the real HUD would: nothing while locked.
-    void pressButton(int button);
-    bool locked() const { return locked_; }
-    int alert() const { return alert_; }
-    bool tacticalOpen() const { return tactical_; }
-    const std::string& lastConsoleLine() const { return lastConsoleLine_; }
-    int consoleLines() const { return consoleLines_; }
-
-private:
-    HudDelegate* delegate_ = nullptr;
-    bool locked_ = false;
-    bool tactical_ = false;
-    int alert_ = 0;
-    std::string lastConsoleLine_;
-    int consoleLines_ = 0;
-};

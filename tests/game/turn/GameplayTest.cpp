@@ -28,6 +28,8 @@
 #include "game/app/Trace.h"
 #include "game/app/UserProfile.h"
 #include "game/desktop/Desktop.h"
+#include "game/hud/Hud.h"
+#include "game/hud/HudConsole.h"
 #include "game/level/GameMap.h"
 #include "game/level/LibHelper.h"
 #include "game/level/Player.h"
@@ -74,7 +76,11 @@ protected:
 
     GameMap* map() const { return gameplay_->gameMap(); }
     Player* avatar() const { return map()->player(); }
-    PlaceholderHud* hud() const { return dynamic_cast<PlaceholderHud*>(gameplay_->hud()); }
+    Hud* hud() const { return dynamic_cast<Hud*>(gameplay_->hud()); }
+    /// A HUD button pressed as the HUD sends it: nothing while the HUD is locked.
+    void pressHudButton(int button) {
+        if (!hud()->locked()) gameplay_->hudTouchButtonDelegate(button);
+    }
     Vec2 avatarTile() const { return avatar()->tileCoordinate(); }
 
     void finishTurn() {
@@ -410,9 +416,9 @@ TEST_F(GameplayTest, PausingDuringAWalkResumesIntoTheSecurityTurn) {
 // closes the window on top: the pause, then the alert window.
 TEST_F(GameplayTest, ClosingThePauseAndTheAlertWindowReturnsToThePlayersTurn) {
     startLevel();
-    hud()->pressButton(7);
+    pressHudButton(7);
     EXPECT_EQ(gameplay_->state(), TurnState::AlertWindow);
-    hud()->pressButton(6);
+    pressHudButton(6);
     EXPECT_EQ(gameplay_->state(), TurnState::Paused);
     input().keyPressed("Escape");
     advance(1);
@@ -440,12 +446,12 @@ TEST_F(GameplayTest, ReturnInTheAlertWindowBuysTheReductionWhenThePlayerCanPay) 
         UserProfile::getInstance()->header().bitcoins = c.bitcoins;
         startLevel();
         gameplay_->onIncreaseAlertDelegate(4);
-        hud()->pressButton(7);
+        pressHudButton(7);
         input().keyPressed("Return");
         advance(1);
         EXPECT_EQ(gameplay_->state(), c.paid ? TurnState::PlayerTurn : TurnState::AlertWindow);
         EXPECT_EQ(map()->model().alert(), c.paid ? 0 : 4);
-        EXPECT_EQ(hud()->alert(), c.paid ? 0 : 4);
+        EXPECT_EQ(hud()->alertLevel(), c.paid ? 0 : 4);
         EXPECT_EQ(UserProfile::getInstance()->header().bitcoins, c.paid ? 200 : 499);
         if (!c.paid) {
             input().keyPressed("Escape");
@@ -559,16 +565,16 @@ TEST_F(GameplayTest, TheSecondShippedLevelIsWonBehindThePatrol) {
 TEST_F(GameplayTest, SelectingTheSameFunctionAgainCancelsIntoTacticalMode) {
     UserProfile::getInstance()->header().equippedFunctions[1] = constants::kFunctionBlock;
     startLevel();
-    hud()->pressButton(1);
+    pressHudButton(1);
     EXPECT_EQ(gameplay_->state(), TurnState::FunctionSelected);
     EXPECT_EQ(gameplay_->selectedFunction(), constants::kFunctionBlock);
-    hud()->pressButton(1);
+    pressHudButton(1);
     EXPECT_EQ(gameplay_->state(), TurnState::TacticalView);
-    hud()->pressButton(5);
+    pressHudButton(5);
     EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
     EXPECT_EQ(gameplay_->selectedFunction(), -1);
     // An empty slot selects nothing.
-    hud()->pressButton(0);
+    pressHudButton(0);
     EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
 }
 
@@ -576,15 +582,15 @@ TEST_F(GameplayTest, MusicStartsAfter100FramesOnlyWhenSwitchedOn) {
     UserProfile::getInstance()->header().musicOn = 1;
     const std::string track = UserProfile::getInstance()->musicName();
     startLevel();
-    ASSERT_LE(framesUntil([&] { return hud()->consoleLines() > 0; }, 200), 200);
-    EXPECT_EQ(hud()->lastConsoleLine(), "> Now playing : " + track + " - by Orvendal");
+    ASSERT_LE(framesUntil([&] { return hud()->console()->messages() > 0; }, 200), 200);
+    EXPECT_EQ(hud()->console()->lastMessage(), "> Now playing : " + track + " - by Orvendal");
     EXPECT_NE(UserProfile::getInstance()->musicName(), track);  // the index moved on with the start
 }
 
 TEST_F(GameplayTest, NoMusicWhenSwitchedOff) {
     startLevel();
     advance(400);
-    EXPECT_EQ(hud()->consoleLines(), 0);
+    EXPECT_EQ(hud()->console()->messages(), 0);
     EXPECT_FALSE(engine::AudioEngine::getInstance()->isBackgroundMusicPlaying());
 }
 

@@ -16,6 +16,7 @@
 #include "game/app/Constants.h"
 #include "game/app/Trace.h"
 #include "game/app/UserProfile.h"
+#include "game/hud/Hud.h"
 #include "game/functions/FunctionPickup.h"
 #include "game/functions/FunctionTutorial.h"
 #include "game/level/GameMap.h"
@@ -157,7 +158,11 @@ TEST_F(FunctionPickupSceneTest, WalkingOntoItUnlocksTheFunctionSavesAndShowsTheC
 
     EXPECT_EQ(engine::AudioEngine::getInstance()->lastEffect(), constants::kSoundPickup1);
     EXPECT_TRUE(profile->unlockedNewFunction());
-    EXPECT_TRUE(profile->unlockedNewFunctionTutorial());
+    // The HUD takes the hint flag at the next player turn and points at the function panel.
+    auto* hud = dynamic_cast<Hud*>(gameplay_->hud());
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(hud->functionTutorialActive());
+    EXPECT_FALSE(profile->unlockedNewFunctionTutorial());
     UserProfile saved;  // what is on disk
     saved.load();
     for (const PROFILE_HEADER* header : {&profile->header(), &saved.header()}) {
