@@ -125,6 +125,9 @@ inline constexpr int kFunctionDelete = 5;
 inline constexpr const char* kFunctionKeys[kFunctionCount] = {
     "function_block", "function_virus", "function_teleport", "function_crash", "function_ping", "function_delete",
 };
+/// Console keys when a function finds nothing to act on: a block, and the bot functions.
+inline constexpr const char* kFunctionBlockNoTarget = "function_block_no_target";
+inline constexpr const char* kFunctionNoTargets = "function_no_targets";
 /// Layout names of the pickup effects.
 inline constexpr const char* kFunctionPickupEffects[kFunctionCount] = {
     "fxFunctionPickupBlock", "fxFunctionPickupVirus", "fxFunctionPickupTeleport",

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -33,6 +34,11 @@ class Actor;
 class Bot;
 class HudVisionBots;
 class DebriefLevel;
+class WireframeLayer;
+class HighlightPath;
+class HighlightPathLoad;
+class HudFunctionAction;
+class TargetBlock;
 class ServerInterface;
 class MapConnections;
 class Player;
@@ -180,7 +186,7 @@ public:
     /// avatar at the end of a move): it plays its pickup, the profile gets the function (unlocked, in
     /// slot 1, one charge when it had none) and is saved, and the HUD redraws.
     void collectTutorial(int index);
-    engine::Node* wireframeLayer() const { return wireframe_; }
+    WireframeLayer* wireframeLayer() const { return wireframe_; }
     /// The type (gid: 53, 56, 73 or 74) of the level's first exit, or -1 without an exit.
     int exitType() const { return model_->exitType(); }
 
@@ -223,6 +229,30 @@ public:
     void playServerEvent(const LevelEvent& event);
     /// The server hacking screen (hidden while no server is being hacked).
     ServerInterface* hackingScreen() const { return hackingScreen_; }
+
+    // --- the functions ------------------------------------------------------------------------
+    /// Whether one of the three loadout slots holds function `id`.
+    bool equippedFunction(int id) const;
+    /// Targeting for function `id`: its targets shown on the map and announced on the console.
+    void startFunction(int id, bool fade);
+    /// Uses function `id` (not the teleport) on the target at a touched screen point: true when it
+    /// was used (a charge spent, the cooldown started). The teleport is `validTeleportLocation`,
+    /// then `spendFunction` and the avatar's teleport.
+    bool selectTarget(int id, engine::Vec2 touch);
+    /// Whether a touched screen point names a legal teleport destination (kept in teleportTile()).
+    bool validTeleportLocation(engine::Vec2 touch);
+    engine::Vec2 teleportTile() const { return teleportTile_; }
+    /// A use of function `id`: one charge less, its cooldown from its tier.
+    void spendFunction(int id);
+    /// The end of targeting: the targets' drawings go and the bots are no longer marked.
+    void endFunction(int id, bool fade);
+    /// A bot function's delivery has reached bot `index`: its effect lands.
+    void onActionEffectPlayer(engine::Node* node, int index, int id);
+    /// Draws the path a pinged bot will walk to `origin`.
+    void showPathPing(int botIndex, engine::Vec2 origin);
+    HighlightPath* highlightPath() const { return highlightPath_; }
+    TargetBlock* targetBlock() const { return targetBlock_; }
+    HudFunctionAction* functionAction() const { return functionAction_; }
 
     // --- the security turn --------------------------------------------------------------------
     /// Runs one security turn: the bots look (the turn waits for their alert animations), move (it
@@ -314,6 +344,12 @@ private:
     void touchActorsAt(engine::Vec2 mapPoint);
     void touchHub(int index);
     void openHackingScreen(int index);
+    engine::Vec2 touchedTile(engine::Vec2 touch) const;
+    /// Shows the translation of a console key (strings section "hud") on the level's console.
+    void consoleMessage(const char* key);
+    int functionReach(int id) const;
+    void closeSpentFunctions();
+    void dropPingDrawing(int botIndex);
     void playServerStep(const SERVER_ACTION_INFO& step, int source);
     void finishServerScript();
     std::string scriptTraceName(int source) const;
@@ -332,10 +368,19 @@ private:
     std::unique_ptr<LevelModel> model_;
     engine::TMXTiledMap* tileMap_ = nullptr;                     // child, tag 3
     std::array<MapConnections*, 2> graphs_{{nullptr, nullptr}};  // children of the tile map
-    engine::Node* wireframe_ = nullptr;
+    WireframeLayer* wireframe_ = nullptr;
     TutorialMovement* movementTutorial_ = nullptr;  // child of the tile map
     DebriefLevel* debrief_ = nullptr;  // child
     ServerInterface* hackingScreen_ = nullptr;  // child
+    // The functions' drawings on the tile map, and what the last bot function's touch chose.
+    HighlightPath* highlightPath_ = nullptr;
+    TargetBlock* targetBlock_ = nullptr;
+    HudFunctionAction* functionAction_ = nullptr;
+    std::vector<HighlightPathLoad*> pingDrawings_;
+    std::vector<std::pair<int, HighlightPathLoad*>> pingDrawingOfBot_;
+    engine::Vec2 teleportTile_;
+    engine::Vec2 functionOriginTile_;
+    std::vector<int> functionTargets_;
     std::vector<Actor*> actors_;  // each retained; actors_[i] shows model_->actors()[i]
     float mapScale_ = 1.f;
     engine::Vec2 savedMapPosition_;

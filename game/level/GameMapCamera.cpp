@@ -11,6 +11,7 @@
 #include "game/app/Constants.h"
 #include "game/app/UserProfile.h"
 #include "game/level/GameMap.h"
+#include "game/level/WireframeLayer.h"
 #include "game/level/LibHelper.h"
 #include "game/level/Player.h"
 
@@ -96,12 +97,12 @@ void GameMap::tacticalViewMap(TacticalMode mode) {
     switch (mode) {
         case TacticalMode::Open:
             fadeToBackground(level_map::kTacticalDimOpacity);
-            if (wireframe_) wireframe_->setVisible(true);
+            if (wireframe_) wireframe_->showWireframe();
             zoomTo(level_map::kTacticalScale, level_map::kTacticalZoomSeconds);
             break;
         case TacticalMode::Close:
             fadeToBackground(level_map::kFullOpacity);
-            if (wireframe_) wireframe_->setVisible(false);
+            if (wireframe_) wireframe_->hideWireframe();
             zoomTo(1.f, level_map::kTacticalZoomSeconds);
             break;
     }

@@ -1,6 +1,4 @@
-// The creation functions of the level world's objects and overlays, one per kind. Kinds whose
-// classes belong to later parts of the game are made here as placeholders (a plain Actor or node
-// with the final place, tile, tag and draw order); each is the one place to wire the real class.
+// The creation functions of the level world's objects and overlays, one per kind.
 
 #include <algorithm>
 #include <array>
@@ -19,7 +17,13 @@
 #include "game/level/Actor.h"
 #include "game/level/GameMap.h"
 #include "game/level/Player.h"
+#include "game/functions/HighlightPath.h"
+#include "game/functions/HighlightPathLoad.h"
+#include "game/functions/TargetBlock.h"
+#include "game/hud/HudFunctionAction.h"
 #include "game/hud/HudVisionBots.h"
+#include "game/level/BackMap.h"
+#include "game/level/WireframeLayer.h"
 #include "game/model/BotsFile.h"
 #include "game/model/FunctionRules.h"
 #include "game/security/MapObjects.h"
@@ -32,12 +36,6 @@ namespace {
 constexpr const char* kAmbientParticlesFile = "particleUp.plist";
 
 
-engine::Node* hiddenPlaceholder(const char* name) {
-    engine::Node* node = engine::Node::create();
-    node->setName(name);
-    node->setVisible(false);
-    return node;
-}
 
 }  // namespace
 
@@ -146,26 +144,36 @@ void GameMap::resetFunctionCooldowns() {
 // --- decoration, overlays and screens -------------------------------------------------------------
 
 void GameMap::createBackgroundDecoration() {
-    engine::Node* decoration = hiddenPlaceholder("backgroundDecoration");
-    decoration->setPosition(level_map::kBackgroundPosition);
-    decoration->setContentSize(tileMap_->getMapPixelSize());
+    const engine::Size size = tileMap_->getMapPixelSize();
+    BackMap* decoration = BackMap::createWithPosition(level_map::kBackgroundPosition, int(size.width), int(size.height));
+    if (!decoration) return;
+    decoration->setName("backgroundDecoration");
     addChild(decoration, level_map::kBackgroundZ);
 }
 
+// The pool of ping-path drawings, one per bot a ping may lure at once.
 void GameMap::createPathLoadHighlights() {
-    for (int i = 0; i < level_map::kPathLoadHighlightCount; ++i)
-        tileMap_->addChild(hiddenPlaceholder("pathLoadHighlight"), level_map::kPathLoadHighlightZ,
-                           level_map::kPathLoadHighlightFirstTag + i);
+    for (int i = 0; i < level_map::kPathLoadHighlightCount; ++i) {
+        HighlightPathLoad* drawing = HighlightPathLoad::create();
+        if (!drawing) continue;
+        tileMap_->addChild(drawing, level_map::kPathLoadHighlightZ, level_map::kPathLoadHighlightFirstTag + i);
+        pingDrawings_.push_back(drawing);
+    }
 }
 
-// The wireframe layer is built from the hidden "wireframe" tile layer here, at draw order 15.
-void GameMap::createWireframeLayer(engine::TMXLayer* /*layer*/) { wireframe_ = nullptr; }
+// The wireframe layer is built from the hidden "wireframe" tile layer, at draw order 15.
+void GameMap::createWireframeLayer(engine::TMXLayer* layer) {
+    wireframe_ = WireframeLayer::createWithLayer(layer);
+    if (wireframe_) tileMap_->addChild(wireframe_, level_map::kWireframeZ);
+}
 
 void GameMap::createMapOverlays() {
-    tileMap_->addChild(hiddenPlaceholder("functionActionMarker"), level_map::kFunctionMarkerZ,
-                       level_map::kFunctionMarkerTag);
-    tileMap_->addChild(hiddenPlaceholder("pathHighlight"), level_map::kPathHighlightZ, level_map::kPathHighlightTag);
-    tileMap_->addChild(hiddenPlaceholder("blockTarget"), level_map::kBlockTargetZ, level_map::kBlockTargetTag);
+    if ((functionAction_ = HudFunctionAction::create()))
+        tileMap_->addChild(functionAction_, level_map::kFunctionMarkerZ, level_map::kFunctionMarkerTag);
+    if ((highlightPath_ = HighlightPath::create()))
+        tileMap_->addChild(highlightPath_, level_map::kPathHighlightZ, level_map::kPathHighlightTag);
+    if ((targetBlock_ = TargetBlock::create()))
+        tileMap_->addChild(targetBlock_, level_map::kBlockTargetZ, level_map::kBlockTargetTag);
     vision_ = HudVisionBots::create();
     tileMap_->addChild(vision_, level_map::kBotVisionZ, level_map::kBotVisionTag);
 }

@@ -1,6 +1,5 @@
 #pragma once
-// The six hacking functions' rules that need no level: their ids, the console key each announces
-// its targets with, the node distance that limits their reach, the touch area around a target, and
+// The six hacking functions' rules that need no level: their ids, the node distance that limits their reach, the touch area around a target, and
 // the loadout filled at level start. The targeting on a level is the level model's
 // (LevelModel::nodeTargets, botTargets, ...), which uses these.
 
@@ -20,11 +19,6 @@ constexpr int kEmptySlot = -1;
 /// The upgrade axes: the index of `UserProfile::functionTierUpgrade`'s second argument.
 enum Axis : int { kDistance = 0, kDuration = 1, kCooldown = 2 };
 
-/// The console keys: targets found, and none found.
-constexpr const char* kConsoleKeys[kFunctionCount] = {"function_block", "function_virus", "function_teleport",
-                                                      "function_crash", "function_ping",  "function_delete"};
-constexpr const char* kBlockNoTarget = "function_block_no_target";
-constexpr const char* kNoTargets = "function_no_targets";
 
 inline bool validFunction(int id) { return id >= 0 && id < kFunctionCount; }
 

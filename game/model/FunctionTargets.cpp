@@ -156,6 +156,7 @@ LevelEvents LevelModel::landFunction(int function, int actorIndex, const std::ve
                 break;
             case kPing:
                 bot_rules::ping(ref, origin, true, true, events);
+                bot.pingHighlight = true;  // the drawing of its path goes when it reaches the node
                 break;
             case kDelete:
                 if (!record.alive) break;
@@ -166,5 +167,16 @@ LevelEvents LevelModel::landFunction(int function, int actorIndex, const std::ve
                 break;
         }
     }
+    return events;
+}
+
+LevelEvents LevelModel::startFunctionTeleport(Vec2 destination) {
+    LevelEvents events;
+    ActorRecord* record = avatarRecord();
+    if (!record) return events;
+    movePending_ = true;
+    applyMapEvent(MapEvent::FunctionTeleportStarted);
+    record->tile = destination;
+    events.push_back({LevelEventKind::TeleportStarted, -1, destination, record->floor});
     return events;
 }

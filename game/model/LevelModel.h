@@ -236,6 +236,9 @@ public:
     void clearTargets();
     /// Block: the target nodes whose touch area holds the touched tile.
     std::vector<engine::Vec2> blockNodesTouched(engine::Vec2 touched, int reach) const;
+    /// The teleport function sends the avatar to `destination` on its floor: the vanish, the view's
+    /// travel and the arrival follow as for a pad (teleportVanished, ...), then the turn goes on.
+    LevelEvents startFunctionTeleport(engine::Vec2 destination);
     /// The teleport's destination for a touched tile: the first node of the avatar's floor, in scan
     /// order, whose touch area holds it, that is not blocked, within `reach` node steps, with no
     /// live bot and no exit on it (the avatar's own node is allowed). False when there is none.

@@ -11,6 +11,7 @@
 #include "game/app/Trace.h"
 #include "game/app/UserProfile.h"
 #include "game/hud/HudVisionBots.h"
+#include "game/functions/TargetBlock.h"
 #include "game/level/GameMap.h"
 #include "game/level/LibHelper.h"
 #include "game/level/Player.h"
@@ -65,8 +66,10 @@ void GameMap::processIA(Callback callback) {
     botsVisionDetect();
 }
 
+// The node graphs count their blocks down in the model's detection phase; the block markers with them.
 void GameMap::botsVisionDetect() {
     const LevelEvents events = model_->botsVisionDetect();
+    if (targetBlock_) targetBlock_->turn();
     pendingVisionAlerts_ = 0;
     detecting_ = true;
     playSecurityEvents(events);
@@ -113,9 +116,7 @@ void GameMap::raiseAlert(int amount) {
 void GameMap::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause) {
     Bot* bot = botAt(event.actor);
     const std::string number = std::to_string(botNumber(event.actor));
-    auto console = [this](const char* key) {
-        if (delegate_) delegate_->onConsoleMessageDelegate(LocalizationManager::getInstance()->getStringForKey(1, key));
-    };
+    auto console = [this](const char* key) { consoleMessage(key); };
     switch (event.kind) {
         case K::BotWalks:
             if (!bot) break;
@@ -201,6 +202,7 @@ void GameMap::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause
             if (bot) bot->tickEffects();
             break;
         case K::BotKilled:
+            dropPingDrawing(event.actor);
             if (bot) bot->kill();
             if (vision_) vision_->hideVision(event.tile);
             playSound(constants::kSoundPlayerDeath);
@@ -256,7 +258,9 @@ void GameMap::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause
             console(console_key::kLootLost);
             if (auto* loot = actorOf<LootTurn>(event.actor)) loot->lose();
             break;
-        case K::BotPingHighlightDropped:  // the path drawing comes with the functions
+        case K::BotPingHighlightDropped:
+            dropPingDrawing(event.actor);
+            break;
         default:
             break;
     }

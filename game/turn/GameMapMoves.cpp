@@ -185,6 +185,11 @@ void GameMapMoves::teleportOut(int type) {
 
 // ---- teleports ------------------------------------------------------------------------------------
 
+void GameMapMoves::teleportAvatar(Vec2 tile, Callback callback) {
+    moveCallback_ = std::move(callback);
+    play(model().startFunctionTeleport(tile));
+}
+
 std::vector<Actor*> GameMapMoves::getTeleports() const {
     std::vector<Actor*> pads;
     for (int index : model().teleports())

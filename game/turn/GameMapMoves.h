@@ -64,6 +64,9 @@ public:
     int endLevel() const;
     /// The avatar vanishes where it stands; then the level-end handler runs.
     void teleportOut(int type);
+    /// The teleport function: the avatar jumps to `tile` of its floor; `callback` runs when it has
+    /// arrived and the pickups there are done.
+    void teleportAvatar(engine::Vec2 tile, Callback callback);
     /// The type the avatar left through, or -1.
     int levelEndType() const;
     /// True once the avatar stepped on the exit: no further move is legal.

@@ -170,17 +170,37 @@ void Gameplay::touchEndedWhileTargeting(Vec2 location) {
         if (!validTeleportLocation(location)) return;
         hud_->tacticalView(false);
         endFunction(constants::kFunctionTeleport, true);
-        selectTarget(constants::kFunctionTeleport, location, true);
+        teleportAvatar();
         hud_->lockHud(true);
         hud_->closeButtons();
         return;  // the avatar's teleport ends the turn
     }
-    if (!selectTarget(selectedFunction_, location, false)) return;
+    if (!selectTarget(selectedFunction_, location)) return;
     hud_->lockHud(true);
     gameMap_->tacticalViewMap(TacticalMode::Close);
     turn_.apply(TurnEvent::TargetChosen);
     hud_->closeButtons();
     endFunction(selectedFunction_, false);
+    selectedFunction_ = gameplay::kNoFunction;
+}
+
+// ---- the functions --------------------------------------------------------------------------------
+
+void Gameplay::startFunction(int function) { gameMap_->startFunction(function, false); }
+
+void Gameplay::endFunction(int function, bool fade) { gameMap_->endFunction(function, fade); }
+
+bool Gameplay::selectTarget(int function, Vec2 location) { return gameMap_->selectTarget(function, location); }
+
+bool Gameplay::validTeleportLocation(Vec2 location) { return gameMap_->validTeleportLocation(location); }
+
+// The teleport is the player's move of the turn: a charge is spent and the avatar jumps to the chosen
+// node; its arrival ends the turn as a walk's does.
+void Gameplay::teleportAvatar() {
+    gameMap_->spendFunction(constants::kFunctionTeleport);
+    turn_.apply(TurnEvent::TargetChosen);
+    turn_.apply(TurnEvent::MoveStarted);
+    moves_->teleportAvatar(gameMap_->teleportTile(), [this] { onPlayerTurnEnded(); });
     selectedFunction_ = gameplay::kNoFunction;
 }
 
@@ -419,10 +439,10 @@ void Gameplay::selectFunctionStep(int previous) {
         if (previous == selectedFunction_)
             turn_.apply(TurnEvent::SelectionCancelled);  // tapping the selected function again cancels it
         else
-            startFunction(selectedFunction_, false);
+            startFunction(selectedFunction_);
         return;
     }
-    startFunction(selectedFunction_, false);
+    startFunction(selectedFunction_);
     turn_.apply(TurnEvent::FunctionSelected);
 }
 

@@ -15,7 +15,6 @@
 // closes the pause window while it is shown. In the alert window Return confirms and Escape goes
 // back. On the debrief, Return presses continue.
 //
-// Seams to later parts of the game: the functions (selection, targeting, the function teleport).
 // Touches go to the level world too, which takes those on its servers, hubs and hacking screen.
 
 #include <optional>
@@ -128,11 +127,12 @@ private:
     void updateLevelCompleted();
     void restartLevel(bool afterDefeat);
 
-    // Seams (see the header comment).
-    bool startFunction(int /*function*/, bool /*tutorial*/) { return false; }
-    void endFunction(int /*function*/, bool /*used*/) {}
-    bool selectTarget(int /*function*/, engine::Vec2 /*location*/, bool /*endsTurn*/) { return false; }
-    bool validTeleportLocation(engine::Vec2 /*location*/) const { return false; }
+    // The functions: the level world shows the targets and uses them; the teleport is a move.
+    void startFunction(int function);
+    void endFunction(int function, bool fade);
+    bool selectTarget(int function, engine::Vec2 location);
+    void teleportAvatar();
+    bool validTeleportLocation(engine::Vec2 location);
 
     void showDebrief();
 

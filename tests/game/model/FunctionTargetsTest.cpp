@@ -162,7 +162,7 @@ TEST_F(FunctionTargetsTest, AnEffectLandsOnTheBotsItsFunctionActsOn) {
                  {kPing, 1, LevelEventKind::BotPingStarted},
                  {kVirus, 1, LevelEventKind::BotAffected}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(kConsoleKeys[c.function]);
+        SCOPED_TRACE(c.function);
         build({{BotType::Vision, {{3, 0}, {6, 0}}}, {BotType::VisionIdle, {{3, 0}, {3, 3}}}});
         const std::vector<int> chosen = model.botTargets(c.function, 2);
         ASSERT_EQ(chosen.size(), 2u);

@@ -1,0 +1,137 @@
+// The hacking functions used in the level scene, as a player uses them: a function button selects,
+// a touch on a target uses it (a charge spent, its cooldown started), and the effect shows on the
+// map: a blocked node, a bot crashed when the delivery reaches it, the avatar teleported. The level
+// is written by the test; the tier values are the shipped upgrades file's first tiers.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/app/UserProfile.h"
+#include "game/functions/TargetBlock.h"
+#include "game/level/GameMap.h"
+#include "game/level/MapConnections.h"
+#include "game/level/Player.h"
+#include "game/model/BotRules.h"
+#include "game/model/FunctionRules.h"
+#include "game/turn/Gameplay.h"
+#include "support/LevelFixture.h"
+#include "support/LevelText.h"
+#include "support/TempDir.h"
+
+using engine::Vec2;
+using namespace function_rules;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The avatar on (0,0); a patrol bot pacing (3,3)-(6,3).
+const std::vector<std::string> kFloor = {
+    "N--N--N--N",
+    "|.....|...",
+    "|.....|...",
+    "N--N--N...",
+};
+constexpr const char* kBotsFile = R"({
+  "totalBotsPatrol": 1, "totalBotsVision": 0, "totalBotsIdle": 0, "totalBotsVisionIdle": 0,
+  "botPatrol1": [[3, 3], [6, 3]], "botPatrolFloor1": "ground", "botPatrolClockwise1": "yes"
+})";
+
+class FunctionsSceneTest : public LevelFixture {
+protected:
+    void SetUp() override {
+        LevelFixture::SetUp();
+        ASSERT_FALSE(root_.path().empty());
+        const std::string level = "levels/SD/maps/pack1/mission1/level2/";
+        root_.write(level + "sector1.tmx", level_text::levelTmx(kFloor, {}, {{ObjectGid::kAvatar, 0, 0}}));
+        root_.write(level + "sector1.json", kBotsFile);
+        for (const char* shared : {"interfaces", "sounds", "strings", "debriefing", "fonts"})
+            fs::create_directory_symlink(fs::path(ZEMBRAK_ASSETS) / shared, fs::path(root_.path()) / shared);
+        useResourceRoot(root_.path(), {"interfaces/SD", "levels/SD", "debriefing", "strings", "fonts"});
+        pointProfileAt(0, 0, 1);
+    }
+    /// Gives the player charges of one function in slot 1 and starts the level.
+    void startWith(int function, int charges) {
+        UserProfile::getInstance()->loadUpgradesFromXml();  // the tier values, as loading the profile reads them
+        PROFILE_HEADER& header = UserProfile::getInstance()->header();
+        header.functionUnlocked[function] = 1;
+        header.functionUses[function] = charges;
+        header.equippedFunctions[0] = function;
+        ASSERT_NE(runNewScene([] { return Gameplay::createScene(); }), nullptr);
+        gameplay_ = dynamic_cast<Gameplay*>(scene->getChildren().front());
+        ASSERT_NE(gameplay_, nullptr);
+        ASSERT_LE(framesUntil([&] { return gameplay_->state() == TurnState::PlayerTurn &&
+                                           map()->state() == MapState::Play; }),
+                  20 * kFramesPerSecond);
+        bot_ = map()->model().botIndices().at(0);
+    }
+    GameMap* map() const { return gameplay_->gameMap(); }
+    void tapTile(Vec2 tile) {
+        const Vec2 point = map()->screenPointOfTile(tile);
+        engine::EventDispatcher& input = engine::Director::getInstance()->getEventDispatcher();
+        input.touchBegan(point);
+        input.touchEnded(point);
+    }
+    const PROFILE_HEADER& header() const { return UserProfile::getInstance()->header(); }
+
+    TempDir root_;
+    Gameplay* gameplay_ = nullptr;
+    int bot_ = -1;
+};
+
+TEST_F(FunctionsSceneTest, ABlockClosesTheTouchedNodeForItsTurnsAndSpendsACharge) {
+    startWith(kBlock, 2);
+    gameplay_->hudTouchButtonDelegate(0);
+    ASSERT_EQ(gameplay_->state(), TurnState::FunctionSelected);
+    tapTile({9, 0});  // beyond the reach of 2: nothing
+    EXPECT_EQ(header().functionUses[kBlock], 2);
+    tapTile({3, 0});
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
+    EXPECT_TRUE(map()->mapConnections(0)->tileBlocked({3, 0}));
+    EXPECT_EQ(header().functionUses[kBlock], 1);
+    EXPECT_EQ(header().functionCooldown[kBlock], 4);  // the first tier's cooldown
+    // Two security turns (the first tier's duration): the block and its marker go together.
+    for (int turn = 0; turn < 2; ++turn) {
+        EXPECT_TRUE(map()->mapConnections(0)->tileBlocked({3, 0})) << turn;
+        tapTile(turn == 0 ? Vec2(0, 3) : Vec2(0, 0));
+        ASSERT_LE(framesUntil([&] { return gameplay_->state() == TurnState::PlayerTurn; }), 10 * kFramesPerSecond);
+    }
+    EXPECT_FALSE(map()->mapConnections(0)->tileBlocked({3, 0}));
+}
+
+TEST_F(FunctionsSceneTest, ACrashLandsWhenTheDeliveryReachesTheBot) {
+    startWith(kCrash, 1);
+    gameplay_->hudTouchButtonDelegate(0);
+    ASSERT_EQ(gameplay_->state(), TurnState::FunctionSelected);
+    EXPECT_TRUE(map()->model().botState(bot_)->targeted);
+    tapTile({3, 3});
+    EXPECT_EQ(header().functionUses[kCrash], 0);
+    EXPECT_TRUE(map()->model().actors()[size_t(bot_)].functionWaitEffect) << "the cube is on its way";
+    EXPECT_EQ(map()->model().actors()[size_t(bot_)].effects[0], 0);
+    ASSERT_LE(framesUntil([&] { return map()->model().actors()[size_t(bot_)].effects[0] > 0; }, 3 * kFramesPerSecond),
+              3 * kFramesPerSecond);
+    EXPECT_EQ(map()->model().actors()[size_t(bot_)].effects[0], 2);  // the first tier's duration
+    EXPECT_FALSE(map()->model().actors()[size_t(bot_)].functionWaitEffect);
+    EXPECT_EQ(map()->model().challengeCounter(challenge_rules::kFunctionsOnBots), 1);
+}
+
+TEST_F(FunctionsSceneTest, ATeleportIsTheTurnsMove) {
+    startWith(kTeleport, 1);
+    gameplay_->hudTouchButtonDelegate(0);
+    ASSERT_EQ(gameplay_->state(), TurnState::FunctionSelected);
+    tapTile({3, 3});  // the bot's node: refused
+    EXPECT_EQ(gameplay_->state(), TurnState::FunctionSelected);
+    tapTile({0, 3});
+    EXPECT_EQ(header().functionUses[kTeleport], 0);
+    EXPECT_EQ(map()->player()->tileCoordinate(), Vec2(0, 3));
+    EXPECT_EQ(map()->state(), MapState::FunctionTeleport);
+    ASSERT_LE(framesUntil([&] { return gameplay_->state() == TurnState::PlayerTurn; }, 10 * kFramesPerSecond),
+              10 * kFramesPerSecond);
+    EXPECT_EQ(map()->state(), MapState::Play);
+    EXPECT_EQ(map()->player()->tileCoordinate(), Vec2(0, 3));
+}
+
+}  // namespace
