@@ -14,6 +14,7 @@
 #include "game/level/LibHelper.h"
 #include "game/level/MapConnections.h"
 #include "game/level/Player.h"
+#include "game/model/CampaignFiles.h"
 #include "game/security/Bot.h"
 #include "game/turn/Challenges.h"
 #include "game/windows/TutorialMovement.h"
@@ -138,21 +139,15 @@ void GameMap::loadJobsInfo() {
     LocalizationManager* strings = LocalizationManager::getInstance();
     for (int pack = 0; pack < level_map::kPackCount; ++pack) {
         missionCounts_[pack] = 0;
-        char name[64];
-        std::snprintf(name, sizeof(name), level_map::kJobsFileFormat, pack + 1);
-        loadJobXml(strings->getFilename(name), pack);
+        loadJobXml(strings->getFilename(campaign_files::jobsFileName(pack)), pack);
     }
 }
 
+// The jobs list reads the same file with the same reader; a file without jobs leaves the count as it was.
 void GameMap::loadJobXml(const std::string& path, int pack) {
     if (pack < 0 || pack >= level_map::kPackCount) return;
-    pugi::xml_document document;
-    if (!parseXmlFile(path, document)) return;
-    int total = 0;
-    for (pugi::xml_node job : document.child("Jobs").children("Job")) {
-        for (pugi::xml_node file = job.child("file"); file; file = file.next_sibling("file")) ++total;
-        missionCounts_[pack] = total;
-    }
+    const JOBS_FILE jobs = readJobs(engine::FileUtils::getInstance()->getStringFromFile(path));
+    if (!jobs.jobs.empty()) missionCounts_[pack] = jobs.fileCount;
 }
 
 void GameMap::loadSettingsFromXml(const std::string& path) {

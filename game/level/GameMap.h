@@ -51,7 +51,6 @@ namespace level_map {
 // Files of a level (pack, mission, level, sector, each + 1).
 inline constexpr const char* kTileMapFormat = "maps/pack%i/mission%i/level%i/sector%i.tmx";
 inline constexpr const char* kBotsFileFormat = "maps/pack%i/mission%i/level%i/sector%i.json";
-inline constexpr const char* kJobsFileFormat = "jobs/pack%i/jobs.xml";
 inline constexpr const char* kLootFileFormat = "maps/pack%i/mission%i/level%i/loot%i.xml";
 inline constexpr const char* kNetworkFileFormat = "networks/pack%i/mission%i/network.xml";
 // Server and hub files: the level's address as above, then the server's or hub's id.

@@ -1,0 +1,67 @@
+#include "game/desktop/ConsoleLoadDesktop.h"
+
+#include "game/app/SceneFlow.h"
+#include "game/app/UserProfile.h"
+#include "game/desktop/Desktop.h"
+#include "game/desktop/Jobs.h"
+
+using namespace engine;
+
+int ConsoleLoadDesktop::pack_ = 0;
+int ConsoleLoadDesktop::mission_ = 0;
+int ConsoleLoadDesktop::packFinished_ = 0;
+
+namespace {
+
+constexpr int kDesktopWithPackWindow = 1;
+
+struct StoryMail {
+    int pack, mission, mail;
+};
+constexpr StoryMail kStoryMails[] = {{1, 1, 1}, {3, 1, 2}};
+
+// ---- the screens that do not exist yet --------------------------------------------------------
+// The story episodes would play the victim's desktop being broken into, then return to the jobs
+// list while the pack has missions left, else to the desktop with its pack window: until they exist,
+// the console goes there directly.
+void switchToEpisode(int /*pack*/, int /*mission*/, bool packFinished) {
+    Scene* next = packFinished ? Desktop::createScene(kDesktopWithPackWindow) : Jobs::createScene();
+    scene_flow::switchTo(scene_flow::Switch::ConsoleLoadDesktopDoneToEpisode, next);
+}
+
+}  // namespace
+
+Scene* ConsoleLoadDesktop::createScene(int pack, int mission, int packFinished) {
+    pack_ = pack;
+    mission_ = mission;
+    packFinished_ = packFinished;
+    Scene* scene = Scene::create();
+    if (ConsoleLoadDesktop* console = create()) scene->addChild(console);
+    return scene;
+}
+
+ConsoleLoadDesktop* ConsoleLoadDesktop::create() { return createObject<ConsoleLoadDesktop>(); }
+
+bool ConsoleLoadDesktop::init() {
+    if (!Console::init()) return false;
+    return initConsole(console_screen::kSceneLayout, console_screen::kSceneList, console_screen::kSceneLineX,
+                       console_load_desktop::kScript, true);
+}
+
+int ConsoleLoadDesktop::storyMail(int pack, int mission) {
+    for (const StoryMail& entry : kStoryMails)
+        if (entry.pack == pack && entry.mission == mission) return entry.mail;
+    return 0;
+}
+
+void ConsoleLoadDesktop::loadDesktop(int pack, int mission, bool packFinished) {
+    switchToEpisode(pack, mission, packFinished);
+}
+
+void ConsoleLoadDesktop::onScriptEnded() {
+    if (const int mail = storyMail(pack_, mission_)) {
+        UserProfile::getInstance()->addMail(mail);
+        UserProfile::getInstance()->save();
+    }
+    loadDesktop(pack_, mission_, packFinished_ != 0);
+}

@@ -1,0 +1,85 @@
+#include "game/desktop/DesktopScreen.h"
+
+#include "engine/layout/CSLoader.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutComponent.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "game/app/Constants.h"
+#include "game/app/LocalizationManager.h"
+#include "game/app/UserProfile.h"
+
+using namespace engine;
+
+namespace desktop_screen {
+
+Node* addLayout(Node* parent, const std::string& layout) {
+    Node* root = CSLoader::createNode(layout);
+    if (!root) root = Node::create();
+    layOutInVisibleArea(root);
+    parent->addChild(root);
+    return root;
+}
+
+void layOutInVisibleArea(Node* root) {
+    if (!root) return;
+    root->setContentSize(Director::getInstance()->getVisibleSize());
+    ui::Helper::doLayout(root);
+}
+
+namespace {
+void addOverlay(Node* parent, const char* layout, int z) {
+    Node* overlay = CSLoader::createNode(layout);
+    if (!overlay) return;
+    layOutInVisibleArea(overlay);
+    parent->addChild(overlay, z);
+    ActionTimeline* timeline = CSLoader::createTimeline(layout);
+    if (!timeline) return;
+    overlay->runAction(timeline);
+    timeline->play(kOverlayAnimation, true);
+}
+}  // namespace
+
+void addScreenOverlays(Node* parent) {
+    addOverlay(parent, kOverlayRefresh, kOverlayRefreshZ);
+    addOverlay(parent, kOverlayBorders, kOverlayBordersZ);
+}
+
+Node* child(Node* root, const std::string& name) { return root ? root->findChildByNameRecursive(name) : nullptr; }
+ui::Text* text(Node* root, const std::string& name) { return dynamic_cast<ui::Text*>(child(root, name)); }
+ui::Button* button(Node* root, const std::string& name) { return dynamic_cast<ui::Button*>(child(root, name)); }
+ui::ListView* list(Node* root, const std::string& name) { return dynamic_cast<ui::ListView*>(child(root, name)); }
+
+void setShown(Node* root, const std::string& name, bool shown) {
+    if (Node* node = child(root, name)) node->setVisible(shown);
+}
+
+void setString(Node* root, const std::string& name, const std::string& value) {
+    Node* node = child(root, name);
+    if (auto* label = dynamic_cast<ui::Text*>(node))
+        label->setString(value);
+    else if (auto* pressable = dynamic_cast<ui::Button*>(node))
+        pressable->setTitleText(value);
+}
+
+std::string localized(int section, const char* key) {
+    return LocalizationManager::getInstance()->getStringForKey(section, key);
+}
+
+void playButtonSound() { UserProfile::getInstance()->playSoundEffect(constants::kSoundButton); }
+
+void bindButton(ui::Button* button, const std::function<void()>& handler) {
+    if (!button) return;
+    button->addTouchEventListener([handler](Ref*, ui::Widget::TouchEventType event) {
+        if (event != ui::Widget::TouchEventType::ENDED) return;
+        playButtonSound();
+        handler();
+    });
+}
+
+void setTouchMargins(ui::Button* button, const Margins& margins) {
+    if (button) button->setTouchMargins(margins.left, margins.bottom, margins.right, margins.top);
+}
+
+}  // namespace desktop_screen
