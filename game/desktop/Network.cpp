@@ -184,8 +184,14 @@ bool NetworkMap::init() {
     populateDevices();
     path_ = NetworkPath::create();
     if (path_) tileMap_->addChild(path_, kPathZ, kPathTag);
-    cameraLastDevice();
     return true;
+}
+
+void NetworkMap::onEnter() {
+    Layer::onEnter();
+    if (opened_ || !tileMap_) return;
+    opened_ = true;
+    cameraLastDevice();
 }
 
 bool NetworkMap::loadTileMap() {
@@ -236,9 +242,8 @@ void NetworkMap::setCableVisible(const NET_PATH_INFO& cable, bool visible, bool 
 }
 
 Vec2 NetworkMap::iconCentre(int index) const {
-    const engine::Sprite* icon = devices_[size_t(index)]->icon();
-    const engine::Rect box = icon->getBoundingBox();
-    return icon->getPosition() + Vec2(box.size.width * 0.5f, box.size.height * 0.5f);
+    const engine::Rect box = devices_[size_t(index)]->icon()->getBoundingBox();
+    return box.origin + Vec2(box.size.width * 0.5f, box.size.height * 0.5f);
 }
 
 void NetworkMap::cameraLastDevice() {
@@ -354,6 +359,8 @@ Network* Network::create() { return engine::createObject<Network>(); }
 
 bool Network::init() {
     if (!Layer::init()) return false;
+    // Usually done by the desktop already; the command line may open this screen first.
+    Desktop::addContentSearchPaths();
     registerTouches();
     loadLayout();
     map_ = NetworkMap::create();

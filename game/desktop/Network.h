@@ -54,6 +54,8 @@ class NetworkMap : public engine::Layer {
 public:
     static NetworkMap* create();
     bool init() override;
+    /// The opening view starts once the map stands in the screen, where the window's centre is known.
+    void onEnter() override;
     ~NetworkMap() override;
 
     /// Touches handed on by the screen.
@@ -98,6 +100,7 @@ private:
     engine::Vec2 selectedTile_{-1.f, -1.f};
     int chosenDevice_ = -1;
     bool moved_ = false;
+    bool opened_ = false;
 };
 
 class Network : public engine::Layer {

@@ -1,6 +1,7 @@
 #include "game/desktop/NetworkDevice.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/SpriteFrame.h"
 #include "game/app/UserProfile.h"
@@ -10,6 +11,20 @@ using engine::Vec2;
 
 namespace {
 const engine::Color3B kNameColour{27, 212, 103};
+
+constexpr float kDegToRad = 3.14159265f / 180.f;
+
+/// Turns a node's two axes on their own (a rotation skew: the x axis by -`rotationSkewY` degrees, the y
+/// axis by -`rotationSkewX`, both counter-clockwise on the y-up screen) with the shear and scale the
+/// node offers: a shear keeps each axis's own component at 1, so the scale brings both back to unit length.
+void setRotationSkew(engine::Node* node, float rotationSkewX, float rotationSkewY) {
+    const float xAxis = -rotationSkewY * kDegToRad;  // angle of the turned x axis
+    const float yAxis = -rotationSkewX * kDegToRad;  // angle of the turned y axis from the vertical
+    node->setScaleX(std::cos(xAxis));
+    node->setScaleY(std::cos(yAxis));
+    node->setSkewY(xAxis / kDegToRad);
+    node->setSkewX(-yAxis / kDegToRad);
+}
 
 engine::Sprite* frameSprite(const std::string& frame) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
@@ -44,8 +59,7 @@ bool NetworkDevice::initWithPosition(Vec2 position, Vec2 tile, int level, int gi
     name_->setColor(kNameColour);
     name_->setAnchorPoint(Vec2(0.f, 0.f));
     name_->setPosition(position + Vec2(kNameOffsetX, kNameOffsetY));
-    name_->setSkewX(kNameSkewX);
-    name_->setSkewY(kNameSkewY);
+    setRotationSkew(name_, kNameRotationSkewX, kNameRotationSkewY);
     addChild(name_, kNameZ);
 
     UserProfile* profile = UserProfile::getInstance();

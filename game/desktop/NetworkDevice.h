@@ -20,7 +20,9 @@ public:
     // Where the name and the boxes sit, from the device's position.
     static constexpr float kNameOffsetX = 40.f, kNameOffsetY = 25.f;
     static constexpr int kNameZ = -10;
-    static constexpr float kNameSkewX = -63.5f, kNameSkewY = -26.5f;  // along the isometric floor
+    /// The name's rotation skew: its x axis turned 26.5 degrees up from the horizontal, its y axis 63.5
+    /// degrees left of the vertical, so that it lies along the isometric floor.
+    static constexpr float kNameRotationSkewX = -63.5f, kNameRotationSkewY = -26.5f;
     static constexpr float kBoxOffsetX = 70.f, kBoxOffsetY = 10.f, kBoxStepX = 18.f, kBoxStepY = 10.f;
     static constexpr int kBoxZ = -11;
 
