@@ -15,6 +15,7 @@ constexpr const char* kChallengeTextAttribute = "text";
 constexpr const char* kDevicesRoot = "Devices";
 constexpr const char* kDeviceElement = "Device";
 constexpr const char* kNameElement = "name";
+constexpr const char* kNameTextAttribute = "text";
 constexpr const char* kChallengesElement = "challenges";
 constexpr const char* kSlotAttributes[3] = {"id1", "id2", "id3"};
 constexpr const char* kTurnsAttribute = "turns";
@@ -135,6 +136,33 @@ std::vector<LEVEL_CHALLENGES> readNetworkLevels(const std::string& xmlText, std:
         }
     }
     return levels;
+}
+
+std::vector<DEVICE_DATA> readNetworkDevices(const std::string& xmlText, std::string* error) {
+    pugi::xml_document document;
+    const pugi::xml_node root = parseRoot(document, xmlText, kDevicesRoot, error);
+    std::vector<DEVICE_DATA> devices;
+    DEVICE_DATA record;  // reused from Device to Device: what a Device does not say, it inherits
+    for (const pugi::xml_node& device : root.children(kDeviceElement)) {
+        for (const pugi::xml_node& child : device.children()) {
+            if (std::strcmp(child.name(), kNameElement) == 0) {
+                record.name = child.attribute(kNameTextAttribute).value();
+                for (int& id : record.ids) id = kEmptySlot;
+            } else if (std::strcmp(child.name(), kChallengesElement) == 0) {
+                for (int slot = 0; slot < 3; ++slot) record.ids[slot] = intAttribute(child, kSlotAttributes[slot]);
+            }
+        }
+        devices.push_back(record);
+    }
+    return devices;
+}
+
+int usedSlots(const DEVICE_DATA& device) {
+    int used = 0;
+    for (int id : device.ids) {
+        if (id != kEmptySlot) ++used;
+    }
+    return used;
 }
 
 int usedSlots(const LEVEL_CHALLENGES& level) {

@@ -89,8 +89,24 @@ std::vector<CHALLENGE_INFO> readChallenges(const std::string& xmlText, std::stri
 /// before the first "name" belongs to no level. Failure as for readChallenges.
 std::vector<LEVEL_CHALLENGES> readNetworkLevels(const std::string& xmlText, std::string* error);
 
+/// One device of a mission's network: its name and the ids of its level's three challenges
+/// (kEmptySlot for a slot without one).
+struct DEVICE_DATA {
+    std::string name;
+    int ids[3] = {challenge_rules::kEmptySlot, challenge_rules::kEmptySlot, challenge_rules::kEmptySlot};
+};
+
+/// The network file's devices, one per "Device" child of the root "Devices", in document order (the
+/// device's index is its level). The child elements of a Device are read in order: "name" takes its
+/// attribute "text" and empties the three ids; "challenges" sets them from "id1", "id2", "id3" (0 when
+/// absent or unreadable). One record is filled from Device to Device, so a Device without "name" keeps
+/// the previous device's name, and without either element the previous device's ids too. Failure as
+/// for readChallenges: no devices.
+std::vector<DEVICE_DATA> readNetworkDevices(const std::string& xmlText, std::string* error);
+
 /// The number of slots that offer a challenge (ids other than kEmptySlot).
 int usedSlots(const LEVEL_CHALLENGES& level);
+int usedSlots(const DEVICE_DATA& device);
 
 /// The turn limit of level `level` (0-based), or 0 when the file holds no such level.
 int turnLimit(const std::vector<LEVEL_CHALLENGES>& levels, int level);

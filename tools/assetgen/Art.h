@@ -62,6 +62,7 @@ void generateLevelEffectsSheet(Output& out);
 void generateBotVision(Output& out);
 void generateInterfaceSheets(Output& out);
 void generateTileset(Output& out);
+void generateNetworkTileset(Output& out);
 void generateParticles(Output& out);
 void generateSounds(Output& out);
 void generateMusic(Output& out);

@@ -645,6 +645,16 @@ Canvas challengeBox(bool fill) {
     return composeNeon(base, glow, 2, 1.2f);
 }
 
+/// Half a cable piece of the network map's cable animation ("mapPath.csb"): the line from the middle of
+/// a tile's edge to its centre (36 points on the 128 x 64 grid), drawn along x from the frame's left edge.
+Canvas cableHalf() {
+    Canvas base(40, 12), glow(40, 12);
+    base.line({0.f, 6.f}, {38.f, 6.f}, 11.f, rgb(10, 30, 52));
+    glow.line({0.f, 6.f}, {38.f, 6.f}, 3.2f, art::kCyan);
+    glow.line({0.f, 6.f}, {38.f, 6.f}, 1.f, withAlpha(art::kWhite, 0.5f));
+    return composeNeon(base, glow, 3, 1.4f);
+}
+
 void writeMap(Output& out) {
     SpriteSheet sheet("map");
     sheet.add("mapLevelSelector.png", levelSelector());
@@ -653,6 +663,7 @@ void writeMap(Output& out) {
     sheet.addNumbered("mapObject", std::move(devices));
     sheet.add("challengeBoxBack.png", challengeBox(false));
     sheet.add("challengeBoxFill.png", challengeBox(true));
+    sheet.add("mapCableHalf.png", cableHalf());
     sheet.write(out, art::kInterfaceFolder);
 }
 

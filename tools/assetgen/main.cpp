@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
     add("art", "bot vision", [&] { generateBotVision(out); });
     add("art", "interface sheets", [&] { generateInterfaceSheets(out); });
     add("art", "tileset", [&] { generateTileset(out); });
+    add("art", "network tileset", [&] { generateNetworkTileset(out); });
     add("art", "particles", [&] { generateParticles(out); });
     add("audio", "sounds", [&] { generateSounds(out); });
     add("art", "fonts", [&] { generateFonts(out); });

@@ -56,7 +56,7 @@ TEST_F(PauseTest, ShowsOneLinePerChallengeOfTheLevelAndHidesTheRest) {
         {0, 0, 2, "2 - Finish within 7 turns - Pending"},
         {0, 1, 3, "3 - Finish within 8 turns - Pending"},
         {0, 7, 0, ""},  // a level the network file does not list
-        {2, 0, 0, ""},  // a mission without a network file
+        {9, 0, 0, ""},  // a mission without a network file
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mission " + std::to_string(c.mission) + " level " + std::to_string(c.level));
