@@ -6,7 +6,7 @@
 #include "engine/platform/FileUtils.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/UserProfile.h"
-#include "game/desktop/ConsoleLoadLevel.h"
+#include "game/desktop/Network.h"
 #include "game/model/CampaignRules.h"
 #include "game/turn/LevelStart.h"
 
@@ -20,22 +20,9 @@ constexpr int kMacGroups = 6;
 
 int uniform(int lo, int hi) { return Random::instance().uniformInt(lo, hi); }
 
-// ---- the screens that do not exist yet --------------------------------------------------------
-// The network map would show the mission's devices and start the one the player picks: until it
-// exists, the first device whose level is not completed yet (or the last one) is started through
-// the loading console, with the challenges the map would give it.
+// The scan's end opens the network map of the current mission.
 void switchToNetwork() {
-    UserProfile* profile = UserProfile::getInstance();
-    PROFILE_HEADER& header = profile->header();
-    const std::string network = campaign_files::networkFileName(header.currentPack, header.currentMission);
-    const int devices = int(readDeviceNames(FileUtils::getInstance()->getStringFromFile(network)).size());
-    int level = 0;
-    while (level + 1 < devices && profile->levelData(header.currentPack, header.currentMission, level).completed)
-        ++level;
-    header.currentLevel = level;
-    header.currentSector = 0;
-    useNetworkChallenges(header.currentPack, header.currentMission, level);
-    scene_flow::switchTo(scene_flow::Switch::ConsoleNmapDoneToNetwork, ConsoleLoadLevel::createScene());
+    scene_flow::switchTo(scene_flow::Switch::ConsoleNmapDoneToNetwork, Network::createScene());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/app/Constants.h"
 #include "game/app/LocalizationManager.h"
 #include "game/app/SceneFlow.h"
+#include "game/desktop/ConsoleLoadLevel.h"
 #include "game/app/UserProfile.h"
 #include "game/desktop/Desktop.h"
 #include "game/level/GameMap.h"
@@ -56,11 +57,8 @@ std::string readText(const std::string& name) {
 
 // ---- the screens this one leads to -----------------------------------------------------------------
 
-// The level-loading console is not built yet: the level scene starts directly in its place, behind the
-// switch the console would take.
 void switchToLevelLoading() {
-    if (engine::Scene* next = Gameplay::createScene())
-        scene_flow::switchTo(scene_flow::Switch::NetworkLevelToConsoleLoadLevel, next);
+    scene_flow::switchTo(scene_flow::Switch::NetworkLevelToConsoleLoadLevel, ConsoleLoadLevel::createScene());
 }
 
 // The avatar screen is not built yet: the back button leads to the desktop in its place.

@@ -4,16 +4,16 @@
 #include <string>
 #include <utility>
 
-#include "engine/platform/FileUtils.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/Trace.h"
 #include "game/app/UserProfile.h"
+#include "game/desktop/ConsoleLoadDesktop.h"
 #include "game/desktop/Desktop.h"
+#include "game/desktop/Jobs.h"
+#include "game/desktop/Network.h"
 #include "game/level/GameMap.h"
 #include "game/turn/Challenges.h"
 #include "game/turn/DebriefLevel.h"
-#include "game/turn/Gameplay.h"
-#include "game/turn/LevelStart.h"
 
 namespace {
 
@@ -29,47 +29,13 @@ bool missionHasEpisode(int pack, int mission) {
     return false;
 }
 
-/// Whether the profile's current level (the next one, once a level is completed) has a map file.
-bool nextLevelExists(const PROFILE_HEADER& header) {
-    const std::string next = level_map::levelFileName(level_map::kTileMapFormat, header.currentPack,
-                                                      header.currentMission, header.currentLevel,
-                                                      header.currentSector);
-    return engine::FileUtils::getInstance()->isFileExist(next);
-}
-
 // ---- the screens that do not exist yet ---------------------------------------------------------------
-// The one place that stands in for the network map, the loadout screens, the jobs list and the story
-// episodes: each switch to them goes to the nearest screen there is.
-namespace later_screens {
-
-// The network map would start the next level with its challenges: that level starts at once when its
-// map exists, else the desktop opens.
-void switchToNetwork() {
-    const PROFILE_HEADER& header = UserProfile::getInstance()->header();
-    if (nextLevelExists(header)) {
-        useNetworkChallenges(header.currentPack, header.currentMission, header.currentLevel);
-        if (engine::Scene* next = Gameplay::createScene()) {
-            scene_flow::switchTo(scene_flow::Switch::LevelExitToNetwork, next);
-            return;
-        }
-    }
-    scene_flow::switchTo(scene_flow::Switch::LevelExitToNetwork, Desktop::createScene(0));
+// The function screens (the loadout before the next level) are not built yet: the network map opens in
+// their place, as it would after them.
+void switchToFunctions() {
+    scene_flow::switchTo(scene_flow::Switch::LevelExitToFunctions, Network::createScene());
 }
 
-// The loadout screens lead on to the network map.
-void switchToFunctions() { switchToNetwork(); }
-
-void switchToJobs() { scene_flow::switchTo(scene_flow::Switch::MissionExitToJobs, Desktop::createScene(0)); }
-
-// The episode ends on the jobs list or the desktop, as a mission without one does.
-void switchToEpisode(bool packFinished) {
-    if (packFinished)
-        scene_flow::switchTo(scene_flow::Switch::MissionExitToDesktop, Desktop::createScene(kDesktopPackWindow));
-    else
-        switchToJobs();
-}
-
-}  // namespace later_screens
 }  // namespace
 
 void GameMap::showDebrief() {
@@ -123,9 +89,9 @@ void GameMap::completeLevel() {
         ++header.currentLevel;
         profile->save();
         if (debrief_ && debrief_->customize())
-            later_screens::switchToFunctions();
+            switchToFunctions();
         else
-            later_screens::switchToNetwork();
+            scene_flow::switchTo(scene_flow::Switch::LevelExitToNetwork, Network::createScene());
         return;
     }
     saveCollectedLoot();
@@ -154,7 +120,8 @@ void GameMap::loadDesktop(int pack, int mission, bool packFinished) {
     profile->addMission(pack, mission);
     profile->save();
     if (missionHasEpisode(pack, mission))
-        later_screens::switchToEpisode(packFinished);
+        scene_flow::switchTo(scene_flow::Switch::MissionExitToConsoleLoadDesktop,
+                             ConsoleLoadDesktop::createScene(pack, mission, packFinished ? 1 : 0));
     else
         goToJobs(packFinished);
 }
@@ -163,5 +130,5 @@ void GameMap::goToJobs(bool packFinished) {
     if (packFinished)
         scene_flow::switchTo(scene_flow::Switch::MissionExitToDesktop, Desktop::createScene(kDesktopPackWindow));
     else
-        later_screens::switchToJobs();
+        scene_flow::switchTo(scene_flow::Switch::MissionExitToJobs, Jobs::createScene());
 }

@@ -42,8 +42,8 @@ TEST_F(ScenarioTest, FixtureLevelIsCrossedThroughItsTeleportToTheExit) {
     };
     EXPECT_EQ(run.events, expected) << run.log;
     EXPECT_EQ(run.securityTurns, 4) << "one security turn after each of the four moves";
-    // Leaving the completed level looks for the mission's next level (the fixture has none).
-    EXPECT_NE(run.log.find("maps/pack1/mission1/level2/sector1.tmx"), std::string::npos) << run.log;
+    // Leaving the completed level opens the mission's network map (the fixture has none to read).
+    EXPECT_NE(run.log.find("networks/pack1/mission1/network"), std::string::npos) << run.log;
 }
 
 TEST_F(ScenarioTest, KeysThatFindNoPathLeaveTheLevelRunning) {
