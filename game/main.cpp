@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
     AppDelegate app;
     if (!cl.start.empty()) {
         LevelStart start;
-        if (!parseLevelStart(cl.start, start)) return refuse("--start needs level:PACK,MISSION,LEVEL (1-based)");
+        if (!parseLevelStart(cl.start, start))
+            return refuse("--start needs level:PACK,MISSION,LEVEL, desktop, jobs:PACK or network:PACK,MISSION (1-based)");
         if (std::string why; !checkLevelStart(start, why)) return refuse("--start " + cl.start + ": " + why);
         app.setFirstScene([start] { return createLevelStartScene(start); });
     }

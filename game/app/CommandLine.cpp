@@ -86,7 +86,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--trace") {
             if (!value(o.traceFile)) return fail("--trace needs a file");
         } else if (a == "--start") {
-            if (!value(o.start)) return fail("--start needs level:PACK,MISSION,LEVEL");
+            if (!value(o.start)) return fail("--start needs a screen: level:P,M,L, desktop, jobs:P or network:P,M");
         } else if (a == "--render-map") {
             if (!value(o.renderMap)) return fail("--render-map needs a .tmx file");
         } else if (a == "--out") {
@@ -124,6 +124,7 @@ std::string commandLineHelp() {
            "  --record FILE          write this session's events in the script format\n"
            "  --renderer NAME        force an SDL render driver (software, opengl, opengles2)\n"
            "  --start level:P,M,L    open pack P, mission M, level L (1-based) directly\n"
+           "  --start desktop | jobs:P | network:P,M   open the desktop, a pack's jobs list or a mission's network map\n"
            "  --render-map FILE.tmx --out FILE.png   draw a tile map's visible layers to a PNG\n"
            "  --background COLOR     with --render-map: draw over #RRGGBB or #AARRGGBB (default: transparent)\n"
            "  --objects              with --render-map: draw the tile objects too\n"

@@ -1,12 +1,15 @@
 #include "game/turn/LevelStart.h"
 
 #include <cctype>
+#include <initializer_list>
 
 #include "engine/data/TmxMap.h"
 #include "engine/platform/FileUtils.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/UserProfile.h"
 #include "game/desktop/Desktop.h"
+#include "game/desktop/Jobs.h"
+#include "game/desktop/Network.h"
 #include "game/level/GameMap.h"
 #include "game/model/Challenges.h"
 #include "game/model/LevelModel.h"
@@ -15,6 +18,9 @@
 namespace {
 
 constexpr const char* kPrefix = "level:";
+constexpr const char* kDesktop = "desktop";
+constexpr const char* kJobsPrefix = "jobs:";
+constexpr const char* kNetworkPrefix = "network:";
 
 /// One number of 1 .. kMaxLevelNumber at `pos`, up to the next ',' or the end.
 bool readNumber(const std::string& text, size_t& pos, int& out) {
@@ -32,17 +38,30 @@ bool readNumber(const std::string& text, size_t& pos, int& out) {
 
 }  // namespace
 
-bool parseLevelStart(const std::string& text, LevelStart& out) {
-    const std::string prefix = kPrefix;
+/// `count` numbers after `prefix`, separated by ','.
+bool readNumbers(const std::string& text, const std::string& prefix, std::initializer_list<int*> fields) {
     if (text.compare(0, prefix.size(), prefix) != 0) return false;
     size_t pos = prefix.size();
-    LevelStart start;
-    int* fields[3] = {&start.pack, &start.mission, &start.level};
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0 && (pos >= text.size() || text[pos++] != ',')) return false;
-        if (!readNumber(text, pos, *fields[i])) return false;
+    bool first = true;
+    for (int* field : fields) {
+        if (!first && (pos >= text.size() || text[pos++] != ',')) return false;
+        first = false;
+        if (!readNumber(text, pos, *field)) return false;
     }
-    if (pos != text.size()) return false;
+    return pos == text.size();
+}
+
+bool parseLevelStart(const std::string& text, LevelStart& out) {
+    LevelStart start;
+    if (text == kDesktop) {
+        start.screen = LevelStart::Screen::Desktop;
+    } else if (readNumbers(text, kJobsPrefix, {&start.pack})) {
+        start.screen = LevelStart::Screen::Jobs;
+    } else if (readNumbers(text, kNetworkPrefix, {&start.pack, &start.mission})) {
+        start.screen = LevelStart::Screen::Network;
+    } else if (!readNumbers(text, kPrefix, {&start.pack, &start.mission, &start.level})) {
+        return false;
+    }
     out = start;
     return true;
 }
@@ -63,6 +82,7 @@ void useNetworkChallenges(int pack, int mission, int level) {
 }
 
 bool checkLevelStart(const LevelStart& start, std::string& why) {
+    if (start.screen != LevelStart::Screen::Level) return true;  // screens open with whatever their files hold
     AppDelegate::setResourceSearchPaths();
     Desktop::addContentSearchPaths();
     LevelSetup setup;
@@ -88,11 +108,21 @@ engine::Scene* createLevelStartScene(const LevelStart& start) {
     Desktop::addContentSearchPaths();
     UserProfile* profile = UserProfile::getInstance();
     profile->load();
+    if (start.screen == LevelStart::Screen::Desktop) return Desktop::createScene(0);  // where the profile is
     PROFILE_HEADER& header = profile->header();
     header.currentPack = start.pack - 1;
     header.currentMission = start.mission - 1;
-    header.currentLevel = start.level - 1;
+    header.currentLevel = start.screen == LevelStart::Screen::Level ? start.level - 1 : 0;
     header.currentSector = 0;
+    switch (start.screen) {
+        case LevelStart::Screen::Jobs:
+            return Jobs::createScene();
+        case LevelStart::Screen::Network:
+            return Network::createScene(start.pack - 1, start.mission - 1);
+        case LevelStart::Screen::Desktop:  // opened above
+        case LevelStart::Screen::Level:
+            break;
+    }
     useNetworkChallenges(header.currentPack, header.currentMission, header.currentLevel);
     if (engine::Scene* scene = Gameplay::createScene()) return scene;
     return Desktop::createScene(0);

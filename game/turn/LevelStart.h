@@ -1,6 +1,6 @@
 #pragma once
-// "--start level:PACK,MISSION,LEVEL" (1-based): the program opens that level directly instead of
-// the desktop hub.
+// "--start WHERE": the program opens a screen directly instead of the desktop hub, for designers and
+// tests: "level:PACK,MISSION,LEVEL", "desktop", "jobs:PACK" or "network:PACK,MISSION" (1-based).
 
 #include <string>
 
@@ -9,12 +9,15 @@ class Scene;
 }
 
 struct LevelStart {
+    enum class Screen { Level, Desktop, Jobs, Network };
     int pack = 1;  // 1-based, as written
     int mission = 1;
     int level = 1;
+    Screen screen = Screen::Level;
 };
 
-/// Reads "level:P,M,L" with whole numbers from 1 to kMaxLevelNumber; false for anything else.
+/// Reads "level:P,M,L", "desktop", "jobs:P" or "network:P,M" with whole numbers from 1 to
+/// kMaxLevelNumber; false for anything else.
 bool parseLevelStart(const std::string& text, LevelStart& out);
 constexpr int kMaxLevelNumber = 99;
 
@@ -27,5 +30,5 @@ void useNetworkChallenges(int pack, int mission, int level);
 bool checkLevelStart(const LevelStart& start, std::string& why);
 
 /// Completes the search paths and reads the profile as the desktop would, points the profile at the
-/// level and builds its scene; the desktop when the level cannot be loaded.
+/// screen's pack, mission and level, and builds its scene; the desktop when a level cannot be loaded.
 engine::Scene* createLevelStartScene(const LevelStart& start);

@@ -140,13 +140,18 @@ TEST_F(GameplayTest, LevelStartIsCheckedOnTheLevelItself) {
 }
 
 TEST(LevelStartText, ReadsOneBasedNumbersAndRefusesTheRest) {
+    using S = LevelStart::Screen;
     struct Case {
         const char* text;
         bool ok;
         int pack, mission, level;
+        S screen = S::Level;
     };
     const Case cases[] = {
         {"level:1,1,1", true, 1, 1, 1}, {"level:2,4,3", true, 2, 4, 3}, {"level:12,1,99", true, 12, 1, 99},
+        {"desktop", true, 1, 1, 1, S::Desktop}, {"jobs:3", true, 3, 1, 1, S::Jobs},
+        {"network:2,4", true, 2, 4, 1, S::Network}, {"jobs:0", false, 0, 0, 0}, {"network:1", false, 0, 0, 0},
+        {"desktop:1", false, 0, 0, 0}, {"jobs:1,1", false, 0, 0, 0},
         {"level:0,1,1", false, 0, 0, 0}, {"level:1,1", false, 0, 0, 0},   {"level:1,1,1,", false, 0, 0, 0},
         {"level:1,,1", false, 0, 0, 0},  {"level:a,1,1", false, 0, 0, 0}, {"level:100,1,1", false, 0, 0, 0},
         {"level:-1,1,1", false, 0, 0, 0}, {"1,1,1", false, 0, 0, 0},      {"", false, 0, 0, 0},
@@ -159,6 +164,7 @@ TEST(LevelStartText, ReadsOneBasedNumbersAndRefusesTheRest) {
         EXPECT_EQ(start.pack, c.pack) << c.text;
         EXPECT_EQ(start.mission, c.mission) << c.text;
         EXPECT_EQ(start.level, c.level) << c.text;
+        EXPECT_EQ(start.screen, c.screen) << c.text;
     }
 }
 
