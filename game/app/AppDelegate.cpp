@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Constants.h"
+#include "game/app/SceneFlow.h"
 #include "game/desktop/Desktop.h"
 
 using namespace engine;
@@ -51,7 +52,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDepthTest(false);
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::FixedWidth);
     setResourceSearchPaths();
-    director->runWithScene(firstScene_ ? firstScene_() : Desktop::createScene(0));
+    engine::Scene* first = firstScene_ ? firstScene_() : Desktop::createScene(0);
+    scene_flow::traceScene(first);
+    director->runWithScene(first);
     return true;
 }
 

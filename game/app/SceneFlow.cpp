@@ -1,8 +1,34 @@
 #include "game/app/SceneFlow.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
 #include "engine/scene/Director.h"
+#include "game/app/Trace.h"
 
 namespace scene_flow {
+
+namespace {
+
+/// The class name of the screen a scene holds (its first child), for the trace.
+std::string screenName(engine::Scene* scene) {
+    if (!scene || scene->getChildren().empty()) return "Scene";
+    const engine::Node& screen = *scene->getChildren().front();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(screen).name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? name.get() : typeid(screen).name();
+}
+
+}  // namespace
+
+void traceScene(engine::Scene* scene) {
+    if (trace::enabled() && scene) trace::event("scene " + screenName(scene));
+}
 
 float fadeFor(Switch s) {
     switch (s) {
@@ -41,6 +67,7 @@ float fadeFor(Switch s) {
 
 void replaceWithFade(engine::Scene* next, float seconds) {
     if (!next) return;
+    traceScene(next);
     engine::Director* director = engine::Director::getInstance();
     if (seconds <= 0.f || !director->getRunningScene()) {
         if (director->getRunningScene())

@@ -49,5 +49,7 @@ float fadeFor(Switch s);
 void switchTo(Switch s, engine::Scene* next);
 /// Same, with an explicit fade length.
 void replaceWithFade(engine::Scene* next, float seconds);
+/// Writes `scene NAME` to the trace (NAME: the class of the screen the scene holds); every switch does.
+void traceScene(engine::Scene* scene);
 
 }  // namespace scene_flow

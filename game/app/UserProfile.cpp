@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Constants.h"
+#include "app/Trace.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -227,7 +228,9 @@ void UserProfile::save() {
     const std::string path = saveFilePath();
     if (!engine::FileUtils::writeFileAtomically(path, bytes.data(), bytes.size())) {
         engine::logVerbose("Could not write the save file: " + path);
+        return;
     }
+    if (trace::enabled()) trace::event("profile-save");
 }
 
 void UserProfile::encode(uint8_t* file) const {

@@ -143,9 +143,10 @@ TEST_F(ScenarioTest, CaughtByAPatrolBotTheLevelStartsAgain) {
     const ProgramRun run = runProgram(ZEMBRAK_ASSETS, "level:1,1,2", script, 1100);
     EXPECT_EQ(run.exitCode, 0) << run.log;
     const std::vector<std::string> expected = {
+        "scene Gameplay",
         "avatar-tile 6,6 floor 0", "security-turn 1",    "bot-tile 0 9,9 floor 0", "avatar-tile 6,9 floor 0",
         "security-turn 2",         "bot-tile 0 6,9 floor 0", "avatar-dies 6,9",    "defeat 0",
-        "window defeat open",      "window defeat close",
+        "window defeat open",      "window defeat close", "scene Gameplay",  // the same level again
         "avatar-tile 6,6 floor 0", "security-turn 1",    "bot-tile 0 9,9 floor 0",
     };
     EXPECT_EQ(run.trace, expected) << run.log;

@@ -137,11 +137,12 @@ TEST_F(SecondMissionTest, AStaticGuardStepsOntoItsNodeWhenTheAvatarStandsThere) 
     const ProgramRun run = play(1, {"6,3", "9,3", "9,6"});
     EXPECT_EQ(run.exitCode, 0) << run.log;
     const std::vector<std::string> expected = {
+        "scene Gameplay",
         "avatar-tile 6,3 floor 0", "security-turn 1", "bot-tile 0 15,6 floor 0",
         "avatar-tile 9,3 floor 0", "security-turn 2", "bot-tile 0 15,9 floor 0",
         "avatar-tile 9,6 floor 0", "security-turn 3", "bot-tile 0 12,9 floor 0",
         "bot-tile 1 9,6 floor 0",  "avatar-dies 9,6", "defeat 0",
-        "window defeat open",      "window defeat close",
+        "window defeat open",      "window defeat close",     "scene Gameplay",
     };
     EXPECT_EQ(run.trace, expected) << run.log;
 }
