@@ -74,6 +74,23 @@ bool ServerInterface::init() {
 
 // ---- building -----------------------------------------------------------------------------------------
 
+// The screen's fixed captions read in the player's language (strings section "general").
+void ServerInterface::fillCaptions() {
+    static constexpr const char* kCaptions[][2] = {
+        {"labelWindowStatus", "minigame_status"},   {"labelClockCaption", "minigame_time_left"},
+        {"labelTargetsCaption", "minigame_target"}, {"labelGatheredCaption", "minigame_input"},
+        {"labelStreamCaption", "minigame_stream"},  {"labelDropHint1", "minigame_drop"},
+        {"labelDropHint2", "minigame_drop"},        {"labelDropHint3", "minigame_drop"},
+        {"labelDropHint4", "minigame_drop"},
+    };
+    LocalizationManager* strings = LocalizationManager::getInstance();
+    for (const auto& caption : kCaptions) {
+        auto* label = dynamic_cast<engine::ui::Text*>(child(caption[0]));
+        const std::string text = strings->getStringForKey(LocalizationManager::kSectionGeneral, caption[1]);
+        if (label && !text.empty()) label->setString(text);
+    }
+}
+
 void ServerInterface::loadLayout() {
     root_ = engine::CSLoader::createNode(kLayout);
     if (!root_) root_ = engine::Node::create();  // a missing layout leaves an empty screen that still works
@@ -87,6 +104,7 @@ void ServerInterface::loadLayout() {
     if (auto* button = dynamic_cast<engine::ui::Widget*>(child(kButtonBypass)))
         button->addClickEventListener([this](engine::Ref*) { onTouchButtonHack(); });
     if (engine::Node* second = child(kLabelBypass2)) secondBypassOpacity_ = second->getOpacity();
+    fillCaptions();
 }
 
 void ServerInterface::layOutInVisibleArea() {

@@ -147,6 +147,7 @@ public:
 
 private:
     void loadLayout();
+    void fillCaptions();
     void layOutInVisibleArea();
     void registerTouches();
     void createTiles();
