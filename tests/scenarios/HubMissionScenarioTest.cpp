@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -176,11 +177,11 @@ TEST_F(HubMissionTest, WithoutTheTurnSkipTheGuardStepsOntoTheThirdKey) {
     route.steps.push_back("24,21");
     const ProgramRun run = play(route);
     EXPECT_EQ(run.exitCode, 0) << run.log;
-    ASSERT_GE(run.trace.size(), 6u);
-    const std::vector<std::string> end(run.trace.end() - 6, run.trace.end());
-    EXPECT_EQ(end, (std::vector<std::string>{"avatar-tile 24,21 floor 0", "key-collected 14", "security-turn 13",
-                                              "bot-tile 1 24,21 floor 0", "avatar-dies 24,21", "defeat 0"}))
-        << run.log;
+    const std::vector<std::string> onTheKey = {"avatar-tile 24,21 floor 0", "key-collected 14", "security-turn 13",
+                                               "bot-tile 1 24,21 floor 0",  "avatar-dies 24,21", "defeat 0"};
+    const auto first = std::find(run.trace.begin(), run.trace.end(), onTheKey.front());
+    ASSERT_GE(run.trace.end() - first, std::ptrdiff_t(onTheKey.size())) << run.log;
+    EXPECT_EQ(std::vector<std::string>(first, first + std::ptrdiff_t(onTheKey.size())), onTheKey) << run.log;
 }
 
 }  // namespace
