@@ -226,7 +226,7 @@ TEST(NetworkTapTest, AFirstTapSelectsADeviceAndASecondStartsItsLevel) {
 
 TEST(ShippedNetworksTest, EveryMissionOfTheFirstPackHasADevicePerLevelJoinedByCables) {
     engine::FileUtils::getInstance()->setResourceRoot(ZEMBRAK_ASSETS);  // the maps' tileset is read through it
-    const int levels[6] = {3, 3, 2, 3, 3, 3};
+    const int levels[6] = {3, 3, 3, 3, 3, 3};
     for (int mission = 1; mission <= 6; ++mission) {
         const std::string folder = "networks/pack1/mission" + std::to_string(mission) + "/";
         SCOPED_TRACE(folder);
