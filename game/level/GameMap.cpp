@@ -274,7 +274,7 @@ engine::Vec2 GameMap::screenPointOfTile(engine::Vec2 tile) const {
 
 // --- loading ends in the update -------------------------------------------------------------------
 
-void GameMap::update(float /*dt*/) {
+void GameMap::update(float dt) {
     if (deferredAlert_ > 0 && delegate_) {
         const int amount = deferredAlert_;
         deferredAlert_ = 0;
@@ -282,7 +282,7 @@ void GameMap::update(float /*dt*/) {
     }
     switch (state()) {
         case MapState::HackingScreen:
-            updateHackingScreen();
+            updateHackingScreen(dt);
             break;
         case MapState::HubReady:
             startReadyHubAction();

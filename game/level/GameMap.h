@@ -354,7 +354,7 @@ private:
     std::string scriptTraceName(int source) const;
     void createMovementTutorial();
     void createDebrief();
-    void updateHackingScreen();
+    void updateHackingScreen(float dt);
     void startReadyHubAction();
     void updateDebrief();
     void resetFunctionCooldowns();

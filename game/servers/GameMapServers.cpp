@@ -147,8 +147,9 @@ void GameMap::openHackingScreen(int index) {
 
 // While the screen is open it plays; a won game (or a paid bypass) runs the server's script, a lost
 // one closes the screen and raises the alert by 4. The server can be tried again.
-void GameMap::updateHackingScreen() {
+void GameMap::updateHackingScreen(float dt) {
     if (!hackingScreen_) return;
+    hackingScreen_->update(dt);
     const int index = hackingScreen_->serverId();
     const int id = index >= 0 && index < int(model_->actors().size()) ? model_->actors()[size_t(index)].id : 0;
     if (hackingScreen_->hacked()) {
