@@ -121,12 +121,13 @@ struct ServerScriptCase {
     Vec2 brokenTile;  // the piece of cable the view travels to
     int group;
     Vec2 cutFrom, cutTo;  // the nodes at the ends of that cable
+    int loot = 0;         // the loot the script shows after the repair, 0 for none
 };
 
 TEST_F(ThirdMissionLevelsTest, EachServerShowsTheCableItRepairsAndJoinsItsEnds) {
     const ServerScriptCase cases[] = {
         {1, 1, {13, 6}, 1, {12, 6}, {15, 6}},
-        {2, 1, {9, 4}, 1, {9, 3}, {9, 6}},
+        {2, 1, {9, 4}, 1, {9, 3}, {9, 6}, 1},
         {3, 1, {10, 12}, 1, {9, 12}, {12, 12}},
         {3, 2, {19, 12}, 2, {18, 12}, {21, 12}},
     };
@@ -141,11 +142,13 @@ TEST_F(ThirdMissionLevelsTest, EachServerShowsTheCableItRepairsAndJoinsItsEnds) 
         EXPECT_EQ(std::find(before.begin(), before.end(), c.cutTo), before.end()) << "cut before the server is taken";
 
         const std::vector<SERVER_ACTION_INFO> played = takeServer(c.server);
-        EXPECT_EQ(played, (std::vector<SERVER_ACTION_INFO>{{int(ServerActionKind::Goto), int(c.brokenTile.x),
-                                                            int(c.brokenTile.y)},
-                                                           {int(ServerActionKind::LoadPath), c.group, 0},
-                                                           {int(ServerActionKind::Delay), 1, 0},
-                                                           {int(ServerActionKind::GoPlayer), 0, 0}}));
+        std::vector<SERVER_ACTION_INFO> expected{
+            {int(ServerActionKind::Goto), int(c.brokenTile.x), int(c.brokenTile.y)},
+            {int(ServerActionKind::LoadPath), c.group, 0}};
+        if (c.loot) expected.push_back({int(ServerActionKind::LoadLoot), c.loot, 0});
+        expected.push_back({int(ServerActionKind::Delay), 1, 0});
+        expected.push_back({int(ServerActionKind::GoPlayer), 0, 0});
+        EXPECT_EQ(played, expected);
         const std::vector<Vec2> after = ground.neighbours(c.cutFrom);
         EXPECT_NE(std::find(after.begin(), after.end(), c.cutTo), after.end()) << "joined once repaired";
         EXPECT_TRUE(NodeGraph::isPathTile(ground.gid(c.brokenTile)));

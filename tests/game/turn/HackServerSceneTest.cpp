@@ -33,11 +33,25 @@ protected:
         useLevels(LevelFiles::Shipped);
         Desktop::addContentSearchPaths();
         engine::Random::instance().seed(7);
-        pointProfileAt(0, 2, 0);  // pack 1, mission 3, level 1
         UserProfile::getInstance()->header().minigameTutorial = 0;
+        startLevel(0);
+    }
+    /// Pack 1, mission 3, level `level` + 1.
+    void startLevel(int level) {
+        pointProfileAt(0, 2, level);
         ASSERT_NE(runNewScene([] { return Gameplay::createScene(); }), nullptr);
         gameplay_ = dynamic_cast<Gameplay*>(scene->getChildren().front());
         ASSERT_NE(gameplay_, nullptr);
+        ASSERT_TRUE(waitForTurn());
+    }
+    void hackServer() {
+        tapServer();
+        ASSERT_EQ(map()->state(), MapState::HackingScreen);
+        ASSERT_LE(framesUntil([&] { return screen()->state() == MinigameState::Playing; }, 10 * kFramesPerSecond),
+                  10 * kFramesPerSecond);
+        for (int slot = 0; slot < minigame_rules::kSlots; ++slot) ASSERT_TRUE(gather(slot)) << slot;
+        ASSERT_LE(framesUntil([&] { return map()->state() == MapState::ServerAction; }, 10 * kFramesPerSecond),
+                  10 * kFramesPerSecond);
         ASSERT_TRUE(waitForTurn());
     }
     GameMap* map() const { return gameplay_->gameMap(); }
@@ -90,18 +104,10 @@ TEST_F(HackServerSceneTest, AHackedServerRepairsTheCableAndTheAvatarWalksOut) {
     walk({6, 6});
     walk({6, 9});  // beside the server
     EXPECT_FALSE(map()->mapConnections(0)->path({12, 6}, {15, 6}).size() == 2) << "the cable to the exit is cut";
-    tapServer();
-    ASSERT_EQ(map()->state(), MapState::HackingScreen);
-    EXPECT_EQ(gameplay_->state(), TurnState::LevelScreen);
-    ASSERT_LE(framesUntil([&] { return screen()->state() == MinigameState::Playing; }, 10 * kFramesPerSecond),
-              10 * kFramesPerSecond);
-    for (int slot = 0; slot < minigame_rules::kSlots; ++slot) ASSERT_TRUE(gather(slot)) << slot;
-    // The result types itself, the screen closes and the script plays: the view to the cable, its
-    // repair, a pause, the view back; then play goes on.
-    ASSERT_LE(framesUntil([&] { return map()->state() == MapState::ServerAction; }, 10 * kFramesPerSecond),
-              10 * kFramesPerSecond);
+    // The codes dragged in, the result types itself, the screen closes and the script plays: the view
+    // to the cable, its repair, a pause, the view back; then play goes on.
+    hackServer();
     EXPECT_FALSE(screen()->isVisible());
-    ASSERT_TRUE(waitForTurn());
     EXPECT_EQ(map()->mapConnections(0)->path({12, 6}, {15, 6}).size(), 2u) << "repaired";
     EXPECT_EQ(map()->model().alert(), 0);
     for (const Vec2 tile : {Vec2(6, 6), Vec2(9, 6), Vec2(9, 3), Vec2(12, 3), Vec2(12, 6), Vec2(15, 6)}) walk(tile);
@@ -123,6 +129,32 @@ TEST_F(HackServerSceneTest, ALostGameRaisesTheAlertAndTheServerCanBeTriedAgain) 
     ASSERT_TRUE(waitForTurn());
     tapServer();
     EXPECT_EQ(map()->state(), MapState::HackingScreen) << "offered again";
+}
+
+// The second level's server also shows 150 bitcoins on (9,3) for four moves: taken two moves later,
+// they are banked with the level when the debrief is left.
+TEST_F(HackServerSceneTest, LootAServerShowsIsTakenAndBankedWithTheLevel) {
+    startLevel(1);
+    walk({6, 6});
+    hackServer();
+    const int loot = map()->model().lootActor(1);
+    ASSERT_GE(loot, 0);
+    EXPECT_TRUE(map()->model().actors()[size_t(loot)].alive) << "shown by the script";
+    walk({9, 6});
+    walk({9, 3});
+    EXPECT_TRUE(map()->model().lootCollected(loot));
+    for (const Vec2 tile : {Vec2(15, 3), Vec2(15, 6), Vec2(18, 6)}) walk(tile);
+    UserProfile* profile = UserProfile::getInstance();
+    const int before = profile->header().bitcoins;
+    tap(map()->screenPointOfTile({21, 6}));
+    ASSERT_LE(framesUntil([&] { return gameplay_->state() == TurnState::LevelCompleted; }, 10 * kFramesPerSecond),
+              10 * kFramesPerSecond);
+    EXPECT_FALSE(profile->lootAdded(0, 2, 1, 1)) << "banked only when the debrief is left";
+    advance(4 * kFramesPerSecond);
+    input().keyPressed("Return");
+    advance(2);
+    EXPECT_TRUE(profile->lootAdded(0, 2, 1, 1));
+    EXPECT_EQ(profile->header().bitcoins, before + 100 + 150);
 }
 
 }  // namespace
