@@ -526,6 +526,8 @@ bool LevelModel::readLootFile(const std::string& xmlText, std::string* error) {
     }
     for (Loot& loot : loot_) {
         const int id = actors_[size_t(loot.actor)].id;
+        loot.info = LOOT_INFO{};  // a file read again describes the loot anew
+        loot.described = false;
         for (pugi::xml_node element : document.child("Loot").children()) {
             if (element.attribute("id").as_int(-1) != id) continue;
             loot.info.lootType =

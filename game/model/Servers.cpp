@@ -141,10 +141,13 @@ bool LevelModel::playableStep(const SERVER_ACTION_INFO& step, std::string& why) 
             why = "floor " + std::to_string(floor) + " has no broken path of group " + std::to_string(step.value);
             return false;
         }
-        case ServerActionKind::LoadLoot:
-            if (lootActor(step.value) >= 0) return true;
-            why = "no loot " + std::to_string(step.value) + " on the map";
+        case ServerActionKind::LoadLoot: {
+            const int actor = lootActor(step.value);
+            if (actor >= 0 && lootInfo(actor)) return true;
+            why = actor < 0 ? "no loot " + std::to_string(step.value) + " on the map"
+                            : "loot " + std::to_string(step.value) + " is not in the loot file";
             return false;
+        }
         case ServerActionKind::GoPlayer:
         case ServerActionKind::Delay:
             return true;

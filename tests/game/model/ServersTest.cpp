@@ -132,6 +132,7 @@ TEST_F(ServersTest, ATakenServerIsNoLongerOffered) {
 }
 
 TEST_F(ServersTest, AStepThatCannotBePlayedIsSkippedAndTheScriptStillEnds) {
+    ASSERT_TRUE(model.readLootFile(R"(<Loot><loot id="1" type="bitcoins" turns="3" total="50"/></Loot>)"));
     model.readServerFile(kServer, wrap(R"(<a name="goto" tileX="40" tileY="2"/>)"       // off the map
                                        R"(<a name="loadPath" time="2"/>)"               // no group-2 pieces
                                        R"(<a name="loadPath" time="1" floor="1"/>)"     // no upper floor
@@ -147,6 +148,13 @@ TEST_F(ServersTest, AStepThatCannotBePlayedIsSkippedAndTheScriptStillEnds) {
     EXPECT_NE(skipped[0].find("off the map"), std::string::npos) << skipped[0];
     EXPECT_NE(skipped[3].find("no loot 7"), std::string::npos) << skipped[3];
     EXPECT_EQ(model.lootActor(1), kLoot);
+    // A loot the loot file does not describe is not shown either.
+    model.readLootFile("<Loot/>");
+    model.startServerScript(ServerScriptSource::Server, kServer);
+    skipped.clear();
+    const std::vector<SERVER_ACTION_INFO> withoutValues = playAll(&skipped);
+    EXPECT_EQ(withoutValues.size(), 2u);
+    EXPECT_NE(skipped.back().find("not in the loot file"), std::string::npos) << skipped.back();
 }
 
 // Two keys collected before the hub is touched: one touch lights the last key's shape, the delivery

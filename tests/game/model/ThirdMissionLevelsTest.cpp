@@ -52,6 +52,10 @@ protected:
         model.addBots(readBotsFile(files->getStringFromFile(folder + "sector1.json"), model.geometry(),
                                    {model.graph(0), model.graph(1)}, &problems));
         EXPECT_TRUE(problems.empty()) << problems.front();
+        const std::string loot = files->getStringFromFile(folder + "loot1.xml");
+        if (!loot.empty()) {
+            EXPECT_TRUE(model.readLootFile(loot, &error)) << error;
+        }
         for (size_t i = 0; i < model.actors().size(); ++i) {
             if (model.actors()[i].tag != ActorTag::kServer) continue;
             const std::string name = folder + "server1_" + std::to_string(model.actors()[i].id) + ".xml";
