@@ -436,6 +436,33 @@ void Hud::closeButtonsHud() {
     }
 }
 
+bool Hud::panelOpen() const {
+    const Node* panel = child("functionsNode");
+    return panel && panel->isVisible() && !getActionByTag(kPanelClosingTag);
+}
+
+bool Hud::usable(const std::string& name) const {
+    const ui::Button* b = button(name);
+    return b && b->isVisible() && b->isEnabled();
+}
+
+void Hud::togglePanel() {
+    if (panelOpen())
+        closeButtonsHud();
+    else if (usable("buttonShowFunctions"))
+        onTouchFXButton();
+}
+
+void Hud::pressFunctionSlot(int slot) {
+    if (slot < 0 || slot >= hud::kSlots) return;
+    if (!panelOpen()) {
+        if (!usable("buttonShowFunctions")) return;
+        onTouchFXButton();
+    }
+    const ui::Button* b = functionButton(slot);
+    if (b && b->isEnabled()) onTouchFunction(slot);
+}
+
 void Hud::onHideHudButtons() {
     if (Node* panel = child("functionsNode")) panel->setVisible(false);
     if (ui::Button* panelButton = button("buttonShowFunctions")) {

@@ -130,6 +130,10 @@ public:
     /// The bar follows the level's alert: down to 0 empties it, up fills it by the difference.
     void showAlert(int level) override;
     void closeButtons() override { closeButtonsHud(); }
+    void pressFunctionSlot(int slot) override;
+    void togglePanel() override;
+    /// The function panel is shown and not closing.
+    bool panelOpen() const;
 
     void onVisibleSizeChanged() override;
 
@@ -181,6 +185,7 @@ private:
     void showArrow(Arrow& arrow, engine::Vec2 offset);
     void hideArrow(Arrow& arrow);
     void setButtonUsable(const char* name, bool usable);
+    bool usable(const std::string& name) const;
     void showReduceAlertBlinking();
     void showAlertSegments();
 

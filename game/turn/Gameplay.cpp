@@ -210,6 +210,30 @@ void Gameplay::playerMoveStarted() {
     hud_->lockHud(true);
 }
 
+// Keys for the functions: 1, 2, 3 press a slot's button (opening the panel first), Tab opens or closes
+// the panel, Escape cancels a selected function before it pauses. True when the key was one of these.
+bool Gameplay::functionKey(const std::string& key) {
+    const bool choosing = state() == TurnState::PlayerTurn || state() == TurnState::FunctionSelected ||
+                          state() == TurnState::TacticalView;
+    if (!choosing) return false;
+    for (int slot = 0; slot < 3; ++slot) {
+        if (key != gameplay::kKeyFunctionSlots[slot]) continue;
+        hud_->pressFunctionSlot(slot);
+        return true;
+    }
+    if (key == gameplay::kKeyPanel) {
+        hud_->togglePanel();
+        return true;
+    }
+    if (key == "Escape" && state() == TurnState::FunctionSelected) {
+        const auto& slots = UserProfile::getInstance()->header().equippedFunctions;
+        for (int slot = 0; slot < 3; ++slot)
+            if (slots[slot] == selectedFunction_) hud_->pressFunctionSlot(slot);  // pressed again: cancelled
+        return true;
+    }
+    return false;
+}
+
 void Gameplay::onKeyPressed(const std::string& key) {
     if (state() == TurnState::LevelCompleted) {
         if (key == gameplay::kKeyContinue || key == gameplay::kKeyContinueKeypad) gameMap_->debrief()->pressContinue();
@@ -220,6 +244,7 @@ void Gameplay::onKeyPressed(const std::string& key) {
         if (key == gameplay::kKeyContinue || key == gameplay::kKeyContinueKeypad) alert_->requestConfirm();
         return;
     }
+    if (functionKey(key)) return;
     if (key == "Escape") {
         if (state() == TurnState::Paused)
             pause_->requestClose();

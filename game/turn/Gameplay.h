@@ -43,6 +43,8 @@ constexpr float kDefeatDelay = 1.f;
 constexpr int kDefeatTypeFullAlert = 1;
 constexpr int kNoFunction = -1;
 constexpr const char* kKeyContinue = "Return";
+constexpr const char* kKeyFunctionSlots[3] = {"1", "2", "3"};
+constexpr const char* kKeyPanel = "Tab";
 constexpr const char* kKeyContinueKeypad = "Keypad Enter";
 // Draw orders of the scene's parts.
 constexpr int kGameMapZ = 0;
@@ -64,6 +66,7 @@ public:
     void onTouchEnded(engine::Touch* touch);
     void onTouchCancelled(engine::Touch* touch);
     void onKeyPressed(const std::string& key);
+    bool functionKey(const std::string& key);
 
     void update(float dt) override;
 

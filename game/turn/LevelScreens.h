@@ -23,6 +23,11 @@ public:
     virtual void showAlert(int level) = 0;
     virtual void tacticalView(bool open) = 0;
     virtual void closeButtons() = 0;
+    /// The keyboard's way to a function button (slot 0..2): the panel opens when it is closed, then
+    /// the slot's button is pressed when it may be.
+    virtual void pressFunctionSlot(int slot) = 0;
+    /// Opens the function panel, or closes it when it is open (when its button may be used).
+    virtual void togglePanel() = 0;
 };
 
 /// A window of the level scene. The pause and alert windows report closed; the defeat window

@@ -135,3 +135,26 @@ TEST_F(FunctionsSceneTest, ATeleportIsTheTurnsMove) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a keyboard: 1 opens the panel and selects slot 1's function, Escape cancels the selection first
+// and only then pauses, Tab closes the panel.
+TEST_F(FunctionsSceneTest, KeysSelectCancelAndCloseAsTheButtonsDo) {
+    startWith(kBlock, 2);
+    engine::EventDispatcher& input = engine::Director::getInstance()->getEventDispatcher();
+    input.keyPressed("2");  // an empty slot
+    EXPECT_NE(gameplay_->state(), TurnState::FunctionSelected);
+    input.keyPressed("1");
+    EXPECT_EQ(gameplay_->state(), TurnState::FunctionSelected);
+    EXPECT_EQ(gameplay_->selectedFunction(), kBlock);
+    input.keyPressed("Escape");
+    EXPECT_EQ(gameplay_->state(), TurnState::TacticalView) << "cancelled, the panel still open";
+    input.keyPressed("Tab");
+    ASSERT_LE(framesUntil([&] { return gameplay_->state() == TurnState::PlayerTurn; }, kFramesPerSecond),
+              kFramesPerSecond);
+    input.keyPressed("Escape");
+    EXPECT_EQ(gameplay_->state(), TurnState::Paused);
+}
+
+}  // namespace
