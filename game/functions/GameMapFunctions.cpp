@@ -9,6 +9,7 @@
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/app/Constants.h"
 #include "game/app/LocalizationManager.h"
+#include "game/app/Trace.h"
 #include "game/app/UserProfile.h"
 #include "game/functions/HighlightPath.h"
 #include "game/functions/HighlightPathLoad.h"
@@ -25,6 +26,12 @@ using namespace function_rules;
 namespace {
 
 UserProfile* profile() { return UserProfile::getInstance(); }
+
+void traceEvent(const std::string& line) {
+    if (trace::enabled()) trace::event(line);
+}
+
+std::string tileText(Vec2 tile) { return std::to_string(int(tile.x)) + "," + std::to_string(int(tile.y)); }
 
 bool usable(int id) {
     const PROFILE_HEADER& header = profile()->header();
@@ -59,6 +66,7 @@ void GameMap::startFunction(int id, bool fade) {
     const int reach = functionReach(id);
     if (id == kBlock || id == kTeleport) {
         const std::vector<Vec2> nodes = model_->nodeTargets(id, reach);
+        traceEvent("function-targets " + std::to_string(id) + " " + std::to_string(nodes.size()));
         if (!nodes.empty()) consoleMessage(constants::kFunctionKeys[id]);
         if (nodes.empty() && id == kBlock) consoleMessage(constants::kFunctionBlockNoTarget);
         if (highlightPath_)
@@ -66,6 +74,7 @@ void GameMap::startFunction(int id, bool fade) {
         return;
     }
     const std::vector<int> bots = model_->botTargets(id, reach);
+    traceEvent("function-targets " + std::to_string(id) + " " + std::to_string(bots.size()));
     if (bots.empty()) {
         consoleMessage(constants::kFunctionNoTargets);
         return;
@@ -93,6 +102,8 @@ void GameMap::spendFunction(int id) {
     PROFILE_HEADER& header = profile()->header();
     header.functionUses[id] -= 1;
     header.functionCooldown[id] = profile()->functionTierUpgrade(id, kCooldown);
+    if (header.functionCooldown[id] > 0)
+        traceEvent("cooldown " + std::to_string(id) + " " + std::to_string(header.functionCooldown[id]));
 }
 
 // ---- a use ---------------------------------------------------------------------------------------------
@@ -108,6 +119,8 @@ bool GameMap::selectTarget(int id, Vec2 touch) {
         const int avatarFloor = model_->avatar() ? model_->avatar()->floor : 0;
         for (const Vec2 node : model_->blockNodesTouched(tile, functionReach(kBlock))) {
             profile()->playSoundEffect(constants::kSoundFunctionUse);
+            traceEvent("function-use " + std::to_string(kBlock) + " " + tileText(node));
+            traceEvent("effect " + std::to_string(kBlock) + " node " + tileText(node) + " " + std::to_string(duration));
             const Vec2 pixel = geometry().tilePixelCoordinateFromTile(node);
             if (targetBlock_) targetBlock_->showMarker(pixel, duration);
             if (highlightPath_) highlightPath_->hideMarker(node);
@@ -129,6 +142,7 @@ bool GameMap::selectTarget(int id, Vec2 touch) {
             }
             profile()->playSoundEffect(constants::kSoundFunctionUse);
             const int first = chosen.front();
+            traceEvent("function-use " + std::to_string(id) + " bot " + std::to_string(botNumber(first)));
             auto land = [this, first, id] { onActionEffectPlayer(tileMap_, first, id); };
             if (functionAction_)
                 functionAction_->showPath(model_->pathToActor(first), land);
@@ -154,6 +168,11 @@ void GameMap::closeSpentFunctions() {
 void GameMap::onActionEffectPlayer(engine::Node* /*node*/, int index, int id) {
     const int duration = profile()->functionTierUpgrade(id, kDuration);
     const LevelEvents events = model_->landFunction(id, index, functionTargets_, functionOriginTile_, duration);
+    if (trace::enabled())
+        for (const LevelEvent& event : events)
+            if (event.kind == LevelEventKind::BotVisionHidden)  // one per bot the effect lands on
+                trace::event("effect " + std::to_string(id) + " bot " + std::to_string(botNumber(event.actor)) + " " +
+                             std::to_string(id == kPing || id == kDelete ? 0 : duration));
     playSecurityEvents(events);
     switch (id) {
         case kVirus:

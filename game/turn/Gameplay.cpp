@@ -197,6 +197,12 @@ bool Gameplay::validTeleportLocation(Vec2 location) { return gameMap_->validTele
 // The teleport is the player's move of the turn: a charge is spent and the avatar jumps to the chosen
 // node; its arrival ends the turn as a walk's does.
 void Gameplay::teleportAvatar() {
+    const Vec2 tile = gameMap_->teleportTile();
+    if (trace::enabled()) {
+        const std::string where = std::to_string(int(tile.x)) + "," + std::to_string(int(tile.y));
+        trace::event("function-use " + std::to_string(constants::kFunctionTeleport) + " " + where);
+        trace::event("avatar-teleport " + where);
+    }
     gameMap_->spendFunction(constants::kFunctionTeleport);
     turn_.apply(TurnEvent::TargetChosen);
     turn_.apply(TurnEvent::MoveStarted);
@@ -430,6 +436,9 @@ void Gameplay::pressButton(HudButton button) {
         case HudButton::Slot2: {
             const int previous = selectedFunction_;
             selectedFunction_ = UserProfile::getInstance()->header().equippedFunctions[hudButtonIndex(button)];
+            if (trace::enabled() && validFunction(selectedFunction_))
+                trace::event("function-select " + std::to_string(hudButtonIndex(button) + 1) + " " +
+                             std::to_string(selectedFunction_));
             selectFunctionStep(previous);
             break;
         }

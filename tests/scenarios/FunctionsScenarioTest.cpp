@@ -1,0 +1,158 @@
+// The hacking functions in the real program, headless, played with keys and node taps on a small
+// level written by the test (the shipped art, sounds, strings and tier values around it), with a
+// saved profile that carries the function's charges: a block that stops a patrol bot (reported once,
+// +2), a ping that lures a bot to a node and sends it back along its route, a crash that stills a
+// vision bot and hides its cone until it recovers, a delete that counts for "destroy every bot", and
+// the teleport.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/platform/FileUtils.h"
+#include "game/app/UserProfile.h"
+#include "game/model/LevelTypes.h"
+#include "support/LevelText.h"
+#include "support/ProgramRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A row of four nodes (0,0) .. (9,0) over a second row (0,3) .. (6,3), joined at (0,*) and (6,*).
+const std::vector<std::string> kFloor = {
+    "N--N--N--N",
+    "|.....|...",
+    "|.....|...",
+    "N--N--N...",
+};
+
+std::string botsFile(const char* kind, const std::string& route) {
+    const auto total = [&](const char* k) { return std::string(kind) == k ? "1" : "0"; };
+    return std::string("{\"totalBotsPatrol\": ") + total("Patrol") + ", \"totalBotsVision\": " + total("Vision") +
+           ", \"totalBotsIdle\": 0, \"totalBotsVisionIdle\": 0, \"bot" + kind + "1\": " + route + ", \"bot" + kind +
+           "Floor1\": \"ground\", \"bot" + kind + "Clockwise1\": \"yes\"}";
+}
+
+/// The lines of the trace that start with one of `prefixes`, in order.
+std::vector<std::string> linesOf(const ProgramRun& run, const std::vector<std::string>& prefixes) {
+    std::vector<std::string> lines;
+    for (const std::string& line : run.trace)
+        for (const std::string& prefix : prefixes)
+            if (line.rfind(prefix, 0) == 0) {
+                lines.push_back(line);
+                break;
+            }
+    return lines;
+}
+
+class FunctionsScenarioTest : public ProgramScenarioTest {
+protected:
+    /// The asset tree: the shipped one, with level 1-1-2 replaced by the test's level and its bots.
+    std::string writeLevel(const std::string& bots) {
+        const fs::path root = fs::path(dir_) / "assets";
+        fs::create_directories(root);
+        for (const auto& entry : fs::directory_iterator(ZEMBRAK_ASSETS)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "levels" && name != "networks") fs::create_directory_symlink(entry.path(), root / name);
+        }
+        const fs::path maps = root / "levels/SD/maps";
+        fs::create_directories(maps / "pack1/mission1/level2");
+        fs::create_directory_symlink(fs::path(ZEMBRAK_ASSETS) / "levels/SD/maps/tilesets", maps / "tilesets");
+        std::ofstream(maps / "pack1/mission1/level2/sector1.tmx")
+            << level_text::levelTmx(kFloor, {}, {{ObjectGid::kAvatar, 0, 0}, {ObjectGid::kExitLevel, 9, 0}});
+        std::ofstream(maps / "pack1/mission1/level2/sector1.json") << bots;
+        fs::create_directories(root / "networks/pack1/mission1");
+        std::ofstream(root / "networks/pack1/mission1/network.xml")
+            << "<Devices><Device><name text=\"A\"/></Device><Device><name text=\"B\"/>"
+               "<challenges id1=\"0\" id2=\"3\" id3=\"-1\" turns=\"20\"/></Device></Devices>";
+        return root.string();
+    }
+    /// A saved profile whose slot 1 carries `charges` of `function`.
+    void writeProfile(int function, int charges) {
+        fs::create_directories(dir_ + "/data");
+        engine::FileUtils::getInstance()->setWritablePath(dir_ + "/data/");
+        UserProfile profile;
+        profile.initData();
+        profile.header().functionUnlocked[function] = 1;
+        profile.header().functionUses[function] = charges;
+        profile.header().equippedFunctions[0] = function;
+        profile.save();
+        engine::FileUtils::destroyInstance();
+    }
+    ProgramRun play(int function, const std::string& bots, const std::string& script, int frames) {
+        writeProfile(function, 1);
+        return runProgram(writeLevel(bots), "level:1,1,2", script, frames);
+    }
+};
+
+// The patrol bot walks (6,0) -> (3,0). Blocking (3,0) for the first tier's two turns keeps it on (6,0)
+// in the next security turn (reported, +2); the blocks count down as each security turn starts, so at
+// the second the node is open again and the bot walks on.
+TEST_F(FunctionsScenarioTest, ABlockedNodeStopsAPatrolBotWhichIsReportedOnce) {
+    const ProgramRun run = play(0, botsFile("Patrol", "[[6, 0], [3, 0]]"),
+                                "100 key 1\n110 node 3,0\n200 node 0,3\n500 node 0,0\n800 node 0,3\n", 1100);
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    const std::vector<std::string> expected = {
+        "function-select 1 0", "function-targets 0 3", "function-use 0 3,0", "effect 0 node 3,0 2", "cooldown 0 4",
+        "avatar-tile 0,3 floor 0", "security-turn 1", "bot-blocked 0", "alert +2 2",
+        "avatar-tile 0,0 floor 0", "security-turn 2", "bot-tile 0 3,0 floor 0",
+        "avatar-tile 0,3 floor 0", "security-turn 3", "bot-tile 0 6,0 floor 0",
+    };
+    EXPECT_EQ(linesOf(run, {"function-", "effect", "cooldown", "avatar-tile", "security-turn", "bot-", "alert"}),
+              expected)
+        << run.log;
+}
+
+// Pinged from (0,0) while the bot paces (6,3)-(6,0), it walks to (0,0) (the avatar has stepped down
+// to (0,3)), waits a turn there, and walks back to its route.
+TEST_F(FunctionsScenarioTest, APingedBotWalksToTheNodeWaitsAndReturnsToItsRoute) {
+    const ProgramRun run =
+        play(4, botsFile("Patrol", "[[6, 0], [6, 3]]"),
+             "100 key 1\n110 node 6,0\n400 node 0,3\n700 node 3,3\n1000 node 0,3\n1300 node 3,3\n1600 node 0,3\n",
+             1900);
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    const std::vector<std::string> expected = {
+        "function-use 4 bot 0",   "effect 4 bot 0 0",       "bot-tile 0 3,0 floor 0", "bot-tile 0 0,0 floor 0",
+        "bot-tile 0 3,0 floor 0", "bot-tile 0 6,0 floor 0",
+    };
+    EXPECT_EQ(linesOf(run, {"function-use", "effect", "bot-tile"}), expected) << run.log;
+    EXPECT_EQ(std::count(run.trace.begin(), run.trace.end(), "avatar-dies 0,3"), 0);
+}
+
+// A vision bot looking along the row is crashed for two security turns: it stands still, its cone
+// gone and seeing nothing, then walks on.
+TEST_F(FunctionsScenarioTest, ACrashedVisionBotStandsStillUnseeingThenRecovers) {
+    const ProgramRun run = play(3, botsFile("Vision", "[[6, 0], [6, 3]]"),
+                                "100 key 1\n110 node 6,0\n400 node 0,3\n700 node 0,0\n1000 node 0,3\n", 1300);
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    const std::vector<std::string> expected = {
+        "function-use 3 bot 0", "effect 3 bot 0 2", "security-turn 1", "security-turn 2",
+        "security-turn 3",      "bot-tile 0 6,3 floor 0",
+    };
+    EXPECT_EQ(linesOf(run, {"function-use", "effect", "security-turn", "bot-tile", "bot-seen"}), expected) << run.log;
+}
+
+// Deleting the only bot (one node away) counts for "destroy every bot": the debrief finds it met.
+TEST_F(FunctionsScenarioTest, ADeletedBotCountsForDestroyingEveryBot) {
+    const ProgramRun run = play(5, botsFile("Patrol", "[[3, 0], [3, 3]]"),
+                                "100 key 1\n110 node 3,0\n400 node 3,0\n700 node 6,0\n1000 node 9,0\n", 1500);
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    const std::vector<std::string> expected = {"function-use 5 bot 0", "effect 5 bot 0 0", "challenge 1 0 ok",
+                                               "challenge 2 3 ok"};
+    EXPECT_EQ(linesOf(run, {"function-use", "effect", "challenge"}), expected) << run.log;
+}
+
+TEST_F(FunctionsScenarioTest, TheTeleportSendsTheAvatarToTheChosenNodeAsItsMove) {
+    const ProgramRun run = play(2, botsFile("Patrol", "[[9, 0], [6, 0]]"), "100 key 1\n110 node 3,3\n", 500);
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    const std::vector<std::string> expected = {"function-use 2 3,3", "avatar-teleport 3,3", "avatar-tile 3,3 floor 0",
+                                               "security-turn 1"};
+    EXPECT_EQ(linesOf(run, {"function-use", "avatar-", "security-turn"}), expected) << run.log;
+}
+
+}  // namespace
