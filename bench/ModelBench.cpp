@@ -73,8 +73,8 @@ void BM_ModelMoves(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelMoves)->Unit(benchmark::kMillisecond);
 
-/// A 16 x 16 grid of nodes three tiles apart, every neighbour joined.
-std::string gridLevel(int nodes, std::vector<engine::Vec2>& nodeTiles) {
+/// A square grid of nodes three tiles apart, every neighbour joined; the avatar on `avatar`.
+std::string gridLevel(int nodes, std::vector<engine::Vec2>& nodeTiles, engine::Vec2 avatar = {0, 0}) {
     const int side = (nodes - 1) * 3 + 1;
     std::string csv;
     for (int y = 0; y < side; ++y) {
@@ -91,8 +91,8 @@ std::string gridLevel(int nodes, std::vector<engine::Vec2>& nodeTiles) {
     return "<map orientation=\"isometric\" width=\"" + size + "\" height=\"" + size +
            "\" tilewidth=\"128\" tileheight=\"64\"><layer name=\"nodes0\" width=\"" + size + "\" height=\"" +
            size + "\"><data encoding=\"csv\">" + csv +
-           "</data></layer><objectgroup name=\"actors\"><object gid=\"51\" x=\"64\" y=\"64\"/></objectgroup>"
-           "<objectgroup name=\"cameras\"/></map>";
+           "</data></layer><objectgroup name=\"actors\"><object gid=\"51\" x=\"" + std::to_string(int(avatar.x + 1) * 64) +
+           "\" y=\"" + std::to_string(int(avatar.y + 1) * 64) + "\"/></objectgroup><objectgroup name=\"cameras\"/></map>";
 }
 
 /// 64 bots of the four kinds, each on a square loop of four nodes somewhere on the grid.
@@ -133,6 +133,48 @@ void BM_SecurityTurn64Bots(benchmark::State& state) {
     state.SetLabel("items = security turns of 64 bots");
 }
 BENCHMARK(BM_SecurityTurn64Bots)->Unit(benchmark::kMicrosecond);
+
+/// Every function's targets from the avatar's node, at the widest reach the tiers give (4 node steps;
+/// ping 5, delete 3), on an 8 x 8 grid of 64 nodes with 32 bots of the four kinds pacing squares round
+/// the avatar in the middle.
+void BM_FunctionTargets64Nodes32Bots(benchmark::State& state) {
+    std::vector<engine::Vec2> nodes;
+    const std::string tmx = gridLevel(8, nodes, {9, 9});
+    LevelModel model;
+    LevelSetup setup;
+    setup.level = 1;
+    if (!model.buildFromString(tmx, setup)) return state.SkipWithError("the grid level does not build");
+    model.applyMapEvent(MapEvent::AvatarAppeared);
+    std::vector<BOT_INFO> bots;
+    for (int i = 0; i < 32; ++i) {
+        const float x = float((i % 7) * 3), y = float((i / 7) * 3);
+        BOT_INFO info;
+        info.type = i % kBotTypeCount;
+        info.route.tiles = {{x, y}, {x + 3, y}, {x + 3, y + 3}, {x, y + 3}};
+        for (const engine::Vec2& t : info.route.tiles)
+            info.route.positions.push_back(model.geometry().tilePixelCoordinateFromTile(t));
+        bots.push_back(info);
+    }
+    model.addBots(bots);
+    if (model.botIndices().size() != 32) return state.SkipWithError("not every bot was placed");
+    const int reach[6] = {4, 4, 4, 4, 5, 3};
+    size_t targets = 0;
+    // The avatar stands on (9,9) and (12,9) by turns, so that every iteration searches afresh (the
+    // routes found are kept only while the avatar stays on its node).
+    engine::Vec2& avatar = model.actors()[size_t(model.avatarIndex())].tile;
+    bool other = false;
+    for (auto _ : state) {
+        avatar = (other = !other) ? engine::Vec2(12, 9) : engine::Vec2(9, 9);
+        for (int function : {0, 2}) targets += model.nodeTargets(function, reach[function]).size();
+        for (int function : {1, 3, 4, 5}) targets += model.botTargets(function, reach[function]).size();
+        model.clearTargets();
+        benchmark::DoNotOptimize(targets);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["targets"] = double(targets) / double(state.iterations());
+    state.SetLabel("items = all six functions' targets");
+}
+BENCHMARK(BM_FunctionTargets64Nodes32Bots)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -10,12 +10,21 @@
 using engine::Vec2;
 using namespace function_rules;
 
+// The path search gives the start alone when nothing joins the two tiles: that is no path.
 int LevelModel::pathSteps(Vec2 tile, int floor) const {
     const ActorRecord* avatarRecord = avatar();
     NodeGraph* floorGraph = graph(floor);
     if (!avatarRecord || !floorGraph) return -1;
+    StepsCache& cache = stepsCache_;
+    if (cache.from != avatarRecord->tile || cache.floor != floor || cache.version != floorGraph->version()) {
+        cache = StepsCache{avatarRecord->tile, floor, floorGraph->version(), {}};
+    }
+    for (const auto& [known, steps] : cache.steps)
+        if (known == tile) return steps;
     const std::vector<Vec2> path = floorGraph->path(avatarRecord->tile, tile);
-    return path.empty() ? -1 : int(path.size()) - 1;
+    const int steps = path.empty() || path.back() != tile ? -1 : int(path.size()) - 1;
+    cache.steps.emplace_back(tile, steps);
+    return steps;
 }
 
 bool LevelModel::liveBotOn(Vec2 tile, int floor) const {

@@ -363,8 +363,17 @@ private:
     const Hub* hubOf(int actorIndex) const;
     void addKeyPendingServerHub(int key);
     bool playableStep(const SERVER_ACTION_INFO& step, std::string& why) const;
-    /// Path steps from the avatar to `tile` on `floor`; -1 when no path joins them.
+    /// Path steps from the avatar to `tile` on `floor`; -1 when no path joins them. Kept for the
+    /// avatar's node until it moves or the floor's paths change: one target search asks for the same
+    /// tiles function after function.
     int pathSteps(engine::Vec2 tile, int floor) const;
+    struct StepsCache {
+        engine::Vec2 from{-1.f, -1.f};
+        int floor = -1;
+        unsigned version = 0;
+        std::vector<std::pair<engine::Vec2, int>> steps;
+    };
+    mutable StepsCache stepsCache_;
     bool liveBotOn(engine::Vec2 tile, int floor) const;
     bool exitOn(engine::Vec2 tile) const;
     bool freeNodeTarget(int function, engine::Vec2 node, int reach) const;

@@ -244,4 +244,5 @@ void NodeGraph::reconnectBlockedTile(int gid, engine::Vec2 tile) {
     const bool mirroredPair =
         piece == NodeGids::kPieceMirroredEffect || piece == NodeGids::kPieceMirroredPartner;
     layer_.setGidAt(tile, mirroredPair ? NodeGids::kRepairedMirroredPath : NodeGids::kRepairedPath);
+    ++version_;
 }

@@ -115,6 +115,8 @@ public:
     /// Rewrites one broken piece into the path tile it becomes.
     void reconnectBlockedTile(int gid, engine::Vec2 tile);
     int reconnectionGroup() const { return group_; }
+    /// Grows each time a tile of the layer is rewritten: routes found before may have changed.
+    unsigned version() const { return version_; }
     bool repairAnimating() const { return repairState_ == RepairState::Animating; }
 
     int width() const { return layer_.width(); }
@@ -137,5 +139,6 @@ private:
     std::vector<BLOCK_TILE> blocks_;
     int group_ = 0;
     RepairState repairState_ = RepairState::Idle;
+    unsigned version_ = 0;
     std::function<void()> repairCallback_;
 };

@@ -194,3 +194,26 @@ TEST_F(FunctionTargetsTest, ACrashLastsItsDurationAndAPingLuresTheBotToTheOrigin
 }
 
 }  // namespace
+
+namespace {
+
+// A node no path joins to the avatar's is out of reach whatever its distance (the path search gives
+// the start alone when it finds no route).
+TEST(FunctionTargetsReachTest, ABotNoPathLeadsToIsNoTarget) {
+    const std::vector<std::string> floor = {"N--N", "...|", "...|", "N..N"};  // (0,3) stands alone
+    LevelModel model;
+    LevelSetup setup;
+    setup.level = 1;
+    ASSERT_TRUE(model.buildFromString(level_text::levelTmx(floor, {}, {{ObjectGid::kAvatar, 0, 0}}), setup));
+    model.applyMapEvent(MapEvent::AvatarAppeared);
+    BOT_INFO info;
+    info.type = int(BotType::VisionIdle);
+    info.route.tiles = {{0, 3}, {0, 3}};
+    for (const Vec2& t : info.route.tiles) info.route.positions.push_back(model.geometry().tilePixelCoordinateFromTile(t));
+    model.addBots({info});
+    ASSERT_EQ(model.botIndices().size(), 1u);
+    EXPECT_TRUE(model.botTargets(kVirus, 4).empty());
+    EXPECT_EQ(model.nodeTargets(kBlock, 4), (std::vector<Vec2>{{3, 0}, {3, 3}}));
+}
+
+}  // namespace
