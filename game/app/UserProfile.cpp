@@ -160,13 +160,21 @@ int axisForElement(const char* name) {
 
 /// Fills one function's tiers from the "distance", "duration" and "cooldown" children of a
 /// "Function" element; a missing tier attribute reads as 0, other children are ignored.
-void readFunctionUpgrades(const pugi::xml_node& function, int32_t (&axes)[kUpgradeAxes][kUpgradeTiers]) {
+// A value out of its axis's range (a reach without end, a negative cooldown) is clamped into it and
+// said under --verbose.
+void readFunctionUpgrades(const pugi::xml_node& function, int index, int32_t (&axes)[kUpgradeAxes][kUpgradeTiers]) {
     for (pugi::xml_node child = function.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
         const int axis = axisForElement(child.name());
         if (axis < 0) continue;
         for (int tier = 0; tier < kUpgradeTiers; ++tier) {
-            axes[axis][tier] = child.attribute(kUpgradeTierAttributes[tier]).as_int(0);
+            const int value = child.attribute(kUpgradeTierAttributes[tier]).as_int(0);
+            const int kept = std::clamp(value, 0, profile_limits::kUpgradeAxisMax[axis]);
+            if (kept != value)
+                engine::logVerbose(std::string(kUpgradesFile) + ": function " + std::to_string(index) + " " +
+                                   child.name() + " " + kUpgradeTierAttributes[tier] + " " + std::to_string(value) +
+                                   " is kept at " + std::to_string(kept));
+            axes[axis][tier] = kept;
         }
     }
 }
@@ -313,7 +321,7 @@ void UserProfile::loadUpgradesFromXml() {
     int function = 0;
     for (pugi::xml_node node = root.child(kUpgradesFunction); node && function < kFunctions;
          node = node.next_sibling(kUpgradesFunction), ++function) {
-        readFunctionUpgrades(node, upgradeTable_.values[function]);
+        readFunctionUpgrades(node, function, upgradeTable_.values[function]);
     }
 }
 

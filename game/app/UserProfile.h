@@ -19,6 +19,9 @@ inline constexpr int kFunctions = 6;
 inline constexpr int kEquippedSlots = 3;
 inline constexpr int kUpgradeAxes = 3;
 inline constexpr int kUpgradeTiers = 4;
+/// The widest value each upgrade axis may hold (distance in node steps, duration in security turns,
+/// cooldown in moves); the upgrades file is clamped to 0 .. these.
+inline constexpr int kUpgradeAxisMax[kUpgradeAxes] = {8, 10, 20};
 inline constexpr int kPackSlots = 20;
 inline constexpr int kMails = 20;
 inline constexpr int kWallpapers = 20;

@@ -181,7 +181,8 @@ TEST_F(DamagedSaveTest, EveryFieldAtItsLimitsLoadsAndPlays) {
 }
 
 // The upgrade table is read whatever "debriefing/upgrades.xml" holds: a file that does not parse leaves
-// every value 0, one that parses fills what it names.
+// every value 0, one that parses fills what it names, each value within its axis's range (no reach
+// without end, no negative cooldown), whatever numbers the damage wrote.
 TEST_F(DamagedSaveTest, DamagedUpgradeTablesReadAsZeroOrAsWritten) {
     std::string xml = "<?xml version=\"1.0\"?>\n<Upgrades>\n";
     for (int f = 0; f < kFunctions; ++f) {
@@ -204,6 +205,13 @@ TEST_F(DamagedSaveTest, DamagedUpgradeTablesReadAsZeroOrAsWritten) {
                 const bool inTable = f >= 0 && f < kFunctions && axis >= 0 && axis < kUpgradeAxes;
                 if (!inTable || !parses) {
                     EXPECT_EQ(fresh.functionTierUpgrade(f, axis), 0) << round;
+                }
+                if (inTable) {
+                    for (int tier = 0; tier < profile_limits::kUpgradeTiers; ++tier) {
+                        const int value = fresh.upgradeTable().values[f][axis][tier];
+                        EXPECT_GE(value, 0) << round;
+                        EXPECT_LE(value, profile_limits::kUpgradeAxisMax[axis]) << round;
+                    }
                 }
             }
         }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "AppFixture.h"
@@ -326,13 +328,14 @@ TEST_F(UserProfileTest, SetDelegateReplacesTheSingleton) {
 class UpgradeTableTest : public UserProfileTest {};
 
 TEST_F(UpgradeTableTest, TierAttributesFillTheTableInFunctionOrder) {
+    // Function f's distance tiers are f + 1 .. f + 4 (kept within 8), its first cooldown f + 10.
     std::string xml = "<Upgrades>";
     for (int f = 0; f < 7; ++f) {
-        const std::string base = std::to_string(f * 100);
+        const auto value = [f](int n) { return std::to_string(std::min(f + n, 8)); };
         xml += "<Function><prices tier1=\"1\" tier2=\"2\"/>";
-        xml += "<distance totalTiers=\"4\" tier1=\"" + base + "1\" tier2=\"" + base + "2\" tier3=\"" + base +
-               "3\" tier4=\"" + base + "4\" tier5=\"999\"/>";
-        xml += "<cooldown tier1=\"" + base + "7\"/>";
+        xml += "<distance totalTiers=\"4\" tier1=\"" + value(1) + "\" tier2=\"" + value(2) + "\" tier3=\"" +
+               value(3) + "\" tier4=\"" + value(4) + "\" tier5=\"999\"/>";
+        xml += "<cooldown tier1=\"" + std::to_string(f + 10) + "\"/>";
         xml += "<range tier1=\"555\"/></Function>";
     }
     xml += "</Upgrades>";
@@ -342,19 +345,33 @@ TEST_F(UpgradeTableTest, TierAttributesFillTheTableInFunctionOrder) {
     const UPGRADE_TABLE& table = profile->upgradeTable();
     for (int f = 0; f < kFunctions; ++f) {
         for (int tier = 0; tier < kUpgradeTiers; ++tier) {
-            EXPECT_EQ(table.values[f][0][tier], f * 1000 + tier + 1) << f << " tier " << tier;
+            EXPECT_EQ(table.values[f][0][tier], std::min(f + tier + 1, 8)) << f << " tier " << tier;
         }
         EXPECT_EQ(table.values[f][1][0], 0) << "no duration element";
-        EXPECT_EQ(table.values[f][2][0], f * 1000 + 7);
+        EXPECT_EQ(table.values[f][2][0], f + 10);
         EXPECT_EQ(table.values[f][2][1], 0) << "absent tier attribute";
     }
 
     // The value in force follows the tiers bought: none bought plays "tier1".
-    EXPECT_EQ(profile->functionTierUpgrade(3, 0), 3001);
+    EXPECT_EQ(profile->functionTierUpgrade(3, 0), 4);
     profile->increaseFunctionTierUpgrade(3, 0);
-    EXPECT_EQ(profile->functionTierUpgrade(3, 0), 3002);
+    EXPECT_EQ(profile->functionTierUpgrade(3, 0), 5);
     for (int i = 0; i < 5; ++i) profile->increaseFunctionTierUpgrade(3, 0);
-    EXPECT_EQ(profile->functionTierUpgrade(3, 0), 3004) << "past the fourth tier the fourth stays in force";
+    EXPECT_EQ(profile->functionTierUpgrade(3, 0), 7) << "past the fourth tier the fourth stays in force";
+}
+
+// A reach without end or a negative cooldown cannot come from the file: each axis keeps its range.
+TEST_F(UpgradeTableTest, ValuesOutOfTheirAxisRangeAreKeptInIt) {
+    writeResource("debriefing/upgrades.xml",
+                  "<Upgrades><Function><distance tier1=\"999999\" tier2=\"-4\"/><duration tier1=\"99\"/>"
+                  "<cooldown tier1=\"-3\" tier2=\"2147483647\"/></Function></Upgrades>");
+    profile->load();
+    const UPGRADE_TABLE& table = profile->upgradeTable();
+    EXPECT_EQ(table.values[0][0][0], profile_limits::kUpgradeAxisMax[0]);
+    EXPECT_EQ(table.values[0][0][1], 0);
+    EXPECT_EQ(table.values[0][1][0], profile_limits::kUpgradeAxisMax[1]);
+    EXPECT_EQ(table.values[0][2][0], 0);
+    EXPECT_EQ(table.values[0][2][1], profile_limits::kUpgradeAxisMax[2]);
 }
 
 TEST_F(UpgradeTableTest, UnreadableFileKeepsTheTable) {
