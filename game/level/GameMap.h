@@ -101,7 +101,8 @@ inline constexpr int kServerHubKeyZ = 9;
 inline constexpr int kAlertSwitchZ = 10;
 inline constexpr int kTurnSkipZ = 10;
 inline constexpr int kAmbientParticlesZ = 9;
-inline constexpr int kBotFirstZ = 16;  // bot k of the bots file: 16 + k
+inline constexpr int kBotFirstZ = 16;
+inline constexpr engine::Vec2 kAmbientParticlesOffset{0.f, 32.f};  // bot k of the bots file: 16 + k
 
 // The movement tutorial is placed at the avatar + (120, d): d is 40 on the listed frame widths. It
 // lies on the tile map, over everything on it, so that it stands beside the avatar wherever the view is.

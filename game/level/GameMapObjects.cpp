@@ -82,13 +82,13 @@ Actor* GameMap::createFunctionTutorial(engine::Vec2 position, engine::Vec2 tile)
 }
 
 
-// Ambient particles stand at the object's position and on no tile.
+// Ambient particles rise from 32 points above the object's position, on no tile.
 Actor* GameMap::createAmbientParticles(engine::Vec2 position) {
     Actor* holder = engine::createObject<Actor>();
     if (!holder) return nullptr;
     holder->setTileCoordinate({-1.f, -1.f});
     if (engine::ParticleSystemQuad* particles = engine::ParticleSystemQuad::create(kAmbientParticlesFile)) {
-        particles->setPosition(position);
+        particles->setPosition(position + level_map::kAmbientParticlesOffset);
         holder->addChild(particles);
     }
     return holder;
