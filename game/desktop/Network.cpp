@@ -21,6 +21,7 @@
 #include "game/app/LocalizationManager.h"
 #include "game/app/SceneFlow.h"
 #include "game/desktop/ConsoleLoadLevel.h"
+#include "game/level/TiledBack.h"
 #include "game/app/UserProfile.h"
 #include "game/desktop/Desktop.h"
 #include "game/level/GameMap.h"
@@ -87,28 +88,6 @@ void addOverlay(engine::Node* parent, const char* layout, int z) {
     if (timeline->isAnimationInfoExists(kOverlayAnimation)) timeline->play(kOverlayAnimation, true);
 }
 
-// The tiled background of the desktop screens: copies of one frame of "desktop.plist" covering a size
-// from a position, one more row and column on each side than the size needs. It stands in for the
-// shared TiledBack layer until that lands.
-engine::Node* tiledBackground(Vec2 position, int width, int height, const std::string& frame) {
-    engine::Node* layer = engine::Node::create();
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("desktop.plist");
-    engine::SpriteFrame* tile = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
-    if (!tile) return layer;
-    const engine::Size size = tile->getOriginalSize();
-    if (size.width < 1.f || size.height < 1.f) return layer;
-    const int columns = int(float(width) / size.width) + 2;
-    const int rows = int(float(height) / size.height) + 2;
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            engine::Sprite* sprite = engine::Sprite::createWithSpriteFrame(tile);
-            sprite->setAnchorPoint(Vec2(0.f, 0.f));
-            sprite->setPosition(position + Vec2(size.width * float(column), size.height * float(row)));
-            layer->addChild(sprite);
-        }
-    }
-    return layer;
-}
 
 }  // namespace
 
@@ -448,7 +427,7 @@ void Network::addBackground() {
     engine::Node* container = findNode(root_, "scrollViewContainer");
     if (!container) return;
     const engine::Size size = container->getContentSize();
-    container->addChild(tiledBackground(Vec2(0.f, 0.f), int(size.width), int(size.height), kBackgroundFrame),
+    container->addChild(TiledBack::createWithPosition(Vec2(0.f, 0.f), int(size.width), int(size.height), kBackgroundFrame),
                         kBackgroundZ);
 }
 
