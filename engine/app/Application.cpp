@@ -316,20 +316,32 @@ void Application::takeScreenshotsDue(long frame, bool atExit) {
     }
 }
 
+// With a frame-times file every frame is drawn, as a window would, and timed (milliseconds of wall
+// time from the frame's start to the end of its drawing): "FRAME MS" per line.
 int Application::runHeadless() {
     Director* director = Director::getInstance();
     const long total = plannedFrames();
+    std::FILE* times = options_.frameTimesFile.empty() ? nullptr : std::fopen(options_.frameTimesFile.c_str(), "w");
+    if (!options_.frameTimesFile.empty() && !times) {
+        std::fprintf(stderr, "zembrak: cannot write the frame times %s\n", options_.frameTimesFile.c_str());
+        return kExitCannotWrite;
+    }
+    const double frequency = double(SDL_GetPerformanceFrequency());
     for (long i = 0; i < total && !quit_; ++i) {
         long frame = director->getTotalFrames();
+        const Uint64 start = SDL_GetPerformanceCounter();
         dispatchScriptedEvents(frame);
         const bool last = i + 1 == total;
         const bool shotNow = screenshotDue(frame, false) || (last && screenshotDue(frame, true));
-        director->runFrame(shotNow);
+        director->runFrame(shotNow || times);
+        if (times)
+            std::fprintf(times, "%ld %.3f\n", frame, double(SDL_GetPerformanceCounter() - start) * 1000.0 / frequency);
         if (shotNow) {
             takeScreenshotsDue(frame, false);
             if (last) takeScreenshotsDue(frame, true);
         }
     }
+    if (times) std::fclose(times);
     return exitCode_;
 }
 

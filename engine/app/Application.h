@@ -44,6 +44,7 @@ struct RunOptions {
     std::string inputScript;        // replay these events (file path)
     std::string recordFile;         // write the session's events here
     std::vector<Screenshot> screenshots;  // each written at its frame
+    std::string frameTimesFile;     // headless: draw every frame and write its wall time here
     /// Headless runs without --frames stop this many frames after the script's last event (or after
     /// this many frames without a script), so they always end.
     static constexpr long kHeadlessDefaultFrames = 600;

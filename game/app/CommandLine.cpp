@@ -83,6 +83,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.run.recordFile)) return fail("--record needs a file");
         } else if (a == "--renderer") {
             if (!value(o.run.rendererName)) return fail("--renderer needs a driver name");
+        } else if (a == "--frame-times") {
+            if (!value(o.run.frameTimesFile)) return fail("--frame-times needs a file");
         } else if (a == "--trace") {
             if (!value(o.traceFile)) return fail("--trace needs a file");
         } else if (a == "--start") {
@@ -125,6 +127,7 @@ std::string commandLineHelp() {
            "  --renderer NAME        force an SDL render driver (software, opengl, opengles2)\n"
            "  --start level:P,M,L    open pack P, mission M, level L (1-based) directly\n"
            "  --start desktop | jobs:P | network:P,M   open the desktop, a pack's jobs list or a mission's network map\n"
+           "  --frame-times FILE     headless: draw every frame and write its wall time in ms, one \"FRAME MS\" per line\n"
            "  --render-map FILE.tmx --out FILE.png   draw a tile map's visible layers to a PNG\n"
            "  --background COLOR     with --render-map: draw over #RRGGBB or #AARRGGBB (default: transparent)\n"
            "  --objects              with --render-map: draw the tile objects too\n"
