@@ -1,31 +1,71 @@
 #include "game/desktop/Desktop.h"
 
 #include <algorithm>
+#include <string>
 
-#include "engine/layout/CSLoader.h"
+#include "engine/actions/Action.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "engine/ui/LayoutComponent.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Button.h"
 #include "game/app/Constants.h"
+#include "game/app/LocalizationManager.h"
+#include "game/app/Trace.h"
 #include "game/app/UserProfile.h"
+#include "game/desktop/DailyReward.h"
+#include "game/desktop/DesktopScreen.h"
+#include "game/desktop/Mails.h"
+#include "game/desktop/MissionsPacks.h"
+#include "game/desktop/Settings.h"
+#include "game/desktop/Wallpapers.h"
+#include "game/desktop/Watch.h"
+#include "game/windows/WindowLayout.h"
 
 using namespace engine;
+using namespace desktop_hub;
+namespace screen = desktop_screen;
 
 namespace {
-constexpr const char* kDesktopLayout = "desktop.csb";
 constexpr const char* kContentFolders[] = {"fonts",         "interfaces", "strings", "jobs",     "debriefing",
                                            "maps",          "networks",   "avatars", "missionsPacks", "music",
                                            "chat",          "desktops",   "consoles", "mails",   "wallpapers"};
+constexpr const char* kPacksTraceName = "packs";
+
+/// The icons' captions: the child text of each icon and its key in the desktop strings.
+struct IconCaption {
+    const char* icon;
+    const char* key;
+};
+constexpr IconCaption kIconCaptions[] = {
+    {"buttonDesktopJobs", "desktop_icon_jobs"},
+    {"buttonDesktopMails", "desktop_icon_mails"},
+    {"buttonDesktopWallpaper", "desktop_icon_wallpapers"},
+    {"buttonDesktopSettings", "desktop_icon_settings"},
+    {"buttonDesktopWatch", "desktop_icon_watch"},
+};
+constexpr const char* kIconCaptionName = "labelIconName";
+
+std::time_t systemClock() { return std::time(nullptr); }
+Desktop::Clock s_clock = systemClock;
+}  // namespace
+
+int Desktop::s_initialWindow = kNoWindow;
+
+bool desktop_hub::dailyRewardDue(std::time_t lastReward, std::time_t now) {
+    return std::difftime(now, lastReward) / kSecondsPerHour >= kDailyRewardHours;
 }
 
-Scene* Desktop::createScene(int flag) {
+Scene* Desktop::createScene(int initialWindow) {
+    s_initialWindow = initialWindow;
     Scene* scene = Scene::create();
-    if (Desktop* desktop = create(flag)) scene->addChild(desktop);
+    if (Desktop* desktop = create(initialWindow)) scene->addChild(desktop);
     return scene;
 }
 
-Desktop* Desktop::create(int flag) { return createObject<Desktop>(flag); }
+Desktop* Desktop::create(int initialWindow) { return createObject<Desktop>(initialWindow); }
+
+void Desktop::setClock(Clock clock) { s_clock = clock ? clock : systemClock; }
 
 void Desktop::addContentSearchPaths() {
     // Appended once: the desktop is rebuilt on every return to it, and repeating the folders would only
@@ -38,29 +78,198 @@ void Desktop::addContentSearchPaths() {
     }
 }
 
-bool Desktop::init(int flag) {
+bool Desktop::init(int initialWindow) {
     if (!Layer::init()) return false;
-    initialWindow_ = flag;
     addContentSearchPaths();
     UserProfile::getInstance()->load();
     buildDesktopLayout();
-    UserProfile::getInstance()->temporalHeader().musicIndex =
-        Random::instance().uniformInt(0, constants::kMusicTrackCount - 1);
+    screen::addScreenOverlays(this);
+    bindButtons();
+    createWindows();
+    openWindow_ = kNoWindow;
+    resume(initialWindow);
+    pickMusic();
+    dailyReward();
+    loadWallpaper();
     return true;
 }
 
+// ---- the layout and its icons ------------------------------------------------------------------------
+
 void Desktop::buildDesktopLayout() {
-    root_ = CSLoader::createNode(kDesktopLayout);
-    layOutInVisibleArea();
-    addChild(root_);
+    root_ = screen::addLayout(this, kLayout);
+    setIconCaptions();
 }
 
-void Desktop::layOutInVisibleArea() {
-    root_->setContentSize(Director::getInstance()->getVisibleSize());
-    ui::Helper::doLayout(root_);
+void Desktop::setIconCaptions() {
+    for (const IconCaption& caption : kIconCaptions)
+        screen::setString(screen::child(root_, caption.icon), kIconCaptionName,
+                          screen::localized(LocalizationManager::kSectionDesktop, caption.key));
 }
+
+void Desktop::bindButtons() {
+    bindIcon("buttonDesktopJobs", &Desktop::onTouchAppJobs);
+    bindIcon("buttonDesktopMails", &Desktop::onTouchAppMails);
+    bindIcon("buttonDesktopWallpaper", &Desktop::onTouchAppWallpapers);
+    bindIcon("buttonDesktopSettings", &Desktop::onTouchAppSettings);
+    if (UserProfile::getInstance()->header().newMail) blinkMailIcon();
+    // The bitcoin transfer window is built but not offered: its icon stays hidden and unbound.
+    screen::setShown(root_, "buttonDesktopWatch", false);
+}
+
+void Desktop::bindIcon(const char* name, void (Desktop::*handler)()) {
+    ui::Button* icon = screen::button(root_, name);
+    if (!icon) return;
+    icon->setTouchMargins(kIconMargin, kIconMargin, kIconMargin, kIconMargin);
+    icon->addTouchEventListener([this, handler](Ref*, ui::Widget::TouchEventType event) {
+        if (event == ui::Widget::TouchEventType::ENDED) (this->*handler)();
+    });
+}
+
+void Desktop::blinkMailIcon() {
+    Node* icon = screen::child(root_, "buttonDesktopMails");
+    if (!icon) return;
+    Action* blink = RepeatForever::create(
+        Sequence::create(FadeOut::create(kMailBlinkSeconds), FadeIn::create(kMailBlinkSeconds)));
+    blink->setTag(kMailBlinkTag);
+    icon->runAction(blink);
+}
+
+void Desktop::stopMailIconBlinking() {
+    Node* icon = screen::child(root_, "buttonDesktopMails");
+    if (!icon) return;
+    icon->stopAllActionsByTag(kMailBlinkTag);
+    icon->setOpacity(255);
+}
+
+// ---- the windows ---------------------------------------------------------------------------------------
+
+void Desktop::createWindows() {
+    packs_ = MissionsPacks::create();
+    if (packs_) {
+        addChild(packs_);
+        packs_->setVisible(false);
+        packs_->setCloseHandler([this] {
+            WindowLayout::traceWindow(kPacksTraceName, false);
+            resume(kNoWindow);
+        });
+    }
+    addWindow(mails_ = Mails::create());
+    addWindow(wallpapers_ = Wallpapers::create());
+    addWindow(dailyReward_ = DailyReward::create());
+    addWindow(watch_ = Watch::create());
+    addWindow(settings_ = Settings::create());
+}
+
+void Desktop::addWindow(DesktopWindow* window) {
+    if (!window) return;
+    addChild(window);
+    window->setCloseHandler([this] { resume(kNoWindow); });
+}
+
+void Desktop::resume(int window) {
+    openWindow_ = window;
+    if (window == kPacksWindow) showPacksWindow();
+}
+
+void Desktop::showPacksWindow() {
+    if (!packs_) return;
+    packs_->setVisible(true);
+    WindowLayout::traceWindow(kPacksTraceName, true);
+    packs_->enabled();
+}
+
+void Desktop::openFromIcon(DesktopWindow* window, int code) {
+    openWindow_ = code;
+    if (window) window->open();
+}
+
+void Desktop::onTouchAppJobs() {
+    if (!iconMayOpen()) return;
+    screen::playButtonSound();
+    resume(kPacksWindow);
+}
+
+void Desktop::onTouchAppMails() {
+    if (!iconMayOpen()) return;
+    screen::playButtonSound();
+    openFromIcon(mails_, kMailsWindow);
+    UserProfile* profile = UserProfile::getInstance();
+    if (!profile->header().newMail) return;
+    profile->header().newMail = 0;
+    profile->save();
+    stopMailIconBlinking();
+}
+
+void Desktop::onTouchAppWallpapers() {
+    if (!iconMayOpen()) return;
+    screen::playButtonSound();
+    openFromIcon(wallpapers_, kWallpapersWindow);
+}
+
+void Desktop::onTouchAppSettings() {
+    if (!iconMayOpen()) return;
+    screen::playButtonSound();
+    openFromIcon(settings_, kSettingsWindow);
+}
+
+// ---- music, reward and wallpaper -------------------------------------------------------------------------
+
+void Desktop::pickMusic() {
+    UserProfile::getInstance()->temporalHeader().musicIndex =
+        Random::instance().uniformInt(0, constants::kMusicTrackCount - 1);
+}
+
+void Desktop::dailyReward() {
+    UserProfile* profile = UserProfile::getInstance();
+    PROFILE_HEADER& header = profile->header();
+    const std::time_t now = s_clock();
+    if (!dailyRewardDue(header.lastDailyReward, now)) return;
+    // Paid and saved before the window shows: the window only announces it.
+    header.lastDailyReward = static_cast<int32_t>(now);
+    profile->addBitcoins(kDailyRewardBitcoins);
+    if (trace::enabled()) trace::event("daily-reward " + std::to_string(kDailyRewardBitcoins));
+    profile->save();
+    if (dailyReward_) dailyReward_->open();
+    openWindow_ = kDailyRewardWindow;
+}
+
+void Desktop::loadWallpaper() {
+    const int selected = UserProfile::getInstance()->header().selectedWallpaper;
+    if (selected == kNoWallpaper) return;
+    LoadXmlWallpaper(selected);
+}
+
+void Desktop::LoadXmlWallpaper(int number) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string name = wallpaperFileName(number);
+    if (!root_ || !files->isFileExist(name)) return;
+    const std::vector<WallpaperLine> lines = readWallpaper(files->getStringFromFile(name));
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const WallpaperLine& line = lines[n];
+        const int drawnSize = std::clamp(line.fontSize, kWallpaperMinDrawnSize, kWallpaperMaxDrawnSize);
+        Label* label = Label::createWithTTF(line.text, constants::kFontCode, float(drawnSize));
+        if (!label) continue;
+        label->setTextColor(Color4B(constants::kColorGreen, 255));
+        label->setAnchorPoint(Vec2(0.f, 0.f));
+        label->setPosition(Vec2(float(line.x), float(line.y)));
+        root_->addChild(label, 0, kWallpaperFirstTag + int(n));
+    }
+}
+
+void Desktop::unloadWallpaper() {
+    if (!root_) return;
+    std::vector<Node*> lines;
+    for (Node* child : root_->getChildren())
+        if (child->getTag() >= kWallpaperRemovedFrom && child->getTag() <= kWallpaperRemovedTo) lines.push_back(child);
+    for (Node* line : lines) line->removeFromParent();
+}
+
+// ---- resizing ------------------------------------------------------------------------------------------
+
+void Desktop::layOutInVisibleArea() { screen::layOutInVisibleArea(root_); }
 
 void Desktop::onVisibleSizeChanged() {
     Layer::onVisibleSizeChanged();
-    if (root_) layOutInVisibleArea();
+    layOutInVisibleArea();
 }

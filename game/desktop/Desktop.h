@@ -1,29 +1,130 @@
 #pragma once
-// The desktop hub: the first scene, and the screen the campaign returns to. Building it completes the
-// search paths, reads the profile from disk and picks the music track.
+// The desktop hub: the first scene, and the screen the campaign returns to. A fake computer desktop
+// whose icons open windows inside the scene: the mission pack window, the mail client, the wallpapers
+// and the settings. Building it completes the search paths, reads the profile from disk, picks the music
+// track, pays the daily reward when it is due and draws the chosen wallpaper.
+
+#include <ctime>
+#include <vector>
 
 #include "engine/scene/Scene.h"
+#include "game/desktop/WallpaperFile.h"
+
+class DesktopWindow;
+class MissionsPacks;
+
+namespace engine::ui {
+class Button;
+}
+
+namespace desktop_hub {
+/// Which window is open (`Desktop::openWindow`). 2 is not used.
+enum WindowCode : int {
+    kNoWindow = 0,
+    kPacksWindow = 1,
+    kMailsWindow = 3,
+    kWallpapersWindow = 4,
+    kDailyRewardWindow = 5,
+    kSettingsWindow = 6,
+    kWatchWindow = 7,
+};
+
+inline constexpr const char* kLayout = "desktop.csb";
+inline constexpr float kIconMargin = 50.f;
+inline constexpr float kMailBlinkSeconds = 0.4f;
+inline constexpr int kMailBlinkTag = 0x6d61;
+
+inline constexpr double kDailyRewardHours = 12.0;
+inline constexpr int kDailyRewardBitcoins = 400;
+inline constexpr double kSecondsPerHour = 3600.0;
+
+/// Wallpaper line n has the tag kWallpaperFirstTag + n; removing the wallpaper removes the tags from
+/// kWallpaperRemovedFrom to kWallpaperRemovedTo (so lines past the 49th stay).
+inline constexpr int kWallpaperFirstTag = 801;
+inline constexpr int kWallpaperRemovedFrom = 800;
+inline constexpr int kWallpaperRemovedTo = 849;
+/// The label size a wallpaper line is drawn at is kept in this range (the file's size still sets the
+/// pitch), so a damaged file cannot ask the font renderer for giant glyphs.
+inline constexpr int kWallpaperMinDrawnSize = 1;
+inline constexpr int kWallpaperMaxDrawnSize = 160;
+/// `selectedWallpaper` of the plain desktop.
+inline constexpr int kNoWallpaper = -1;
+
+/// Whether the daily reward is due at `now` after the last one at `lastReward` (seconds since the epoch).
+bool dailyRewardDue(std::time_t lastReward, std::time_t now);
+}  // namespace desktop_hub
 
 class Desktop : public engine::Layer {
 public:
-    /// flag 0: the plain desktop; flag 1: the mission pack window already open.
-    static engine::Scene* createScene(int flag);
-    static Desktop* create(int flag);
-    bool init(int flag);
-    int initialWindow() const { return initialWindow_; }
+    /// Seconds since the epoch; replaceable so tests can set the hour.
+    using Clock = std::time_t (*)();
+
+    /// initialWindow 0: the plain desktop; 1: the mission pack window already open.
+    static engine::Scene* createScene(int initialWindow);
+    static Desktop* create(int initialWindow);
+    bool init(int initialWindow);
+    /// The argument of the last createScene call.
+    static int initialWindow() { return s_initialWindow; }
     engine::Node* root() const { return root_; }
 
-    /// The content folders appended to the search paths, in order.
+    /// The content folders appended to the search paths, in order (once).
     static void addContentSearchPaths();
+    /// The clock the daily reward reads; null restores the system clock.
+    static void setClock(Clock clock);
+
+    /// Every window calls it when it closes, with 0; the desktop once when built, with its initial
+    /// window. 1 also shows the mission pack window and runs its unlock check.
+    void resume(int window);
+    int openWindow() const { return openWindow_; }
+
+    void loadWallpaper();
+    void unloadWallpaper();
+    /// Adds the lines of wallpaper file `number` (from 1) to the desktop root.
+    void LoadXmlWallpaper(int number);
+
+    // Icon handlers: at the end of a touch, only while no window is open, after the button sound.
+    void onTouchAppJobs();
+    void onTouchAppMails();
+    void onTouchAppWallpapers();
+    void onTouchAppSettings();
+
+    /// Pays the daily reward when 12 hours have passed since the last one, saves, shows its window.
+    void dailyReward();
+
+    MissionsPacks* packsWindow() const { return packs_; }
+    DesktopWindow* mailsWindow() const { return mails_; }
+    DesktopWindow* wallpapersWindow() const { return wallpapers_; }
+    DesktopWindow* dailyRewardWindow() const { return dailyReward_; }
+    DesktopWindow* watchWindow() const { return watch_; }
+    DesktopWindow* settingsWindow() const { return settings_; }
 
     /// The window was resized: the desktop layout takes the new visible size and is laid out again.
     void onVisibleSizeChanged() override;
 
 private:
-    /// The desktop layout, sized to the visible screen and laid out. Its windows and icon handlers come
-    /// with the desktop's own features.
     void buildDesktopLayout();
+    void setIconCaptions();
+    void bindButtons();
+    void bindIcon(const char* name, void (Desktop::*handler)());
+    void blinkMailIcon();
+    void stopMailIconBlinking();
+    void createWindows();
+    void addWindow(DesktopWindow* window);
+    void showPacksWindow();
+    /// Icons act only while no window is open.
+    bool iconMayOpen() const { return openWindow_ == desktop_hub::kNoWindow; }
+    /// Shows `window` and records it as the open one under `code`.
+    void openFromIcon(DesktopWindow* window, int code);
+    void pickMusic();
     void layOutInVisibleArea();
+
+    static int s_initialWindow;
     engine::Node* root_ = nullptr;  // owned as a child
-    int initialWindow_ = 0;
+    MissionsPacks* packs_ = nullptr;      // the windows, owned as children
+    DesktopWindow* mails_ = nullptr;
+    DesktopWindow* wallpapers_ = nullptr;
+    DesktopWindow* dailyReward_ = nullptr;
+    DesktopWindow* watch_ = nullptr;
+    DesktopWindow* settings_ = nullptr;
+    int openWindow_ = desktop_hub::kNoWindow;
 };

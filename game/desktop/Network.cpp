@@ -24,6 +24,7 @@
 #include "game/level/TiledBack.h"
 #include "game/app/UserProfile.h"
 #include "game/desktop/Desktop.h"
+#include "game/desktop/DesktopScreen.h"
 #include "game/level/GameMap.h"
 #include "game/level/LibHelper.h"
 #include "game/level/MapConnections.h"
@@ -40,12 +41,6 @@ constexpr const char* kBackKey = "button_back";
 constexpr const char* kContinueKey = "button_continue";
 constexpr const char* kChallengesFormat = "%i/%i";
 constexpr const char* kDescriptionName = "labelDescriptionJob";
-// The screen overlay pair every desktop screen carries.
-constexpr const char* kOverlayRefresh = "screenEffectRefresh.csb";
-constexpr const char* kOverlayBorders = "screenBorders.csb";
-constexpr int kOverlayRefreshZ = 999;
-constexpr int kOverlayBordersZ = 1000;
-constexpr const char* kOverlayAnimation = "animLoop";
 // buttonBack's touch area grows by these (left, bottom, right, top).
 constexpr float kBackMargins[4] = {10.f, 30.f, 20.f, 30.f};
 
@@ -76,16 +71,6 @@ engine::Node* findNode(engine::Node* root, const std::string& name) {
 template <typename T>
 T* findWidget(engine::Node* root, const std::string& name) {
     return dynamic_cast<T*>(findNode(root, name));
-}
-
-void addOverlay(engine::Node* parent, const char* layout, int z) {
-    engine::Node* overlay = engine::CSLoader::createNode(layout);
-    overlay->setContentSize(engine::Director::getInstance()->getVisibleSize());
-    engine::ui::Helper::doLayout(overlay);
-    parent->addChild(overlay, z);
-    engine::ActionTimeline* timeline = engine::CSLoader::createTimeline(layout);
-    overlay->runAction(timeline);
-    if (timeline->isAnimationInfoExists(kOverlayAnimation)) timeline->play(kOverlayAnimation, true);
 }
 
 
@@ -367,8 +352,7 @@ void Network::loadLayout() {
     root_->setContentSize(engine::Director::getInstance()->getVisibleSize());
     engine::ui::Helper::doLayout(root_);
     addChild(root_);
-    addOverlay(this, kOverlayRefresh, kOverlayRefreshZ);
-    addOverlay(this, kOverlayBorders, kOverlayBordersZ);
+    desktop_screen::addScreenOverlays(this);
 }
 
 void Network::bindButtons() {

@@ -3,12 +3,13 @@
 //
 // Frames whose sheet the game does not name are put where the screen that shows them already
 // loads a sheet: the mission icons and badges and the avatar row buttons in "desktop" (the jobs and
-// avatar screens carry its scroll bar), the device icons and challenge boxes in "map" (a device
+// avatar screens carry its scroll bar), the desktop hub's icons and backdrop in "desktop" too, the device icons and challenge boxes in "map" (a device
 // loads "map" and "desktop"), the mail list buttons in "mailSprites" (the mail window loads it).
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Art.h"
@@ -582,6 +583,117 @@ Canvas badge(bool ok) {
     return composeNeon(base, glow, 3, 1.3f);
 }
 
+// ---- desktop hub art ----
+
+/// The desktop's backdrop, stretched over the whole screen: deep navy, a cyan glow high in the middle
+/// and a faint green one low on the left, darker towards the corners. Smooth only, so any stretch
+/// reads well.
+Canvas desktopBackdrop() {
+    constexpr int w = 284, h = 160;
+    Canvas c(w, h);
+    c.fillGradientRect(0, 0, w, h, rgb(8, 16, 38), rgb(3, 7, 18));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float dx = (x - w * 0.55f) / (w * 0.55f), dy = (y - h * 0.32f) / (h * 0.7f);
+            const float cyan = std::max(0.f, 1.f - std::sqrt(dx * dx + dy * dy));
+            const float gx = (x - w * 0.12f) / (w * 0.4f), gy = (y - h * 0.9f) / (h * 0.5f);
+            const float green = std::max(0.f, 1.f - std::sqrt(gx * gx + gy * gy));
+            c.add(x, y, withAlpha(art::kCyan, 0.16f), cyan * cyan);
+            c.add(x, y, withAlpha(art::kGreen, 0.10f), green * green);
+            const float vx = (x - w * 0.5f) / (w * 0.5f), vy = (y - h * 0.5f) / (h * 0.5f);
+            const float edge = std::min(1.f, std::max(0.f, (vx * vx + vy * vy - 0.55f) * 0.7f));
+            c.blend(x, y, rgb(0, 0, 0, 0.6f), edge);
+        }
+    }
+    return c;
+}
+
+/// The system's emblem for the status bar and the taskbar: a small hexagon with an eye.
+Canvas desktopSystemLogo() {
+    Canvas base(26, 26), glow(26, 26);
+    std::vector<Vec2> hex;
+    for (int i = 0; i < 6; ++i) {
+        const float a = kPi / 6.f + i * kPi / 3.f;
+        hex.push_back({13 + 10.5f * std::cos(a), 13 + 10.5f * std::sin(a)});
+    }
+    base.fillPolygon(hex, withAlpha(art::kNight, 0.9f));
+    glow.polyline(hex, 1.6f, art::kCyan, true);
+    glow.strokeEllipse({13, 13}, 6.f, 3.5f, 1.3f, art::kLightGreen);
+    glow.fillCircle({13, 13}, 1.8f, art::kLightGreen);
+    return composeNeon(base, glow, 2, 1.2f);
+}
+
+enum class DesktopIcon { Jobs, Mails, Wallpaper, Settings, Watch };
+
+/// The emblem of a desktop application, drawn in `c` around the tile's middle `m`.
+void desktopIconEmblem(Canvas& glow, DesktopIcon kind, Vec2 m, Color c) {
+    switch (kind) {
+        case DesktopIcon::Jobs:  // a briefcase
+            glow.strokeRoundRect(m.x - 22, m.y - 12, m.x + 22, m.y + 18, 4, 2.4f, c);
+            glow.strokeRoundRect(m.x - 8, m.y - 20, m.x + 8, m.y - 12, 2, 2.f, c);
+            glow.line({m.x - 22, m.y + 2}, {m.x + 22, m.y + 2}, 1.6f, withAlpha(c, 0.8f));
+            glow.fillRect(m.x - 3, m.y - 1, m.x + 3, m.y + 5, c);
+            break;
+        case DesktopIcon::Mails:  // an envelope
+            glow.polyline({{m.x - 24, m.y - 15}, {m.x + 24, m.y - 15}, {m.x + 24, m.y + 15}, {m.x - 24, m.y + 15}},
+                          2.4f, c, true);
+            glow.polyline({{m.x - 24, m.y - 15}, {m.x, m.y + 4}, {m.x + 24, m.y - 15}}, 2.f, c);
+            break;
+        case DesktopIcon::Wallpaper:  // a small monitor showing a mountain line
+            glow.strokeRoundRect(m.x - 24, m.y - 18, m.x + 24, m.y + 12, 3, 2.4f, c);
+            glow.polyline({{m.x - 18, m.y + 6}, {m.x - 6, m.y - 6}, {m.x + 2, m.y + 1}, {m.x + 8, m.y - 9},
+                           {m.x + 18, m.y + 6}},
+                          1.8f, withAlpha(c, 0.85f));
+            glow.line({m.x, m.y + 12}, {m.x, m.y + 19}, 2.2f, c);
+            glow.line({m.x - 10, m.y + 20}, {m.x + 10, m.y + 20}, 2.2f, c);
+            break;
+        case DesktopIcon::Settings: {  // a gear
+            std::vector<Vec2> teeth;
+            for (int i = 0; i < 16; ++i) {
+                const float a = i * kPi / 8.f, r = i % 2 ? 14.f : 19.f;
+                teeth.push_back({m.x + r * std::cos(a), m.y + r * std::sin(a)});
+            }
+            glow.polyline(teeth, 2.2f, c, true);
+            glow.ring(m, 6.f, 2.2f, c);
+            break;
+        }
+        case DesktopIcon::Watch:  // a coin with the bitcoin B
+            glow.ring(m, 19.f, 2.4f, c);
+            glow.textCentred("B", m.x, m.y, 4.f, c);
+            break;
+    }
+}
+
+/// A desktop application icon: a rounded glass tile with a cyan rim and the application's emblem in the
+/// terminal green; `pressed` lights the tile.
+Canvas desktopIcon(DesktopIcon kind, bool pressed) {
+    constexpr int w = 100, h = 92;
+    Canvas base(w, h), glow(w, h);
+    base.fillGradientRect(14, 8, 86, 80, withAlpha(pressed ? art::kPanelLight : art::kPanel, 0.95f),
+                          withAlpha(art::kNight, 0.95f));
+    glow.strokeRoundRect(14, 8, 86, 80, 12, pressed ? 2.4f : 1.6f,
+                         pressed ? art::kPaleCyan : withAlpha(art::kCyan, 0.75f));
+    glow.fillRect(26, 14, 74, 15.5f, withAlpha(art::kCyan, pressed ? 0.6f : 0.3f));  // the glass's reflection
+    desktopIconEmblem(glow, kind, {50.f, 45.f}, pressed ? art::kLightGreen : art::kGreen);
+    return composeNeon(base, glow, 4, pressed ? 1.6f : 1.2f);
+}
+
+void addDesktopHubFrames(SpriteSheet& sheet) {
+    sheet.add("deskBackdrop.png", desktopBackdrop());
+    sheet.add("deskSystemLogo.png", desktopSystemLogo());
+    const std::pair<const char*, DesktopIcon> icons[] = {
+        {"deskIconJobs", DesktopIcon::Jobs},
+        {"deskIconMails", DesktopIcon::Mails},
+        {"deskIconWallpaper", DesktopIcon::Wallpaper},
+        {"deskIconSettings", DesktopIcon::Settings},
+        {"deskIconWatch", DesktopIcon::Watch},
+    };
+    for (const auto& [name, kind] : icons) {
+        sheet.add(std::string(name) + ".png", desktopIcon(kind, false));
+        sheet.add(std::string(name) + "On.png", desktopIcon(kind, true));
+    }
+}
+
 void writeDesktop(Output& out) {
     SpriteSheet sheet("desktop");
     sheet.add("scrollBarVertical.png", roundedBar(8, 64, art::kGreen));
@@ -596,6 +708,7 @@ void writeDesktop(Output& out) {
     sheet.addNumbered("missionIcon", std::move(icons));
     sheet.add("iconChallenges.png", badge(false));
     sheet.add("iconMissionOK.png", badge(true));
+    addDesktopHubFrames(sheet);
     sheet.write(out, art::kInterfaceFolder);
 }
 
