@@ -177,4 +177,20 @@ TEST_F(FunctionMissionsTest, EachLevelIsWonThroughItsExitWithItsFunctionAndWithi
     }
 }
 
+// Without its function the first level of each mission is lost where the function was used: the
+// patrol bot steps onto (9,6) as the avatar reaches it, and the static guard steps down onto the node it
+// guards.
+TEST_F(FunctionMissionsTest, WithoutItsFunctionTheFirstLevelsCrossingIsCaught) {
+    const LevelRoute withoutFunction[] = {
+        {4, 1, {"6,6", "9,6", "12,6"}, 0, {"function-unlocked 0", "avatar-dies 9,6"}, 0, 0, {}},
+        {6, 1, {"6,3", "6,6", "9,6", "12,6"}, 0, {"function-unlocked 4", "avatar-dies 9,6"}, 0, 0, {}},
+    };
+    for (const LevelRoute& route : withoutFunction) {
+        SCOPED_TRACE("mission " + std::to_string(route.mission));
+        const ProgramRun run = play(route);
+        EXPECT_EQ(linesOf(run, kFunctionLines), route.functions) << run.log;
+        EXPECT_EQ(linesOf(run, {"defeat"}), std::vector<std::string>{"defeat 0"});
+    }
+}
+
 }  // namespace
