@@ -1,5 +1,6 @@
 #include "game/level/GameMap.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <pugixml.hpp>
 
@@ -16,6 +17,10 @@
 #include "game/level/Player.h"
 #include "game/model/CampaignFiles.h"
 #include "game/security/Bot.h"
+#include "game/level/BackMap.h"
+#include "game/servers/Server.h"
+#include "game/minigame/ServerCode.h"
+#include "game/hud/Hud.h"
 #include "game/turn/Challenges.h"
 #include "game/windows/TutorialMovement.h"
 
@@ -23,6 +28,25 @@ std::string level_map::levelFileName(const char* format, int pack, int mission, 
     char name[160];
     std::snprintf(name, sizeof(name), format, pack + 1, mission + 1, level + 1, sector + 1);
     return name;
+}
+
+namespace {
+constexpr const char* kLevelEffectsSheet = "levelEffects.plist";
+constexpr const char* kBotVisionSheet = "fxBotVision.plist";
+}  // namespace
+
+std::vector<std::string> level_map::levelSheets(const PROFILE_HEADER& header) {
+    std::vector<std::string> sheets = {LibHelper::fillFrameNumber(player_anim::kSkinSheetFormat, header.selectedAvatar + 1),
+                                       player_anim::kEffectsSheet};
+    for (BotType type : kBotTypes)
+        if (std::find(sheets.begin(), sheets.end(), bot_anim::kindOf(type).sheet) == sheets.end())
+            sheets.push_back(bot_anim::kindOf(type).sheet);
+    // The layouts' sheets: the map objects' effects and the cones, the HUD, the hacking screen, hubs
+    // and the background.
+    for (const char* sheet : {kLevelEffectsSheet, kBotVisionSheet, hud::kSheet, server_code::kSheet,
+                              server_fx::kHubSheet, back_map::kSheet})
+        sheets.push_back(sheet);
+    return sheets;
 }
 
 namespace {
@@ -93,7 +117,7 @@ bool GameMap::init() {
 
     createMapOverlays();
     showBotsVision();
-    createHackingScreen();
+    if (hasServers()) createHackingScreen();  // only a level with servers can open it
     if (model_->setup().firstLevel()) createMovementTutorial();
     resetFunctionCooldowns();
     createDebrief();

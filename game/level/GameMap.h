@@ -33,6 +33,7 @@ class TMXTiledMap;
 class Actor;
 class Bot;
 class HudVisionBots;
+struct PROFILE_HEADER;
 class DebriefLevel;
 class WireframeLayer;
 class HighlightPath;
@@ -58,6 +59,9 @@ inline constexpr const char* kServerFileFormat = "maps/pack%i/mission%i/level%i/
 inline constexpr const char* kHubFileFormat = "maps/pack%i/mission%i/level%i/serverhub%i_%i.xml";
 /// A level file's name from one of the formats above and the 0-based address.
 std::string levelFileName(const char* format, int pack, int mission, int level, int sector);
+/// The sprite sheets every level draws with (the avatar's skin among them): what a loading screen
+/// can load before the level is built.
+std::vector<std::string> levelSheets(const PROFILE_HEADER& header);
 inline constexpr int kPackCount = 5;
 
 // The level world's children.
@@ -344,6 +348,7 @@ private:
     void touchActorsAt(engine::Vec2 mapPoint);
     void touchHub(int index);
     void openHackingScreen(int index);
+    bool hasServers() const;
     engine::Vec2 touchedTile(engine::Vec2 touch) const;
     /// Shows the translation of a console key (strings section "hud") on the level's console.
     void consoleMessage(const char* key);

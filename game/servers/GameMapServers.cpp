@@ -124,6 +124,12 @@ void GameMap::startReadyHubAction() {
 
 // ---- servers ---------------------------------------------------------------------------------------
 
+bool GameMap::hasServers() const {
+    for (const ActorRecord& record : model_->actors())
+        if (record.tag == ActorTag::kServer) return true;
+    return false;
+}
+
 // The hacking screen is made once per level, hidden; it takes every touch while it is shown.
 void GameMap::createHackingScreen() {
     hackingScreen_ = ServerInterface::create();
