@@ -23,6 +23,8 @@
 #include "game/app/Constants.h"
 #include "game/app/LocalizationManager.h"
 #include "game/app/UserProfile.h"
+#include "game/level/GameMap.h"
+#include "engine/render/SpriteFrame.h"
 #include "game/desktop/ConsoleDesktop.h"
 #include "game/desktop/ConsoleLoadDesktop.h"
 #include "game/desktop/ConsoleLoadLevel.h"
@@ -238,6 +240,20 @@ TEST_F(DesktopScreensTest, SpaceHurriesAConsoleThatNoTouchDoes) {
     app_->key("Space");
     app_->advance(int(console->lines().size()) * 2 + 2);
     EXPECT_TRUE(console->sequence().ended());
+}
+
+// While it types, the loading console loads what the level draws with, one sheet a frame.
+TEST_F(DesktopScreensTest, TheLoadingConsoleLoadsTheLevelsSheetsWhileItTypes) {
+    show(ConsoleLoadLevel::createScene());
+    ConsoleLoadLevel* console = first<ConsoleLoadLevel>();
+    ASSERT_NE(console, nullptr);
+    const std::vector<std::string> sheets = level_map::levelSheets(UserProfile::getInstance()->header());
+    ASSERT_GT(console->sheetsToLoad(), 0);
+    app_->advance(int(sheets.size()) + 3);
+    EXPECT_EQ(console->sheetsToLoad(), 0);
+    for (const std::string& sheet : sheets)
+        EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(sheet)) << sheet;
+    EXPECT_FALSE(console->sequence().ended()) << "all before the console has finished typing";
 }
 
 TEST_F(DesktopScreensTest, TheEpisodeConsoleDeliversItsMissionsMailAndTheDesktopConsoleStops) {
