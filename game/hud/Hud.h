@@ -70,8 +70,9 @@ inline const engine::Color3B kFailureColour{213, 245, 250};
 constexpr float kSegmentGap = 2.f;     // the bar is (segment + this) x 10 wide
 constexpr float kSegmentShift = 20.f;  // the bar starts this much left of the label's end
 
-// A slot's status line. The empty text is the escape character followed by "mpty".
-constexpr const char* kStatusEmpty = "\x1bmpty";
+// A slot's status line. (The empty text was once written as the escape character followed by "mpty",
+// which draws as a missing glyph and "mpty": it reads "Empty".)
+constexpr const char* kStatusEmpty = "Empty";
 constexpr const char* kStatusNotLoaded = "Not loaded";
 constexpr const char* kStatusCooldown = "Cooldown";
 constexpr const char* kStatusReady = "Ready";
