@@ -125,7 +125,7 @@ TEST_F(HudTest, LockShowsEachSlotForItsChargesCooldownAndTheTurn) {
         EXPECT_EQ(button->getOpacity(), c.opacity);
         hud->removeFromParent();
     }
-    EXPECT_EQ(std::string(hud::kStatusEmpty), std::string("\x1b") + "mpty");
+    EXPECT_EQ(std::string(hud::kStatusEmpty), "Empty");
 }
 
 TEST_F(HudTest, ALoadedButtonShowsItsFunctionsIconAndChargesAndAnEmptyOneAsingleSpace) {
