@@ -13,6 +13,18 @@
 #include "game/model/LevelModel.h"
 
 
+/// An actor built with `new` and initialised: autoreleased when `ok`, else deleted and null (the
+/// create functions of the map objects end with it).
+template <class Object>
+Object* madeOrNull(Object* object, bool ok) {
+    if (!ok) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 class Actor : public engine::Node {
 public:
     static constexpr int kEffectCount = ActorRecord::kEffectCount;

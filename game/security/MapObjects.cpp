@@ -16,15 +16,6 @@ using engine::Vec2;
 
 namespace {
 
-template <class Object>
-Object* made(Object* object, bool ok) {
-    if (!ok) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
 
 std::string pipName(int i) { return LibHelper::fillFrameNumber("lootTimer%i", i); }
 
@@ -69,7 +60,7 @@ FinishLevel* FinishLevel::createWithPosition(Vec2 tile, Vec2 position, int type)
         if (engine::Node* fx = exit->layout()->getChildByName("fxExit"); fx && mirrored) fx->setScaleX(-fx->getScaleX());
         exit->playLoop("animLoop");
     }
-    return made(exit, ok);
+    return madeOrNull(exit, ok);
 }
 
 // ---- the alert switch -----------------------------------------------------------------------------
@@ -78,7 +69,7 @@ AlertSwitch* AlertSwitch::createWithPosition(Vec2 tile, Vec2 position, bool acti
     auto* alertSwitch = new AlertSwitch();
     const bool ok = alertSwitch->initWithLayout(map_object_fx::kSwitchLayout, position, tile, {});
     if (ok) alertSwitch->playLoop(active ? "animLoopRed" : "animLoopGreen");
-    return made(alertSwitch, ok);
+    return madeOrNull(alertSwitch, ok);
 }
 
 void AlertSwitch::turn(bool nowActive) {
@@ -103,7 +94,7 @@ TurnSkip* TurnSkip::createWithPosition(Vec2 tile, Vec2 position) {
         });
         skip->timeline()->play("animInit", false);
     }
-    return made(skip, ok);
+    return madeOrNull(skip, ok);
 }
 
 void TurnSkip::taken() { layout()->setVisible(false); }
@@ -119,7 +110,7 @@ LootTurn* LootTurn::createWithPosition(int kind, Vec2 tile, Vec2 position) {
         loot->layout()->setVisible(false);  // until a server action shows it
         loot->showPips(0);
     }
-    return made(loot, ok);
+    return madeOrNull(loot, ok);
 }
 
 void LootTurn::showPips(int count) {

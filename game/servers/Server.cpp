@@ -22,15 +22,6 @@ using engine::Vec2;
 
 namespace {
 
-template <class Object>
-Object* made(Object* object, bool ok) {
-    if (!ok) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
 
 /// "Port #N" with a port drawn from the game's random source.
 std::string randomPortCaption() {
@@ -67,7 +58,7 @@ Server* Server::createWithPosition(Vec2 tile, Vec2 position) {
         server->runAction(engine::Sequence::create(engine::DelayTime::create(server_fx::kLoadDelay),
                                                    engine::CallFunc::create([server] { server->load(); })));
     }
-    return made(server, ok);
+    return madeOrNull(server, ok);
 }
 
 void Server::setFlipped(bool flipped) {
@@ -131,7 +122,7 @@ void Server::hacked() { placeLabel(server_fx::kLabelTakenOffset, server_fx::kLab
 
 ServerHub* ServerHub::createWithPosition(Vec2 tile, Vec2 position) {
     auto* hub = new ServerHub();
-    return made(hub, hub->initWithPosition(tile, position));
+    return madeOrNull(hub, hub->initWithPosition(tile, position));
 }
 
 bool ServerHub::initWithPosition(Vec2 tile, Vec2 position) {
@@ -240,7 +231,7 @@ void ServerHub::lightShape(int key) {
 
 ServerHubKey* ServerHubKey::createWithPosition(int tag, Vec2 tile, Vec2 position) {
     auto* key = new ServerHubKey();
-    return made(key, key->initWithPosition(tag, tile, position));
+    return madeOrNull(key, key->initWithPosition(tag, tile, position));
 }
 
 bool ServerHubKey::initWithPosition(int tag, Vec2 tile, Vec2 position) {

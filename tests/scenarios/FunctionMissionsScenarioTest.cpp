@@ -71,18 +71,6 @@ Script scriptFor(const std::vector<Step>& steps) {
     return script;
 }
 
-/// The trace lines that start with one of `prefixes`, in order.
-std::vector<std::string> linesOf(const ProgramRun& run, const std::vector<std::string>& prefixes) {
-    std::vector<std::string> lines;
-    for (const std::string& line : run.trace)
-        for (const std::string& prefix : prefixes)
-            if (startsWith(line, prefix)) {
-                lines.push_back(line);
-                break;
-            }
-    return lines;
-}
-
 struct LevelRoute {
     int mission;  // 1-based, as the file names
     int level;
@@ -159,7 +147,7 @@ const LevelRoute kRoutes[] = {
 
 int alertAtEnd(const ProgramRun& run) {
     int total = 0;
-    for (const std::string& line : linesOf(run, {"alert "})) total = std::stoi(line.substr(line.rfind(' ') + 1));
+    for (const std::string& line : traceLinesStarting(run, {"alert "})) total = std::stoi(line.substr(line.rfind(' ') + 1));
     return total;
 }
 
@@ -170,7 +158,7 @@ TEST_F(FunctionMissionsTest, EachLevelIsWonThroughItsExitWithItsFunctionAndWithi
         EXPECT_EQ(run.exitCode, 0) << run.log;
         // The map, the bots file and the server and loot files were all found.
         EXPECT_EQ(run.log.find("maps/pack1/mission"), std::string::npos) << run.log;
-        EXPECT_EQ(linesOf(run, kFunctionLines), route.functions) << run.log;
+        EXPECT_EQ(traceLinesStarting(run, kFunctionLines), route.functions) << run.log;
         EXPECT_EQ(alertAtEnd(run), route.alert);
         for (const std::string& line : route.challenges)
             EXPECT_NE(std::find(run.trace.begin(), run.trace.end(), line), run.trace.end()) << line;
@@ -188,8 +176,8 @@ TEST_F(FunctionMissionsTest, WithoutItsFunctionTheFirstLevelsCrossingIsCaught) {
     for (const LevelRoute& route : withoutFunction) {
         SCOPED_TRACE("mission " + std::to_string(route.mission));
         const ProgramRun run = play(route);
-        EXPECT_EQ(linesOf(run, kFunctionLines), route.functions) << run.log;
-        EXPECT_EQ(linesOf(run, {"defeat"}), std::vector<std::string>{"defeat 0"});
+        EXPECT_EQ(traceLinesStarting(run, kFunctionLines), route.functions) << run.log;
+        EXPECT_EQ(traceLinesStarting(run, {"defeat"}), std::vector<std::string>{"defeat 0"});
     }
 }
 

@@ -38,18 +38,6 @@ std::string botsFile(const char* kind, const std::string& route) {
            "Floor1\": \"ground\", \"bot" + kind + "Clockwise1\": \"yes\"}";
 }
 
-/// The lines of the trace that start with one of `prefixes`, in order.
-std::vector<std::string> linesOf(const ProgramRun& run, const std::vector<std::string>& prefixes) {
-    std::vector<std::string> lines;
-    for (const std::string& line : run.trace)
-        for (const std::string& prefix : prefixes)
-            if (line.rfind(prefix, 0) == 0) {
-                lines.push_back(line);
-                break;
-            }
-    return lines;
-}
-
 class FunctionsScenarioTest : public ProgramScenarioTest {
 protected:
     /// The asset tree: the shipped one, with level 1-1-2 replaced by the test's level and its bots.
@@ -103,7 +91,7 @@ TEST_F(FunctionsScenarioTest, ABlockedNodeStopsAPatrolBotWhichIsReportedOnce) {
         "avatar-tile 0,0 floor 0", "security-turn 2", "bot-tile 0 3,0 floor 0",
         "avatar-tile 0,3 floor 0", "security-turn 3", "bot-tile 0 6,0 floor 0",
     };
-    EXPECT_EQ(linesOf(run, {"function-", "effect", "cooldown", "avatar-tile", "security-turn", "bot-", "alert"}),
+    EXPECT_EQ(traceLinesStarting(run, {"function-", "effect", "cooldown", "avatar-tile", "security-turn", "bot-", "alert"}),
               expected)
         << run.log;
 }
@@ -120,7 +108,7 @@ TEST_F(FunctionsScenarioTest, APingedBotWalksToTheNodeWaitsAndReturnsToItsRoute)
         "function-use 4 bot 0",   "effect 4 bot 0 0",       "bot-tile 0 3,0 floor 0", "bot-tile 0 0,0 floor 0",
         "bot-tile 0 3,0 floor 0", "bot-tile 0 6,0 floor 0",
     };
-    EXPECT_EQ(linesOf(run, {"function-use", "effect", "bot-tile"}), expected) << run.log;
+    EXPECT_EQ(traceLinesStarting(run, {"function-use", "effect", "bot-tile"}), expected) << run.log;
     EXPECT_EQ(std::count(run.trace.begin(), run.trace.end(), "avatar-dies 0,3"), 0);
 }
 
@@ -134,7 +122,7 @@ TEST_F(FunctionsScenarioTest, ACrashedVisionBotStandsStillUnseeingThenRecovers) 
         "function-use 3 bot 0", "effect 3 bot 0 2", "security-turn 1", "security-turn 2",
         "security-turn 3",      "bot-tile 0 6,3 floor 0",
     };
-    EXPECT_EQ(linesOf(run, {"function-use", "effect", "security-turn", "bot-tile", "bot-seen"}), expected) << run.log;
+    EXPECT_EQ(traceLinesStarting(run, {"function-use", "effect", "security-turn", "bot-tile", "bot-seen"}), expected) << run.log;
 }
 
 // Deleting the only bot (one node away) counts for "destroy every bot": the debrief finds it met.
@@ -144,7 +132,7 @@ TEST_F(FunctionsScenarioTest, ADeletedBotCountsForDestroyingEveryBot) {
     EXPECT_EQ(run.exitCode, 0) << run.log;
     const std::vector<std::string> expected = {"function-use 5 bot 0", "effect 5 bot 0 0", "challenge 1 0 ok",
                                                "challenge 2 3 ok"};
-    EXPECT_EQ(linesOf(run, {"function-use", "effect", "challenge"}), expected) << run.log;
+    EXPECT_EQ(traceLinesStarting(run, {"function-use", "effect", "challenge"}), expected) << run.log;
 }
 
 TEST_F(FunctionsScenarioTest, TheTeleportSendsTheAvatarToTheChosenNodeAsItsMove) {
@@ -152,7 +140,7 @@ TEST_F(FunctionsScenarioTest, TheTeleportSendsTheAvatarToTheChosenNodeAsItsMove)
     EXPECT_EQ(run.exitCode, 0) << run.log;
     const std::vector<std::string> expected = {"function-use 2 3,3", "avatar-teleport 3,3", "avatar-tile 3,3 floor 0",
                                                "security-turn 1"};
-    EXPECT_EQ(linesOf(run, {"function-use", "avatar-", "security-turn"}), expected) << run.log;
+    EXPECT_EQ(traceLinesStarting(run, {"function-use", "avatar-", "security-turn"}), expected) << run.log;
 }
 
 }  // namespace

@@ -52,18 +52,6 @@ bool traced(const ProgramRun& run, const std::string& line) {
     return std::find(run.trace.begin(), run.trace.end(), line) != run.trace.end();
 }
 
-/// The trace lines that start with one of `prefixes`, in order.
-std::vector<std::string> traceOf(const ProgramRun& run, const std::vector<std::string>& prefixes) {
-    std::vector<std::string> lines;
-    for (const std::string& line : run.trace)
-        for (const std::string& prefix : prefixes)
-            if (line.rfind(prefix, 0) == 0) {
-                lines.push_back(line);
-                break;
-            }
-    return lines;
-}
-
 struct Pad {
     std::string tile;     // the pad stepped on
     std::string arrival;  // where the avatar reappears: "X,Y floor F"
@@ -136,7 +124,7 @@ TEST_F(HubMissionTest, EachLevelIsWonThroughItsExitWithoutAnAlertAndWithinItsTur
         EXPECT_EQ(run.events, expectedEvents(route)) << run.log;
         // The map, the bots file and the hub's file were all found.
         EXPECT_EQ(run.log.find("maps/pack1/mission5/"), std::string::npos) << run.log;
-        EXPECT_TRUE(traceOf(run, {"alert ", "defeat "}).empty());
+        EXPECT_TRUE(traceLinesStarting(run, {"alert ", "defeat "}).empty());
         for (const std::string& line : route.challenges) EXPECT_TRUE(traced(run, line)) << line;
     }
 }
@@ -164,7 +152,7 @@ TEST_F(HubMissionTest, DeliveringThreeKeysToAHubOpensTheWayStageByStage) {
         "hub-action 1 3 3 1 0",      "hub-action 1 3 2 0 0",
         "avatar-tile 21,24 floor 0", "avatar-tile 12,12 floor 1",  // up again, across it to the exit
     };
-    EXPECT_EQ(traceOf(run, {"key-collected ", "hub-", "avatar-tile 24,21 ", "avatar-tile 21,24 ", "avatar-tile 12,12 "}),
+    EXPECT_EQ(traceLinesStarting(run, {"key-collected ", "hub-", "avatar-tile 24,21 ", "avatar-tile 21,24 ", "avatar-tile 12,12 "}),
               expected)
         << run.log;
 }

@@ -38,6 +38,18 @@ inline std::vector<std::string> readTraceEvents(const std::string& file) {
     return events;
 }
 
+/// The lines of a run's trace that start with one of `prefixes`, in order.
+inline std::vector<std::string> traceLinesStarting(const ProgramRun& run, const std::vector<std::string>& prefixes) {
+    std::vector<std::string> lines;
+    for (const std::string& line : run.trace)
+        for (const std::string& prefix : prefixes)
+            if (line.rfind(prefix, 0) == 0) {
+                lines.push_back(line);
+                break;
+            }
+    return lines;
+}
+
 class ProgramScenarioTest : public ::testing::Test {
 protected:
     void SetUp() override {
