@@ -16,7 +16,6 @@ using engine::Vec2;
 
 namespace {
 
-
 std::string pipName(int i) { return LibHelper::fillFrameNumber("lootTimer%i", i); }
 
 }  // namespace

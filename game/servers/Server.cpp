@@ -22,7 +22,6 @@ using engine::Vec2;
 
 namespace {
 
-
 /// "Port #N" with a port drawn from the game's random source.
 std::string randomPortCaption() {
     constexpr int count = int(sizeof(server_fx::kPorts) / sizeof(server_fx::kPorts[0]));
