@@ -457,7 +457,10 @@ private:
         if (type == "int" || type == "object") {
             int64_t i = 0;
             double d = 0.0;
-            if (!parseInt64(text, i) && parseFiniteDouble(text, d)) i = int64_t(d);
+            // A number written as a float that no 64-bit integer holds stops at the nearest limit.
+            constexpr double kLimit = 9223372036854775807.0;  // 2^63, the first double past int64
+            if (!parseInt64(text, i) && parseFiniteDouble(text, d))
+                i = d >= kLimit ? INT64_MAX : d <= -kLimit ? INT64_MIN : int64_t(d);
             return Value(i);
         }
         if (type == "float") {

@@ -34,8 +34,13 @@ bool TmxTileset::tileRect(int localId, Rect& out, int imageWidth) const {
     if (cols <= 0) return false;
     const int column = localId % cols;
     const int row = localId / cols;
-    out = Rect(float(margin + column * (tileWidth + spacing)), float(margin + row * (tileHeight + spacing)),
-               float(tileWidth), float(tileHeight));
+    // Worked out wide: a huge id on a tileset that states no tile count must not overflow, and a tile
+    // whose place no image can reach has no picture.
+    const long long x = (long long)margin + (long long)column * ((long long)tileWidth + spacing);
+    const long long y = (long long)margin + (long long)row * ((long long)tileHeight + spacing);
+    constexpr long long kFarthest = 1LL << 24;  // beyond any image, and where floats stop being whole
+    if (x < 0 || y < 0 || x > kFarthest || y > kFarthest) return false;
+    out = Rect(float(x), float(y), float(tileWidth), float(tileHeight));
     return true;
 }
 

@@ -528,3 +528,31 @@ TEST(TmxMap, LoadsThroughFileUtils) {
     EXPECT_TRUE(map.layers().empty());
     engine::FileUtils::destroyInstance();
 }
+
+namespace {
+
+// Numbers from a damaged file: a huge tile id on a tileset that states no tile count has no picture
+// (its place would overflow), and an int property written past int64 stops at its limit.
+TEST(TmxMap, HugeIdsAndNumbersStayInRange) {
+    engine::TmxTileset tileset;
+    tileset.tileWidth = 64;
+    tileset.tileHeight = 64;
+    tileset.columns = 1;
+    tileset.image.sourceAsWritten = "tiles.png";
+    engine::Rect rect;
+    EXPECT_TRUE(tileset.tileRect(3, rect));
+    EXPECT_EQ(rect.origin.y, 192.f);
+    EXPECT_FALSE(tileset.tileRect(2147483000, rect));
+
+    const std::string text =
+        "<map version=\"1.10\" orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
+        "<properties><property name=\"big\" type=\"int\" value=\"12222222222222222222\"/>"
+        "<property name=\"low\" type=\"int\" value=\"-1e300\"/></properties>"
+        "<layer name=\"a\" width=\"1\" height=\"1\"><data encoding=\"csv\">0</data></layer></map>";
+    engine::TmxMap map;
+    ASSERT_TRUE(map.loadFromString(text, "")) << "a map with odd numbers still loads";
+    EXPECT_EQ(map.properties().at("big"), engine::Value(int64_t(INT64_MAX)));
+    EXPECT_EQ(map.properties().at("low"), engine::Value(int64_t(INT64_MIN)));
+}
+
+}  // namespace
