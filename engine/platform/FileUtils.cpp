@@ -248,6 +248,24 @@ bool FileUtils::readFileAtPath(const std::string& path, std::vector<uint8_t>& ou
     return ok;
 }
 
+int FileUtils::removeAtomicWriteLeftovers(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    const size_t length = prefix.size() + 6;  // what mkstemp puts in place of the six X's
+    std::error_code error;
+    fs::directory_iterator entries(target.has_parent_path() ? target.parent_path() : fs::path("."), error);
+    if (error) return 0;
+    int removed = 0;
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != length || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!entry.is_regular_file(error)) continue;
+        if (fs::remove(entry.path(), error)) ++removed;
+    }
+    return removed;
+}
+
 bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) {
     if (path.empty() || (!data && size > 0)) return false;
     std::string tempPath = path + kTempSuffix;

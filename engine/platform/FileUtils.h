@@ -42,6 +42,9 @@ public:
     /// Writes through a temporary file in the same directory and renames it over the old one,
     /// so a crash in the middle never leaves a short or empty file behind.
     static bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+    /// Removes the temporary files an interrupted writeFileAtomically of `path` left beside it
+    /// ("NAME.tmp-" and six characters); the number removed.
+    static int removeAtomicWriteLeftovers(const std::string& path);
 
 private:
     std::string root_;

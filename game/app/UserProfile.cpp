@@ -212,6 +212,8 @@ std::string UserProfile::saveFilePath() {
 
 void UserProfile::load() {
     clearTemporalState();
+    // A save killed half way leaves its temporary file; the save itself is whole (it is renamed in).
+    engine::FileUtils::removeAtomicWriteLeftovers(saveFilePath());
     loadUpgradesFromXml();
     std::vector<uint8_t> bytes;
     const std::string path = saveFilePath();

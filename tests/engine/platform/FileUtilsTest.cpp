@@ -213,4 +213,19 @@ TEST_F(FileUtilsTest, AFailedAtomicWriteKeepsTheOldFileAndRemovesTheTemporary) {
     EXPECT_TRUE(none.empty());
 }
 
+// A write killed half way leaves "NAME.tmp-" and six characters beside the file: those go, nothing else.
+TEST_F(FileUtilsTest, LeftoversOfInterruptedWritesAreRemovedAndNothingElse) {
+    const std::string target = dir.path() + "zembrak.bin";
+    for (const char* name : {"zembrak.bin", "zembrak.bin.tmp-a1B2c3", "zembrak.bin.tmp-XXXXXX", "zembrak.bin.tmp-short",
+                             "zembrak.bin.tmp-toolong7", "other.bin.tmp-a1B2c3", "zembrak.bin.bak"})
+        dir.write(name, "x");
+    std::filesystem::create_directories(dir.path() + "zembrak.bin.tmp-folder");  // a folder is never touched
+    EXPECT_EQ(FileUtils::removeAtomicWriteLeftovers(target), 2);
+    EXPECT_EQ(entriesOf(dir.path()),
+              (std::vector<std::string>{"other.bin.tmp-a1B2c3", "root", "zembrak.bin", "zembrak.bin.bak",
+                                        "zembrak.bin.tmp-folder", "zembrak.bin.tmp-short",
+                                        "zembrak.bin.tmp-toolong7"}));
+    EXPECT_EQ(FileUtils::removeAtomicWriteLeftovers(dir.path() + "no/such/dir/file"), 0);
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <filesystem>
+
 #include <algorithm>
 
 #include <cstring>
@@ -277,6 +281,18 @@ TEST_F(UserProfileTest, ShortOrMissingSaveFileGivesANewProfile) {
         EXPECT_EQ(profile->header().levelCount, 1) << size;
         EXPECT_TRUE(profile->mailExists(0)) << size;
     }
+}
+
+// A save killed half way leaves its temporary file; the next load removes it and reads the whole save.
+TEST_F(UserProfileTest, LoadingRemovesTheLeftoversOfAnInterruptedSave) {
+    profile->load();
+    profile->addBitcoins(500);
+    profile->save();
+    const std::string leftover = UserProfile::saveFilePath() + ".tmp-k9Zq2W";
+    std::ofstream(leftover) << "half a save";
+    profile->load();
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_EQ(profile->header().bitcoins, 500);
 }
 
 TEST_F(UserProfileTest, DamagedCountsInTheFileStayInsideTheTables) {
