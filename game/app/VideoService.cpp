@@ -42,10 +42,15 @@ bool VideoPanel::init(std::function<void()> onFinished) {
     if (LayerColor* black = LayerColor::create(Color4B(0, 0, 0, 255))) addChild(black);
     claimAllTouches();
     addTexts();
-    runAction(Sequence::create(
-        Repeat::create(Sequence::create(DelayTime::create(kSecond), CallFunc::create([this] { tick(); })),
-                       unsigned(kVideoSeconds)),
-        RemoveSelf::create()));
+    // One plain sequence of second-long steps: its children hand over within a frame, so the last
+    // second ends exactly kVideoSeconds after the panel opened.
+    std::vector<FiniteTimeAction*> seconds;
+    for (int i = 0; i < kVideoSeconds; ++i) {
+        seconds.push_back(DelayTime::create(kSecond));
+        seconds.push_back(CallFunc::create([this] { tick(); }));
+    }
+    seconds.push_back(RemoveSelf::create());
+    runAction(Sequence::create(seconds));
     return true;
 }
 
