@@ -13,6 +13,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/CommandLine.h"
 #include "game/app/Trace.h"
+#include "game/app/VideoService.h"
 #include "game/app/MapCommands.h"
 #include "game/app/ScriptTargets.h"
 #include "game/turn/LevelStart.h"
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
     }
     if (!cl.traceFile.empty() && !trace::open(cl.traceFile))
         return refuse("cannot write the trace file " + cl.traceFile);
+    // The stand-in video lives as long as the program; the screens reach it through rewardedVideo().
+    static VideoService video(!cl.noVideo);
+    setRewardedVideo(&video);
     engine::Application::getInstance()->setOptions(cl.run);
     script_targets::install();
     return engine::Application::getInstance()->run(app);

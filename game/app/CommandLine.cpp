@@ -58,6 +58,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             o.run.headless = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--no-video") {
+            o.noVideo = true;
         } else if (a == "--frames") {
             if (!value(v) || !parseLong(v, o.run.frames) || o.run.frames < 0) return fail("--frames needs a count");
         } else if (a == "--assets") {
@@ -135,6 +137,7 @@ std::string commandLineHelp() {
            "  --map-root DIR         let those tools' maps reach tilesets and images anywhere under DIR\n"
            "  --verbose              name every missing or unreadable file\n"
            "  --trace FILE           write game events (avatar tiles, level end), one per line\n"
+           "  --no-video             offer no rewarded video (the screens hide their video buttons)\n"
            "  --help                 this text\n";
 }
 

@@ -16,6 +16,8 @@ struct CommandLine {
     unsigned long long seed = 0;
     bool verbose = false;
     bool help = false;
+    /// "--no-video": the rewarded-video service has no video to offer.
+    bool noVideo = false;
     /// "--trace FILE": write the game's events (avatar moves, level end) one per line, for tests.
     std::string traceFile;
     /// "--start level:PACK,MISSION,LEVEL" (1-based): open that level directly.

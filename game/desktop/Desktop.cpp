@@ -112,9 +112,8 @@ void Desktop::bindButtons() {
     bindIcon("buttonDesktopMails", &Desktop::onTouchAppMails);
     bindIcon("buttonDesktopWallpaper", &Desktop::onTouchAppWallpapers);
     bindIcon("buttonDesktopSettings", &Desktop::onTouchAppSettings);
+    bindIcon("buttonDesktopWatch", &Desktop::onTouchAppWatch);
     if (UserProfile::getInstance()->header().newMail) blinkMailIcon();
-    // The bitcoin transfer window is built but not offered: its icon stays hidden and unbound.
-    screen::setShown(root_, "buttonDesktopWatch", false);
 }
 
 void Desktop::bindIcon(const char* name, void (Desktop::*handler)()) {
@@ -211,6 +210,13 @@ void Desktop::onTouchAppSettings() {
     if (!iconMayOpen()) return;
     screen::playButtonSound();
     openFromIcon(settings_, kSettingsWindow);
+}
+
+void Desktop::onTouchAppWatch() {
+    if (!iconMayOpen()) return;
+    screen::playButtonSound();
+    if (watch_) watch_->initialize();
+    openFromIcon(watch_, kWatchWindow);
 }
 
 // ---- music, reward and wallpaper -------------------------------------------------------------------------

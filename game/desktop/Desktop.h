@@ -1,7 +1,7 @@
 #pragma once
 // The desktop hub: the first scene, and the screen the campaign returns to. A fake computer desktop
-// whose icons open windows inside the scene: the mission pack window, the mail client, the wallpapers
-// and the settings. Building it completes the search paths, reads the profile from disk, picks the music
+// whose icons open windows inside the scene: the mission pack window, the mail client, the wallpapers,
+// the settings and the bitcoin transfer. Building it completes the search paths, reads the profile from disk, picks the music
 // track, pays the daily reward when it is due and draws the chosen wallpaper.
 
 #include <ctime>
@@ -12,6 +12,7 @@
 
 class DesktopWindow;
 class MissionsPacks;
+class Watch;
 
 namespace engine::ui {
 class Button;
@@ -87,6 +88,8 @@ public:
     void onTouchAppMails();
     void onTouchAppWallpapers();
     void onTouchAppSettings();
+    /// Refreshes the transfer window's texts, then opens it.
+    void onTouchAppWatch();
 
     /// Pays the daily reward when 12 hours have passed since the last one, saves, shows its window.
     void dailyReward();
@@ -95,7 +98,7 @@ public:
     DesktopWindow* mailsWindow() const { return mails_; }
     DesktopWindow* wallpapersWindow() const { return wallpapers_; }
     DesktopWindow* dailyRewardWindow() const { return dailyReward_; }
-    DesktopWindow* watchWindow() const { return watch_; }
+    Watch* watchWindow() const { return watch_; }
     DesktopWindow* settingsWindow() const { return settings_; }
 
     /// The window was resized: the desktop layout takes the new visible size and is laid out again.
@@ -124,7 +127,7 @@ private:
     DesktopWindow* mails_ = nullptr;
     DesktopWindow* wallpapers_ = nullptr;
     DesktopWindow* dailyReward_ = nullptr;
-    DesktopWindow* watch_ = nullptr;
+    Watch* watch_ = nullptr;
     DesktopWindow* settings_ = nullptr;
     int openWindow_ = desktop_hub::kNoWindow;
 };

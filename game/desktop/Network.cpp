@@ -23,6 +23,7 @@
 #include "game/desktop/ConsoleLoadLevel.h"
 #include "game/level/TiledBack.h"
 #include "game/app/UserProfile.h"
+#include "game/desktop/DebriefScreenAvatar.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/DesktopScreen.h"
 #include "game/level/GameMap.h"
@@ -57,9 +58,8 @@ void switchToLevelLoading() {
     scene_flow::switchTo(scene_flow::Switch::NetworkLevelToConsoleLoadLevel, ConsoleLoadLevel::createScene());
 }
 
-// The avatar screen is not built yet: the back button leads to the desktop in its place.
 void switchToAvatarScreen() {
-    scene_flow::switchTo(scene_flow::Switch::NetworkBackToAvatar, Desktop::createScene(0));
+    scene_flow::switchTo(scene_flow::Switch::NetworkBackToAvatar, DebriefScreenAvatar::createScene());
 }
 
 // ---- the layout --------------------------------------------------------------------------------------

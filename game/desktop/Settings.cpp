@@ -1,10 +1,70 @@
 #include "game/desktop/Settings.h"
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/ui/Button.h"
+#include "game/app/LocalizationManager.h"
+#include "game/app/Trace.h"
+#include "game/app/UserProfile.h"
+#include "game/desktop/DesktopScreen.h"
+
+using namespace engine;
+namespace screen = desktop_screen;
+
 namespace {
 constexpr const char* kTraceName = "settings";
-constexpr const char* kTitleKey = "settings";
+constexpr const char* kLabelName = "labelName";
+
+std::string general(const char* key) { return screen::localized(LocalizationManager::kSectionGeneral, key); }
+
+void highlightWhenOff(ui::Button* button, bool on) {
+    if (button) button->setHighlighted(!on);
+}
 }  // namespace
 
 Settings* Settings::create() { return engine::createObject<Settings>(); }
 
-bool Settings::init() { return initStandIn(kTraceName, kTitleKey); }
+bool Settings::init() {
+    if (!initWindow(kTraceName)) return false;
+    loadLayout(settings_window::kLayout);
+    setTexts();
+    bindSwitches();
+    showSwitches();
+    return true;
+}
+
+void Settings::setTexts() {
+    screen::setString(root(), "labelTitle", general("settings"));
+    screen::setString(root(), "labelContent", general("settings_description"));
+    screen::setString(screen::child(root(), "buttonMusic"), kLabelName, general("music"));
+    screen::setString(screen::child(root(), "buttonSound"), kLabelName, general("sound"));
+}
+
+void Settings::bindSwitches() {
+    screen::bindButton(screen::button(root(), "buttonSound"), [this] { onTouchSound(); });
+    screen::bindButton(screen::button(root(), "buttonMusic"), [this] { onTouchMusic(); });
+}
+
+void Settings::showSwitches() {
+    const PROFILE_HEADER& header = UserProfile::getInstance()->header();
+    highlightWhenOff(screen::button(root(), "buttonSound"), header.soundOn != 0);
+    highlightWhenOff(screen::button(root(), "buttonMusic"), header.musicOn != 0);
+}
+
+void Settings::onTouchSound() {
+    PROFILE_HEADER& header = UserProfile::getInstance()->header();
+    header.soundOn = header.soundOn ? 0 : 1;
+    saveSwitch("sound", header.soundOn != 0);
+}
+
+void Settings::onTouchMusic() {
+    PROFILE_HEADER& header = UserProfile::getInstance()->header();
+    header.musicOn = header.musicOn ? 0 : 1;
+    if (!header.musicOn) AudioEngine::getInstance()->stopBackgroundMusic();
+    saveSwitch("music", header.musicOn != 0);
+}
+
+void Settings::saveSwitch(const char* name, bool on) {
+    UserProfile::getInstance()->save();
+    showSwitches();
+    if (trace::enabled()) trace::event(std::string("setting ") + name + (on ? " on" : " off"));
+}

@@ -328,7 +328,7 @@ TEST_F(DesktopHubTest, ANewProfileSeesNoRewardNoWallpaperAndTheMailIconBlinksUnt
     engine::Node* mail = desktop->root()->findChildByNameRecursive("buttonDesktopMails");
     ASSERT_NE(mail, nullptr);
     EXPECT_NE(mail->getActionByTag(desktop_hub::kMailBlinkTag), nullptr);
-    EXPECT_FALSE(desktop->root()->findChildByNameRecursive("buttonDesktopWatch")->isVisible());
+    EXPECT_TRUE(desktop->root()->findChildByNameRecursive("buttonDesktopWatch")->isVisible()) << "the transfer is offered";
     app_->advance(20);  // half way through a fade
     EXPECT_LT(mail->getOpacity(), 255);
 
@@ -423,11 +423,11 @@ fs::path pictureFolder() {
 }
 
 /// Pixels of the desktop's text green inside the band of the screen where the wallpaper lies (between the
-/// icons and the right edge).
+/// icon column on the left and the transfer icon on the right).
 int wallpaperPixels(const std::vector<uint8_t>& rgba, int width, int height) {
     int count = 0;
     for (int y = height / 8; y < height * 7 / 8; ++y)
-        for (int x = width * 2 / 7; x < width * 13 / 14; ++x) {
+        for (int x = width * 2 / 7; x < width * 6 / 7; ++x) {
             const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
             if (p[1] > 120 && p[1] > p[0] + 60 && p[1] > p[2] + 30) ++count;
         }

@@ -1,7 +1,7 @@
 // The pack window, the jobs list and the consoles as scenes on the shipped content: what a new
 // profile sees, the unlock by total challenges, a locked pack, a short or missing jobs file, the
-// scan's lines and the consoles' end actions; damaged copies of every file they read; and pictures
-// of each screen in both languages at two window sizes.
+// scan's lines and the consoles' end actions; damaged copies of every file they read (and of the
+// avatar and wallpaper lists); and pictures of each screen in both languages at two window sizes.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,7 @@
 #include "game/desktop/ConsoleLoadDesktop.h"
 #include "game/desktop/ConsoleLoadLevel.h"
 #include "game/desktop/ConsoleNmap.h"
+#include "game/desktop/DebriefScreenAvatar.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/Jobs.h"
 #include "game/desktop/MissionsPacks.h"
@@ -284,7 +285,8 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(scratch_.empty());
         const fs::path built = ZEMBRAK_ASSETS;
-        for (const char* folder : {"strings", "jobs", "missionsPacks", "networks", "consoles", "fonts"})
+        for (const char* folder : {"strings", "jobs", "missionsPacks", "networks", "consoles", "fonts", "avatars",
+                                   "wallpapers"})
             fs::copy(built / folder, scratch_ / folder, fs::copy_options::recursive);
         fs::create_directories(scratch_ / "interfaces/SD");
         fs::create_directories(scratch_ / "levels/SD");
@@ -319,6 +321,8 @@ TEST_F(DamagedDesktopFilesTest, DamagedFilesNeverStopAScreen) {
         {"networks/pack1/mission1/network.xml", "<Device>", [] { return Jobs::createScene(); }},
         {"networks/pack1/mission1/network.xml", "<Device>", [] { return ConsoleNmap::createScene(); }},
         {"consoles/nmap.xml", "<line>", [] { return ConsoleNmap::createScene(); }},
+        {"avatars/avatars.xml", "<Avatar>", [] { return DebriefScreenAvatar::createScene(); }},
+        {"wallpapers/wallpapers.xml", "<wallpaper>", [] { return Desktop::createScene(0); }},
         {"consoles/inyectTools.xml", "<line>",
          [] {
              engine::Scene* scene = engine::Scene::create();
