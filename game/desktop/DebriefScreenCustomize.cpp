@@ -159,6 +159,7 @@ void DebriefScreenCustomize::addConsoleTexts() {
         list->addChild(header);
     }
     if (Label* axisLine = consoleLabel("")) {
+        axisLine->setDimensions(size.width, 0.f);  // wraps, growing upwards from its position
         axisLine->setAnchorPoint(Vec2(0.5f, 0.f));
         axisLine->setPosition(Vec2(kAxisLineX, kAxisLineY));
         axisLine->setTag(kAxisLineTag);
