@@ -17,6 +17,7 @@
 #include "game/app/SceneFlow.h"
 #include "game/app/UserProfile.h"
 #include "game/desktop/ConsoleNmap.h"
+#include "game/desktop/DebriefScreenFunctions.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/DesktopScreen.h"
 #include "game/model/Challenges.h"
@@ -48,11 +49,8 @@ int setChallengeFlags(const LEVEL_DATA& record) {
     return set;
 }
 
-// ---- the screens that do not exist yet --------------------------------------------------------
-// The function shop (and the loadout screens after it) would lead on to the scan console: until they
-// exist, "continue" goes there directly.
 void switchToFunctions() {
-    scene_flow::switchTo(scene_flow::Switch::JobsContinueToFunctions, ConsoleNmap::createScene());
+    scene_flow::switchTo(scene_flow::Switch::JobsContinueToFunctions, DebriefScreenFunctions::createScene());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/app/Trace.h"
 #include "game/app/UserProfile.h"
 #include "game/desktop/ConsoleLoadDesktop.h"
+#include "game/desktop/DebriefScreenFunctions.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/Jobs.h"
 #include "game/desktop/Network.h"
@@ -29,11 +30,8 @@ bool missionHasEpisode(int pack, int mission) {
     return false;
 }
 
-// ---- the screens that do not exist yet ---------------------------------------------------------------
-// The function screens (the loadout before the next level) are not built yet: the network map opens in
-// their place, as it would after them.
 void switchToFunctions() {
-    scene_flow::switchTo(scene_flow::Switch::LevelExitToFunctions, Network::createScene());
+    scene_flow::switchTo(scene_flow::Switch::LevelExitToFunctions, DebriefScreenFunctions::createScene());
 }
 
 }  // namespace
