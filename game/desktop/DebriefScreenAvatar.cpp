@@ -1,5 +1,7 @@
 #include "game/desktop/DebriefScreenAvatar.h"
 
+#include "game/desktop/DebriefScreenSelectFunctions.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +26,6 @@
 #include "game/app/UserProfile.h"
 #include "game/desktop/ConsoleNmap.h"
 #include "game/desktop/DesktopScreen.h"
-#include "game/desktop/Jobs.h"
 #include "game/level/LibHelper.h"
 #include "game/widgets/LabelAnimated.h"
 #include "game/widgets/ScrollBar.h"
@@ -59,10 +60,8 @@ ui::Text* rowText(const std::string& value, const char* name, float x, float mid
 
 void playSound(const char* sound) { UserProfile::getInstance()->playSoundEffect(sound); }
 
-// ---- the screens that do not exist yet --------------------------------------------------------
-// The loadout screen would be where "back" goes: until it exists, "back" returns to the jobs list.
 void switchToSelectFunctions() {
-    scene_flow::switchTo(scene_flow::Switch::AvatarBackToSelectFunctions, Jobs::createScene());
+    scene_flow::switchTo(scene_flow::Switch::AvatarBackToSelectFunctions, DebriefScreenSelectFunctions::createScene());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/desktop/DebriefScreenSelectFunctions.h"
 
+#include "game/desktop/DebriefScreenAvatar.h"
+
 #include <utility>
 
 #include "engine/actions/Action.h"
@@ -14,7 +16,6 @@
 #include "game/desktop/DesktopScreen.h"
 #include "game/desktop/LoadoutRules.h"
 #include "game/desktop/LoadoutScreen.h"
-#include "game/desktop/Network.h"
 
 using namespace engine;
 using namespace loadout_selection;
@@ -28,11 +29,8 @@ std::string general(const char* key) { return screen::localized(LocalizationMana
 std::string functions(const char* key) { return screen::localized(LocalizationManager::kSectionFunctions, key); }
 std::string slotLabelName(int slot) { return "labelEquipped" + std::to_string(slot + 1); }
 
-// ---- the screens that do not exist yet ---------------------------------------------------------------
-// The avatar screen comes next in the flow. Until it exists, continue opens the network map that would
-// follow it; replace this body with DebriefScreenAvatar::createScene() when it does.
 void switchToAvatarScreen() {
-    scene_flow::switchTo(scene_flow::Switch::SelectFunctionsNextToAvatar, Network::createScene());
+    scene_flow::switchTo(scene_flow::Switch::SelectFunctionsNextToAvatar, DebriefScreenAvatar::createScene());
 }
 
 }  // namespace
