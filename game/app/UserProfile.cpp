@@ -243,6 +243,16 @@ void UserProfile::save() {
     if (trace::enabled()) trace::event("profile-save");
 }
 
+// A tampered or damaged save cannot hand the game debts, tiers past the table or an avatar that is
+// not on the list or not bought: those are set back to the nearest value the game can play.
+void UserProfile::clampTamperedValues() {
+    header_.bitcoins = std::max<int32_t>(header_.bitcoins, 0);
+    for (auto& axes : upgradeTiers_)
+        for (int32_t& tier : axes) tier = std::clamp<int32_t>(tier, 0, kUpgradeTiers - 1);
+    const int avatar = header_.selectedAvatar;
+    if (avatar < 0 || avatar >= kAvatars || (avatar > 0 && !header_.avatarUnlocked[avatar])) header_.selectedAvatar = 0;
+}
+
 void UserProfile::encode(uint8_t* file) const {
     visitHeaderFields(header_, FieldWriter{file + save_file::kHeaderOffset});
     for (int f = 0; f < kFunctions; ++f) {
@@ -265,6 +275,7 @@ void UserProfile::decode(const uint8_t* file) {
     for (int f = 0; f < kFunctions; ++f) {
         for (int axis = 0; axis < kUpgradeAxes; ++axis) upgradeTiers_[f][axis] = getInt32(file + tierOffset(f, axis));
     }
+    clampTamperedValues();
     for (int i = 0; i < kLevelRecords; ++i) {
         visitLevelFields(levels_[i], FieldReader{file + save_file::kLevelsOffset + i * sizeof(LEVEL_DATA)});
     }

@@ -180,6 +180,8 @@ public:
     void save();
     void initData();
     void loadUpgradesFromXml();
+    /// Sets back what a tampered save could hold that the game cannot play (see UserProfile.cpp).
+    void clampTamperedValues();
     /// The save file's full path: the writable directory joined with "zembrak.bin".
     static std::string saveFilePath();
 

@@ -192,13 +192,13 @@ TEST_F(UserProfileTest, SaveAndLoadReproduceEveryField) {
     h.currentMission = 1;
     h.currentSector = 3;
     h.currentLevel = 2;
-    h.selectedAvatar = 7;
+    h.selectedAvatar = 29;  // bought above
     h.functionCooldown[3] = -2;
     h.functionUnlocked[0] = 1;
     h.lastDailyReward = -123456;
     h.selectedWallpaper = 4;
     h.minigameTutorial = 0;
-    profile->addBitcoins(-50);
+    profile->addBitcoins(50);
     profile->addMail(19);
     profile->unlockWallpaper();
     profile->unlockPack(3);
@@ -220,7 +220,7 @@ TEST_F(UserProfileTest, SaveAndLoadReproduceEveryField) {
     profile->addBitcoins(1000);
     profile->addLevelData(4, 4, 4);
     profile->load();
-    EXPECT_EQ(profile->header().bitcoins, -50);
+    EXPECT_EQ(profile->header().bitcoins, 50);
     EXPECT_EQ(profile->temporalHeader().newMissionUnlocked, 0);
     EXPECT_EQ(profile->temporalHeader().packProgressPending, 0);
     EXPECT_EQ(profile->temporalHeader().musicIndex, 0);
@@ -293,6 +293,36 @@ TEST_F(UserProfileTest, LoadingRemovesTheLeftoversOfAnInterruptedSave) {
     profile->load();
     EXPECT_FALSE(std::filesystem::exists(leftover));
     EXPECT_EQ(profile->header().bitcoins, 500);
+}
+
+// A tampered save cannot hand the game debts, tiers past the table or an avatar it cannot draw.
+TEST_F(UserProfileTest, ATamperedSaveIsSetBackToWhatTheGameCanPlay) {
+    profile->load();
+    profile->save();
+    std::vector<uint8_t> bytes = savedBytes();
+    const auto put = [&](size_t offset, int32_t value) {
+        for (int i = 0; i < 4; ++i) bytes[offset + size_t(i)] = uint8_t(uint32_t(value) >> (8 * i));
+    };
+    const struct {
+        int32_t bitcoins, tier, avatar;
+        bool avatarBought;
+        int32_t expectedBitcoins, expectedTier, expectedAvatar;
+    } cases[] = {
+        {-500, 99, 7, false, 0, kUpgradeTiers - 1, 0},
+        {INT32_MIN, -3, 40, true, 0, 0, 0},
+        {1200, 2, 7, true, 1200, 2, 7},
+    };
+    for (const auto& c : cases) {
+        put(0x18, c.bitcoins);
+        put(save_file::kTiersOffset, c.tier);  // function 0, distance
+        put(0x5C, c.avatar);
+        bytes[0x2C + 7] = c.avatarBought ? 1 : 0;
+        writeSave(bytes);
+        profile->load();
+        EXPECT_EQ(profile->header().bitcoins, c.expectedBitcoins) << c.bitcoins;
+        EXPECT_EQ(profile->functionCurrentTier(0, 0), c.expectedTier) << c.tier;
+        EXPECT_EQ(profile->header().selectedAvatar, c.expectedAvatar) << c.avatar;
+    }
 }
 
 TEST_F(UserProfileTest, DamagedCountsInTheFileStayInsideTheTables) {
