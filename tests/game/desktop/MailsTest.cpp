@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/render/ImageWriter.h"
 #include "engine/render/Sprite.h"
@@ -305,8 +307,14 @@ TEST_F(MailsTest, ThePromotionOpensTheMailsHttpsAddressAndRefusesAnyOther) {
         window = showWindow();
         window->selectedItemEvent(0);
         ASSERT_TRUE(readerChild("buttonScrollView")->isVisible()) << url;
+        engine::setVerbose(true);
+        ::testing::internal::CaptureStderr();
         window->onTouchPromotion();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        engine::setVerbose(false);
         EXPECT_TRUE(opened_.empty()) << url;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(std::string("\"") + url + "\""), std::string::npos) << said;
     }
 }
 
