@@ -164,7 +164,15 @@ void Mails::fillReader(const MAILS_INFO* mail) {
     ui::ScrollView* view = reader();
     if (!view) return;
     view->removeAllChildren();
+    addBody(view, mail);
+    const bool promotes = mail && mail->hasButton;
+    const Vec2 at = promotes ? Vec2(mail->buttonX, mail->buttonY) : Vec2();
+    addPromotionPicture(view, at, promotes);
+    addPromotionButton(view, at, promotes ? mail->buttonText : std::string(), promotes);
+    view->jumpToTop();
+}
 
+void Mails::addBody(ui::ScrollView* view, const MAILS_INFO* mail) {
     ui::Text* body = ui::Text::create(mail ? mail->text : kBodyPlaceholder, constants::kFontCode, kFontSize);
     body->setName(kBodyName);
     body->setTextAreaSize(Size(kBodyWidth, kBodyHeight));
@@ -174,31 +182,31 @@ void Mails::fillReader(const MAILS_INFO* mail) {
     body->setColor(kListColour);
     body->setVisible(mail != nullptr);
     view->addChild(body);
+}
 
-    const bool promotes = mail && mail->hasButton;
-    const Vec2 promotionAt = promotes ? Vec2(mail->buttonX, mail->buttonY) : Vec2();
-    const Vec2 promotionAnchor(kPromotionAnchorX, kPromotionAnchorY);
+void Mails::addPromotionPicture(ui::ScrollView* view, const Vec2& at, bool shown) {
     Sprite* picture = Sprite::createWithSpriteFrameName(kPromotionFrame);
     picture->setName(kPromotionImageName);
-    picture->setAnchorPoint(promotionAnchor);
-    picture->setPosition(promotionAt);
-    picture->setVisible(promotes);
+    picture->setAnchorPoint(Vec2(kPromotionAnchorX, kPromotionAnchorY));
+    picture->setPosition(at);
+    picture->setVisible(shown);
     view->addChild(picture);
+}
 
+void Mails::addPromotionButton(ui::ScrollView* view, const Vec2& at, const std::string& title, bool shown) {
     ui::Button* button = ui::Button::create(kRowFrame, kRowFrame, kRowChosenFrame, ui::TextureResType::PLIST);
     button->setName(kPromotionButtonName);
-    button->setAnchorPoint(promotionAnchor);
-    button->setPosition(promotionAt);
+    button->setAnchorPoint(Vec2(kPromotionAnchorX, kPromotionAnchorY));
+    button->setPosition(at);
     button->setTitleFontName(constants::kFontCode);
     button->setTitleFontSize(kFontSize);
     button->setTitleColor(kChosenColour);
-    button->setTitleText(promotes ? mail->buttonText : std::string());
+    button->setTitleText(title);
     screen::setTouchMargins(button, kPromotionMargins);
     screen::bindButton(button, [this] { onTouchPromotion(); });
-    button->setVisible(promotes);
-    button->setEnabled(promotes);
+    button->setVisible(shown);
+    button->setEnabled(shown);
     view->addChild(button);
-    view->jumpToTop();
 }
 
 void Mails::onTouchPromotion() {

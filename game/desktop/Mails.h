@@ -78,6 +78,9 @@ private:
     engine::ui::ScrollView* reader() const;
     void emptyReader();
     void fillReader(const MAILS_INFO* mail);
+    void addBody(engine::ui::ScrollView* view, const MAILS_INFO* mail);
+    void addPromotionPicture(engine::ui::ScrollView* view, const engine::Vec2& at, bool shown);
+    void addPromotionButton(engine::ui::ScrollView* view, const engine::Vec2& at, const std::string& title, bool shown);
 
     std::vector<MAILS_INFO> mails_;
     int selected_ = -1;
