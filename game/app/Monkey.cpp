@@ -393,6 +393,7 @@ void Monkey::watch() {
         if (std::chrono::steady_clock::now() - since < std::chrono::seconds(monkey::kHangSeconds)) continue;
         std::fprintf(stderr, "zembrak: monkey: failure: hang: frame %ld has run for more than %d s at event %ld\n",
                      frame + 1, monkey::kHangSeconds, eventSeen_.load());
+        std::signal(SIGABRT, SIG_DFL);  // the line above says it all; no crash report after it
         std::abort();
     }
 }
