@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "game/app/Trace.h"
 #include "game/app/VideoService.h"
 #include "game/app/MapCommands.h"
+#include "game/app/Monkey.h"
 #include "game/app/ScriptTargets.h"
 #include "game/turn/LevelStart.h"
 
@@ -61,7 +63,8 @@ int main(int argc, char** argv) {
     if (!cl.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(cl.dataDir);
     if (!cl.language.empty()) engine::setDeviceLanguageOverride(cl.language);
     // Without --seed every run differs; with it, a run (and a replay of its script) repeats exactly.
-    engine::Random::instance().seed(cl.seedGiven ? cl.seed : static_cast<unsigned long long>(std::time(nullptr)));
+    const unsigned long long seed = cl.seedGiven ? cl.seed : static_cast<unsigned long long>(std::time(nullptr));
+    engine::Random::instance().seed(seed);
 
     AppDelegate app;
     if (!cl.start.empty()) {
@@ -76,7 +79,16 @@ int main(int argc, char** argv) {
     // The stand-in video lives as long as the program; the screens reach it through rewardedVideo().
     static VideoService video(!cl.noVideo);
     setRewardedVideo(&video);
-    engine::Application::getInstance()->setOptions(cl.run);
     script_targets::install();
-    return engine::Application::getInstance()->run(app);
+    if (cl.monkeyEvents <= 0) {
+        engine::Application::getInstance()->setOptions(cl.run);
+        return engine::Application::getInstance()->run(app);
+    }
+    // The monkey ends the run itself once its events are fed (or --frames does, earlier).
+    engine::RunOptions run = cl.run;
+    if (run.frames < 0) run.frames = std::numeric_limits<long>::max();
+    engine::Application::getInstance()->setOptions(run);
+    Monkey monkey(seed, cl.monkeyEvents);
+    monkey.install();
+    return monkey.finish(engine::Application::getInstance()->run(app));
 }

@@ -401,6 +401,13 @@ void Application::dispatchScriptedEvents(long frame) {
         }
         dispatch(e);
     }
+    if (!inputSource_ || quit_) return;
+    sourced_.clear();
+    inputSource_(frame, sourced_);
+    for (InputEvent& e : sourced_) {
+        e.frame = frame;
+        dispatch(e);
+    }
 }
 
 /// Puts the touches a node or swipe turns into among the script's pending events, each ahead of the

@@ -78,6 +78,11 @@ private:
     std::string rendererName_;
 };
 
+/// Events made up while the game runs (a random input generator), asked for at the start of every
+/// frame after the script's events of that frame. They take the script's way in: each is dispatched
+/// and recorded with --record, so a recording replays them.
+using InputSource = std::function<void(long frame, std::vector<InputEvent>& events)>;
+
 /// Where a scripted `node X,Y` lands on the screen; false when there is no level to tap.
 using ScriptNodeTarget = std::function<bool(int x, int y, Vec2& screenPoint)>;
 /// Where a scripted swipe starts (the avatar's screen point); false when there is no level.
@@ -91,6 +96,7 @@ public:
         nodeTarget_ = std::move(node);
         swipeTarget_ = std::move(swipe);
     }
+    void setInputSource(InputSource source) { inputSource_ = std::move(source); }
     void setOptions(const RunOptions& options) { options_ = options; }
     const RunOptions& getOptions() const { return options_; }
     void setGLContextAttrs(const GLContextAttrs& attrs) { attrs_ = attrs; }
@@ -136,6 +142,8 @@ private:
     size_t scriptIndex_ = 0;
     ScriptNodeTarget nodeTarget_;
     ScriptSwipeTarget swipeTarget_;
+    InputSource inputSource_;
+    std::vector<InputEvent> sourced_;  // the input source's events of the current frame
     std::vector<std::string> recorded_;
     bool quit_ = false;
     std::vector<bool> screenshotTaken_;  // by index in options_.screenshots

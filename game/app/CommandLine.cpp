@@ -89,6 +89,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.run.frameTimesFile)) return fail("--frame-times needs a file");
         } else if (a == "--trace") {
             if (!value(o.traceFile)) return fail("--trace needs a file");
+        } else if (a == "--monkey") {
+            if (!value(v) || !parseLong(v, o.monkeyEvents) || o.monkeyEvents <= 0)
+                return fail("--monkey needs a number of events");
         } else if (a == "--start") {
             if (!value(o.start)) return fail("--start needs a screen: level:P,M,L, desktop, jobs:P or network:P,M");
         } else if (a == "--render-map") {
@@ -111,6 +114,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (!o.renderMap.empty() && o.renderOut.empty()) return fail("--render-map needs --out FILE.png");
+    if (o.monkeyEvents > 0 && !o.run.inputScript.empty()) return fail("--monkey makes its own input: drop --input");
+    if (o.monkeyEvents > 0) o.run.headless = true;
     return r;
 }
 
@@ -126,6 +131,8 @@ std::string commandLineHelp() {
            "                         for more frames, each into its own file\n"
            "  --input FILE           replay a script of timed events (FRAME tap|down|move|up X Y, FRAME key NAME)\n"
            "  --record FILE          write this session's events in the script format\n"
+           "  --monkey N             headless: feed N random taps, drags and keys through every screen (with\n"
+           "                         --seed to repeat a run); ends with one summary line, exit 4 on a failure\n"
            "  --renderer NAME        force an SDL render driver (software, opengl, opengles2)\n"
            "  --start level:P,M,L    open pack P, mission M, level L (1-based) directly\n"
            "  --start desktop | jobs:P | network:P,M   open the desktop, a pack's jobs list or a mission's network map\n"

@@ -20,6 +20,8 @@ struct CommandLine {
     bool noVideo = false;
     /// "--trace FILE": write the game's events (avatar moves, level end) one per line, for tests.
     std::string traceFile;
+    /// "--monkey N": feed N random events through the screens, headless (0: not a monkey run).
+    long monkeyEvents = 0;
     /// "--start level:PACK,MISSION,LEVEL" (1-based): open that level directly.
     std::string start;
     /// Level-designer tools.

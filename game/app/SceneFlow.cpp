@@ -12,9 +12,6 @@
 
 namespace scene_flow {
 
-namespace {
-
-/// The class name of the screen a scene holds (its first child), for the trace.
 std::string screenName(engine::Scene* scene) {
     if (!scene || scene->getChildren().empty()) return "Scene";
     const engine::Node& screen = *scene->getChildren().front();
@@ -23,8 +20,6 @@ std::string screenName(engine::Scene* scene) {
                                                 std::free);
     return status == 0 && name ? name.get() : typeid(screen).name();
 }
-
-}  // namespace
 
 void traceScene(engine::Scene* scene) {
     if (trace::enabled() && scene) trace::event("scene " + screenName(scene));

@@ -2,6 +2,8 @@
 // The map of screens: every switch replaces the running scene behind a fade of a fixed length.
 // No scene is ever pushed on a stack.
 
+#include <string>
+
 #include "engine/scene/Scene.h"
 
 namespace scene_flow {
@@ -49,6 +51,8 @@ float fadeFor(Switch s);
 void switchTo(Switch s, engine::Scene* next);
 /// Same, with an explicit fade length.
 void replaceWithFade(engine::Scene* next, float seconds);
+/// The class name of the screen a scene holds (its first child): "Jobs", "Gameplay"; "Scene" when empty.
+std::string screenName(engine::Scene* scene);
 /// Writes `scene NAME` to the trace (NAME: the class of the screen the scene holds); every switch does.
 void traceScene(engine::Scene* scene);
 

@@ -21,7 +21,7 @@ inline constexpr float kSceneLineX = 80.f;
 inline constexpr float kFontSize = 22.f;
 inline constexpr float kTintSeconds = 1.f;
 inline constexpr float kScrollSeconds = 0.2f;
-inline constexpr const char* kHurryKeys[] = {"Space", "Return", "Keypad Enter"};
+inline constexpr const char* kHurryKeys[] = {"Space", "Return", "Keypad_Enter"};
 }  // namespace console_screen
 
 class Console : public engine::Layer {

@@ -1,8 +1,14 @@
 #include "game/model/TurnStateMachine.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
+
+TurnStateMachine::FaultHandler& faultHandler() {
+    static TurnStateMachine::FaultHandler handler;
+    return handler;
+}
 
 using Stack = std::vector<TurnState>;
 
@@ -13,8 +19,9 @@ bool isWindow(TurnState state) {
 /// The attempt is over: turn progress no longer changes anything.
 bool attemptOver(TurnState turn) { return turn == TurnState::PlayerDead || turn == TurnState::Leaving; }
 
+/// There is one window of each kind: one that is open already, even under another, stays where it is.
 void openWindow(Stack& stack, TurnState window) {
-    if (stack.back() != window) stack.push_back(window);
+    if (std::find(stack.begin() + 1, stack.end(), window) == stack.end()) stack.push_back(window);
 }
 
 /// Closes the topmost instance of a window, wherever it is on the stack.
@@ -33,6 +40,24 @@ void replaceCurrent(Stack& stack, std::initializer_list<TurnState> from, TurnSta
 }
 
 }  // namespace
+
+const char* turnStateName(TurnState state) {
+    switch (state) {
+        case TurnState::PlayerTurn: return "PlayerTurn";
+        case TurnState::PlayerActionEnded: return "PlayerActionEnded";
+        case TurnState::SecurityTurn: return "SecurityTurn";
+        case TurnState::PlayerMoving: return "PlayerMoving";
+        case TurnState::Paused: return "Paused";
+        case TurnState::PlayerDead: return "PlayerDead";
+        case TurnState::FunctionSelected: return "FunctionSelected";
+        case TurnState::TacticalView: return "TacticalView";
+        case TurnState::LevelScreen: return "LevelScreen";
+        case TurnState::Leaving: return "Leaving";
+        case TurnState::LevelCompleted: return "LevelCompleted";
+        case TurnState::AlertWindow: return "AlertWindow";
+    }
+    return "unknown";
+}
 
 bool choosingAction(TurnState state) {
     return state == TurnState::PlayerTurn || state == TurnState::FunctionSelected ||
@@ -120,4 +145,58 @@ std::vector<TurnState> TurnStateMachine::next(std::vector<TurnState> stack, Turn
             break;
     }
     return stack;
+}
+
+// ---- the consistency check ------------------------------------------------------------------------
+
+void TurnStateMachine::setFaultHandler(FaultHandler handler) { faultHandler() = std::move(handler); }
+
+float TurnStateMachine::followUpBound(TurnState state) {
+    switch (state) {
+        case TurnState::PlayerActionEnded: return turn_bounds::kFollowingFrame;
+        case TurnState::PlayerMoving:
+        case TurnState::SecurityTurn:
+        case TurnState::PlayerDead: return turn_bounds::kAnimation;
+        case TurnState::Leaving: return turn_bounds::kLeaving;
+        default: return 0.f;  // the player's move, a window or the debrief: as long as the player likes
+    }
+}
+
+std::string TurnStateMachine::stackFault(const std::vector<TurnState>& stack) {
+    if (stack.empty()) return "the turn stack is empty";
+    if (isWindow(stack.front()))
+        return std::string("the turn stack has the window ") + turnStateName(stack.front()) + " at the bottom";
+    for (size_t i = 1; i < stack.size(); ++i) {
+        if (!isWindow(stack[i]))
+            return std::string("the turn state ") + turnStateName(stack[i]) + " lies above the turn's own state";
+        if (std::find(stack.begin() + 1, stack.begin() + long(i), stack[i]) != stack.begin() + long(i))
+            return std::string("the window ") + turnStateName(stack[i]) + " is open twice";
+    }
+    return {};
+}
+
+void TurnStateMachine::tick(float seconds) {
+    const FaultHandler& handler = faultHandler();
+    if (!handler) return;
+    if (reported_) {
+        if (state() == watched_) return;
+    } else if (std::string fault = stackFault(stack_); !fault.empty()) {
+        reported_ = true;
+        handler(fault);
+        return;
+    }
+    if (state() != watched_) {
+        watched_ = state();
+        watchedFor_ = 0.f;
+        reported_ = false;
+        return;
+    }
+    watchedFor_ += seconds;
+    const float bound = followUpBound(watched_);
+    if (bound <= 0.f || watchedFor_ <= bound) return;
+    reported_ = true;
+    char line[160];
+    std::snprintf(line, sizeof line, "the turn state %s has lasted %.0f s, longer than its bound of %.0f s",
+                  turnStateName(watched_), double(watchedFor_), double(bound));
+    handler(line);
 }

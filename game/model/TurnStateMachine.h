@@ -10,7 +10,14 @@
 // windows, so that closing them resumes the turn where it stands.
 //
 // The numbers are fixed (the level's windows and tests read them), so each state carries its value.
+//
+// A consistency check, off unless a caller installs a fault handler (the monkey run does), watches two
+// things once per frame: that the stack holds the turn's own state at the bottom and each window at
+// most once above it, and that a state the game leaves by itself (a walk, the bots' turn, the defeat)
+// does not stay current longer than its bound. States that wait for the player have no bound.
 
+#include <functional>
+#include <string>
 #include <vector>
 
 enum class TurnState {
@@ -52,8 +59,20 @@ enum class TurnEvent {
     LoadLevelEnd,          // reserved by the level world's delegate
 };
 
+/// Seconds of game time a state that the game leaves by itself may stay current.
+namespace turn_bounds {
+inline constexpr float kFollowingFrame = 1.f;  // PlayerActionEnded: the bots start on the next frame
+inline constexpr float kAnimation = 60.f;      // a walk or teleport, the bots' turn, the defeat window
+inline constexpr float kLeaving = 30.f;        // the fade to the next scene
+}  // namespace turn_bounds
+
 class TurnStateMachine {
 public:
+    /// Called with one line when the consistency check finds a fault; an empty handler turns the check
+    /// off (the default). One handler serves every machine.
+    using FaultHandler = std::function<void(const std::string& fault)>;
+    static void setFaultHandler(FaultHandler handler);
+
     /// The state shown to the player: the topmost open window's, else the turn's own.
     TurnState state() const { return stack_.back(); }
     /// The state that comes back when the topmost window closes (the turn's own when no window is
@@ -70,9 +89,23 @@ public:
     /// A pure form of the same transition, for tables: the states of a stack, bottom first.
     static std::vector<TurnState> next(std::vector<TurnState> stack, TurnEvent event);
 
+    /// One frame of `seconds` for the consistency check (nothing without a fault handler). A fault is
+    /// reported once per stay in a state.
+    void tick(float seconds);
+    /// How long `state` may stay current (seconds of game time); 0 when it waits for the player.
+    static float followUpBound(TurnState state);
+    /// What is wrong with a stack (bottom first), or empty when it is well formed.
+    static std::string stackFault(const std::vector<TurnState>& stack);
+
 private:
     std::vector<TurnState> stack_{TurnState::PlayerTurn};
+    TurnState watched_ = TurnState::PlayerTurn;  // the current state the check is timing
+    float watchedFor_ = 0.f;
+    bool reported_ = false;
 };
+
+/// The state's name ("PlayerMoving").
+const char* turnStateName(TurnState state);
 
 /// The states in which the player chooses an action (HUD buttons act; other states only pause).
 bool choosingAction(TurnState state);

@@ -305,6 +305,7 @@ void Gameplay::updateMusic() {
 // ---- the per-frame update -------------------------------------------------------------------------
 
 void Gameplay::update(float dt) {
+    turn_.tick(dt);
     if (state() != TurnState::Paused) gameMap_->update(dt);
     switch (state()) {
         case TurnState::PlayerTurn:

@@ -45,7 +45,7 @@ constexpr int kNoFunction = -1;
 constexpr const char* kKeyContinue = "Return";
 constexpr const char* kKeyFunctionSlots[3] = {"1", "2", "3"};
 constexpr const char* kKeyPanel = "Tab";
-constexpr const char* kKeyContinueKeypad = "Keypad Enter";
+constexpr const char* kKeyContinueKeypad = "Keypad_Enter";  // as the input path names it: spaces are '_'
 // Draw orders of the scene's parts.
 constexpr int kGameMapZ = 0;
 constexpr int kHudZ = 10;

@@ -143,4 +143,81 @@ TEST(MapStateMachine, TableOfTransitions) {
         EXPECT_EQ(nextMapState(c.state, c.event), c.next) << int(c.state) << " event " << int(c.event);
 }
 
+// The consistency check, with a handler that collects what it reports. Frames are 1/60 s.
+class TurnConsistencyCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TurnStateMachine::setFaultHandler([this](const std::string& fault) { faults.push_back(fault); });
+    }
+    void TearDown() override { TurnStateMachine::setFaultHandler(nullptr); }
+    static void runSeconds(TurnStateMachine& machine, float seconds) {
+        for (int frame = 0; frame < int(seconds * 60.f); ++frame) machine.tick(1.f / 60.f);
+    }
+    std::vector<std::string> faults;
+};
+
+TEST_F(TurnConsistencyCheck, AStateTheGameLeavesByItselfIsReportedOnceWhenItOutlastsItsBound) {
+    struct Case {
+        std::vector<E> events;
+        float seconds;  // how long the state stays current
+        size_t faults;
+    };
+    const Case cases[] = {
+        {{}, 600.f, 0},                                            // the player's turn waits for ever
+        {{E::MoveStarted}, turn_bounds::kAnimation - 1.f, 0},      // a long walk
+        {{E::MoveStarted}, turn_bounds::kAnimation + 2.f, 1},      // a walk that never arrives
+        {{E::MoveStarted, E::PlayerActionEnded}, 0.5f, 0},
+        {{E::MoveStarted, E::PlayerActionEnded}, 2.f, 1},          // the bots never start
+        {{E::MoveStarted, E::PauseOpened}, 600.f, 0},              // the pause stops the clock of the walk
+        {{E::PlayerDied}, turn_bounds::kAnimation + 2.f, 1},       // the defeat never restarts the level
+        {{E::MoveStarted, E::PlayerActionEnded, E::LevelCompleted}, 600.f, 0},  // the debrief waits
+        {{E::Restart}, turn_bounds::kLeaving + 2.f, 1},            // the next scene never comes
+    };
+    for (const Case& c : cases) {
+        faults.clear();
+        TurnStateMachine machine;
+        for (E e : c.events) machine.apply(e);
+        runSeconds(machine, c.seconds);
+        EXPECT_EQ(faults.size(), c.faults) << c.events.size() << " events, " << c.seconds << " s";
+    }
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("Leaving"), std::string::npos) << faults[0];
+}
+
+TEST_F(TurnConsistencyCheck, TheClockStartsAgainWithEveryChangeOfState) {
+    TurnStateMachine machine;
+    for (int turn = 0; turn < 5; ++turn) {
+        machine.apply(E::MoveStarted);
+        runSeconds(machine, turn_bounds::kAnimation - 5.f);
+        machine.apply(E::PlayerActionEnded);
+        machine.tick(1.f / 60.f);
+        machine.apply(E::SecurityStarted);
+        runSeconds(machine, turn_bounds::kAnimation - 5.f);
+        machine.apply(E::SecurityEnded);
+        machine.tick(1.f / 60.f);
+    }
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    // The same machine still reports a walk that hangs.
+    machine.apply(E::MoveStarted);
+    runSeconds(machine, turn_bounds::kAnimation + 2.f);
+    EXPECT_EQ(faults.size(), 1u);
+}
+
+TEST(TurnStateMachine, StackFaults) {
+    EXPECT_EQ(TurnStateMachine::stackFault({S::PlayerTurn}), "");
+    EXPECT_EQ(TurnStateMachine::stackFault({S::SecurityTurn, S::AlertWindow, S::Paused, S::LevelScreen}), "");
+    EXPECT_NE(TurnStateMachine::stackFault({}), "");
+    EXPECT_NE(TurnStateMachine::stackFault({S::Paused}), "");                             // a window at the bottom
+    EXPECT_NE(TurnStateMachine::stackFault({S::PlayerTurn, S::PlayerMoving}), "");       // two turn states
+    EXPECT_NE(TurnStateMachine::stackFault({S::PlayerTurn, S::Paused, S::AlertWindow, S::Paused}), "");  // twice
+    // Every stack the events can build is well formed.
+    const E all[] = {E::MoveStarted, E::PauseOpened, E::AlertWindowOpened, E::InterfaceStarted, E::PauseOpened,
+                     E::PlayerActionEnded, E::InterfaceStarted, E::AlertWindowClosed, E::PlayerDied, E::PauseClosed};
+    Stack stack{S::PlayerTurn};
+    for (E e : all) {
+        stack = TurnStateMachine::next(stack, e);
+        EXPECT_EQ(TurnStateMachine::stackFault(stack), "") << stackText(stack);
+    }
+}
+
 }  // namespace

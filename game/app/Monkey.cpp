@@ -1,0 +1,418 @@
+#include "game/app/Monkey.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <typeinfo>
+
+#include "engine/app/Application.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
+#include "game/app/SceneFlow.h"
+#include "game/desktop/Desktop.h"
+#include "game/desktop/NetworkDevice.h"
+#include "game/level/GameMap.h"
+#include "game/model/LevelModel.h"
+#include "game/model/TurnStateMachine.h"
+#include "game/turn/GameMapMoves.h"
+#include "game/turn/Gameplay.h"
+
+// A sanitizer runtime, when one is linked, calls this back just before it ends the process.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
+using engine::InputEvent;
+using engine::Vec2;
+
+namespace {
+
+constexpr double kBytesPerMiB = 1024.0 * 1024.0;
+constexpr float kMinDrag = 20.f, kMaxDrag = 300.f;
+constexpr int kMaxDragMoves = 4;
+constexpr int kMaxTapHoldFrames = 3;
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// What a crash report names: read from a signal handler, so plain numbers and a fixed buffer.
+std::atomic<long> g_event{0};
+std::atomic<long> g_frame{0};
+char g_screen[128] = "none";
+
+void writeText(const char* text) {
+    const ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
+    (void)ignored;
+}
+
+/// A number as text without the allocator or stdio (safe in a signal handler).
+void writeNumber(long value) {
+    char digits[24];
+    int n = 0;
+    unsigned long v = value < 0 ? 0UL : static_cast<unsigned long>(value);
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v && n < int(sizeof digits));
+    char text[24];
+    for (int i = 0; i < n; ++i) text[i] = digits[n - 1 - i];
+    text[n] = '\0';
+    writeText(text);
+}
+
+void writeWhere() {
+    writeText(" at event ");
+    writeNumber(g_event.load());
+    writeText(" (frame ");
+    writeNumber(g_frame.load());
+    writeText(", screen ");
+    writeText(g_screen);
+    writeText(")\n");
+}
+
+void onCrashSignal(int signal) {
+    writeText("zembrak: monkey: failure: crash (signal ");
+    writeNumber(signal);
+    writeText(")");
+    writeWhere();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void onSanitizerDeath() {
+    writeText("zembrak: monkey: failure: sanitizer report (above)");
+    writeWhere();
+}
+
+/// Crash reports for the signals nobody else handles (a sanitizer keeps its own).
+void installCrashReports() {
+    for (int signal : kCrashSignals) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+        struct sigaction report {};
+        report.sa_handler = onCrashSignal;
+        sigemptyset(&report.sa_mask);
+        sigaction(signal, &report, nullptr);
+    }
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(onSanitizerDeath);
+}
+
+bool namedLikeBack(const std::string& name) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* back : monkey::kBackNames)
+        if (lower.find(back) != std::string::npos) return true;
+    return false;
+}
+
+uint64_t mix(uint64_t hash, uint64_t value) { return (hash ^ value) * 1099511628211ULL; }
+
+uint64_t mixPoint(uint64_t hash, Vec2 p) { return mix(mix(hash, uint64_t(int64_t(p.x))), uint64_t(int64_t(p.y))); }
+
+/// The world point of a node's content centre.
+Vec2 centreOf(const engine::Node& node) {
+    const engine::Size& size = node.getContentSize();
+    return node.convertToWorldSpace(Vec2(size.width / 2.f, size.height / 2.f));
+}
+
+bool onScreen(Vec2 p) {
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    return p.x >= 0.f && p.y >= 0.f && p.x < visible.width && p.y < visible.height;
+}
+
+/// Visible widgets that take touches, and network devices, under `node`.
+void collectTouchables(const engine::Node& node, Monkey::Targets& targets) {
+    for (const engine::Node* child : node.getChildren()) {
+        if (!child->isVisible()) continue;
+        const auto* widget = dynamic_cast<const engine::ui::Widget*>(child);
+        const bool touchable = (widget && widget->isTouchEnabled() && widget->isEnabled()) ||
+                               dynamic_cast<const NetworkDevice*>(child);
+        if (touchable) {
+            const Vec2 p = centreOf(*child);
+            if (onScreen(p)) {
+                targets.buttons.push_back(p);
+                if (namedLikeBack(child->getName())) targets.backs.push_back(p);
+                targets.fingerprint = mixPoint(mix(targets.fingerprint, widget && widget->isHighlighted()), p);
+            }
+        }
+        collectTouchables(*child, targets);
+    }
+}
+
+Gameplay* levelOf(engine::Scene* scene) {
+    for (engine::Node* child : scene->getChildren())
+        if (auto* level = dynamic_cast<Gameplay*>(child); level && level->gameMap() && level->moves()) return level;
+    return nullptr;
+}
+
+/// The avatar's joined neighbours, then every node tile of its floor that shows on the screen.
+void collectNodes(const Gameplay& level, Monkey::Targets& targets) {
+    const GameMap& map = *level.gameMap();
+    const ActorRecord* avatar = map.model().avatar();
+    if (!avatar || !map.tileMap()) return;
+    const NodeGraph* graph = map.model().graph(avatar->floor);
+    if (!graph) return;
+    targets.level = true;
+    targets.avatar = level.moves()->avatarScreenPoint();
+    for (Vec2 tile : graph->neighbours(avatar->tile)) {
+        const Vec2 p = map.screenPointOfTile(tile);
+        if (onScreen(p)) targets.near.push_back(p);
+    }
+    targets.nodes = targets.near;
+    for (Vec2 tile : graph->neighbours(avatar->tile, 0)) {
+        const Vec2 p = map.screenPointOfTile(tile);
+        if (onScreen(p)) targets.nodes.push_back(p);
+    }
+    targets.fingerprint = mix(mixPoint(targets.fingerprint, avatar->tile), uint64_t(level.state()));
+}
+
+}  // namespace
+
+long residentBytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1;
+    long size = 0, resident = -1;
+    const bool read = std::fscanf(f, "%ld %ld", &size, &resident) == 2;
+    std::fclose(f);
+    return read ? resident * ::sysconf(_SC_PAGESIZE) : -1;
+}
+
+Monkey::Monkey(unsigned long long seed, long events) : random_(seed), seed_(seed), total_(events) {}
+
+Monkey::~Monkey() {
+    {
+        std::lock_guard<std::mutex> lock(watchMutex_);
+        stopWatch_ = true;
+    }
+    watchWake_.notify_all();
+    if (watchdog_.joinable()) watchdog_.join();
+    TurnStateMachine::setFaultHandler(nullptr);
+}
+
+void Monkey::install() {
+    engine::Application::getInstance()->setInputSource(
+        [this](long frame, std::vector<InputEvent>& out) { onFrame(frame, out); });
+    TurnStateMachine::setFaultHandler([this](const std::string& fault) { fail("stuck turn: " + fault); });
+    installCrashReports();
+    watchdog_ = std::thread([this] { watch(); });
+}
+
+// ---- the frame ----------------------------------------------------------------------------------
+
+void Monkey::onFrame(long frame, std::vector<InputEvent>& out) {
+    lastFrame_ = frame;
+    frameSeen_.store(frame);
+    g_frame.store(frame);
+    if (memoryStart_ < 0) memoryStart_ = residentBytes();
+    if (failed_) {
+        engine::Application::getInstance()->quit();
+        return;
+    }
+    noteScreen(frame);
+    auto due = std::stable_partition(pending_.begin(), pending_.end(), [frame](const Pending& p) { return p.frame <= frame; });
+    for (auto it = pending_.begin(); it != due; ++it) out.push_back(it->event);
+    pending_.erase(pending_.begin(), due);
+    if (!pending_.empty() || frame < nextEventFrame_) return;
+    if (fed_ >= total_) {
+        if (frame >= nextEventFrame_ + monkey::kFramesAfterLastEvent) engine::Application::getInstance()->quit();
+        return;
+    }
+    feedEvent(frame);
+    nextEventFrame_ = frame + std::uniform_int_distribution<long>(monkey::kMinGapFrames, monkey::kMaxGapFrames)(random_);
+}
+
+/// Follows scene switches: the screens visited, and when the running one last changed.
+void Monkey::noteScreen(long frame) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    // A new scene may take the address of the one it replaced; the screen it holds tells them apart.
+    const engine::Node* screen = scene->getChildren().empty() ? nullptr : scene->getChildren().front();
+    const std::type_info* kind = screen ? &typeid(*screen) : nullptr;
+    if (scene == scene_ && kind == screenKind_) return;
+    scene_ = scene;
+    screenKind_ = kind;
+    sceneSince_ = unchangedSince_ = frame;
+    stuckStep_ = 0;
+    if (dynamic_cast<engine::TransitionFade*>(scene)) return;  // the fade between two screens
+    screen_ = scene_flow::screenName(scene);
+    std::snprintf(g_screen, sizeof g_screen, "%s", screen_.c_str());
+    if (screens_.insert(screen_).second) memoryAllScreens_ = residentBytes();
+}
+
+void Monkey::feedEvent(long frame) {
+    ++fed_;
+    eventSeen_.store(fed_);
+    g_event.store(fed_);
+    engine::Scene* scene = scene_;
+    if (auto* fade = dynamic_cast<engine::TransitionFade*>(scene)) scene = fade->getInScene();
+    const Targets targets = scene ? findTargets(scene) : Targets{};
+    if (targets.fingerprint != fingerprint_) {
+        fingerprint_ = targets.fingerprint;
+        unchangedSince_ = frame;
+        stuckStep_ = 0;
+    }
+    if (stuck(frame)) {
+        unstick(frame, targets);
+        return;
+    }
+    const int roll = percent();
+    if (roll < monkey::kKeyPercent) {
+        const size_t keys = std::size(monkey::kKeys);
+        queueKey(frame, monkey::kKeys[std::uniform_int_distribution<size_t>(0, keys - 1)(random_)]);
+        return;
+    }
+    std::vector<Vec2> aims = targets.buttons;
+    aims.insert(aims.end(), targets.nodes.begin(), targets.nodes.end());
+    if (!targets.near.empty() && percent() < 50) aims = targets.near;  // walking is what a level is about
+    if (roll < monkey::kKeyPercent + monkey::kDragPercent) {
+        const bool swipe = targets.level && percent() < 50;
+        queueDrag(frame, swipe ? targets.avatar : aims.empty() ? anywhere() : pick(aims));
+        return;
+    }
+    const bool aimed = roll < monkey::kKeyPercent + monkey::kDragPercent + monkey::kTargetTapPercent;
+    queueTap(frame, aimed && !aims.empty() ? pick(aims) : anywhere());
+}
+
+/// The screen has shown no change for a long while, or the scene has run very long; each way out
+/// already tried moves the next one further off.
+bool Monkey::stuck(long frame) const {
+    const long further = monkey::kStuckFrames * stuckStep_;
+    return frame - unchangedSince_ >= monkey::kStuckFrames + further || frame - sceneSince_ >= monkey::kSceneFrames + further;
+}
+
+/// The ways out of a screen that shows no change, one per call, gentlest first.
+void Monkey::unstick(long frame, const Targets& targets) {
+    switch (stuckStep_++) {
+        case 0:
+            ++escapes_;
+            queueKey(frame, "Escape");
+            return;
+        case 1:
+            if (!targets.backs.empty()) {
+                ++backs_;
+                queueTap(frame, pick(targets.backs));
+                return;
+            }
+            [[fallthrough]];
+        default:
+            ++restarts_;
+            stuckStep_ = 0;
+            unchangedSince_ = frame;
+            scene_flow::replaceWithFade(Desktop::createScene(0), scene_flow::kFadeNone);
+            return;
+    }
+}
+
+Monkey::Targets Monkey::findTargets(engine::Scene* scene) {
+    Targets targets;
+    targets.fingerprint = mix(14695981039346656037ULL, reinterpret_cast<uintptr_t>(scene));
+    collectTouchables(*scene, targets);
+    if (const Gameplay* level = levelOf(scene)) collectNodes(*level, targets);
+    return targets;
+}
+
+// ---- events -------------------------------------------------------------------------------------
+
+void Monkey::queueTouch(long frame, InputEvent::Kind kind, Vec2 point) {
+    InputEvent e;
+    e.kind = kind;
+    e.point = point;
+    pending_.push_back({frame, e});
+}
+
+void Monkey::queueTap(long frame, Vec2 point) {
+    queueTouch(frame, InputEvent::Kind::Down, point);
+    queueTouch(frame + std::uniform_int_distribution<long>(1, kMaxTapHoldFrames)(random_), InputEvent::Kind::Up, point);
+}
+
+void Monkey::queueDrag(long frame, Vec2 from) {
+    const float angle = std::uniform_real_distribution<float>(0.f, 6.2831853f)(random_);
+    const float length = std::uniform_real_distribution<float>(kMinDrag, kMaxDrag)(random_);
+    const Vec2 to(from.x + length * std::cos(angle), from.y + length * std::sin(angle));
+    const int moves = std::uniform_int_distribution<int>(1, kMaxDragMoves)(random_);
+    queueTouch(frame, InputEvent::Kind::Down, from);
+    for (int i = 1; i <= moves; ++i) {
+        const float t = float(i) / float(moves);
+        queueTouch(frame + i, InputEvent::Kind::Move, Vec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
+    }
+    queueTouch(frame + moves + 1, InputEvent::Kind::Up, to);
+}
+
+void Monkey::queueKey(long frame, const std::string& key) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Key;
+    e.key = key;
+    pending_.push_back({frame, e});
+}
+
+Vec2 Monkey::anywhere() {
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    return Vec2(std::uniform_real_distribution<float>(0.f, visible.width)(random_),
+                std::uniform_real_distribution<float>(0.f, visible.height)(random_));
+}
+
+template <class T>
+const T& Monkey::pick(const std::vector<T>& from) {
+    return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random_)];
+}
+
+int Monkey::percent() { return std::uniform_int_distribution<int>(0, 99)(random_); }
+
+// ---- failures and the end -----------------------------------------------------------------------
+
+std::string Monkey::where() const {
+    return " at event " + std::to_string(fed_) + " (frame " + std::to_string(lastFrame_) + ", screen " +
+           (screen_.empty() ? "none" : screen_) + ")";
+}
+
+void Monkey::fail(const std::string& what) {
+    if (failed_) return;
+    failed_ = true;
+    std::fprintf(stderr, "zembrak: monkey: failure: %s%s\n", what.c_str(), where().c_str());
+    engine::Application::getInstance()->quit();
+}
+
+void Monkey::watch() {
+    std::unique_lock<std::mutex> lock(watchMutex_);
+    long frame = frameSeen_.load();
+    auto since = std::chrono::steady_clock::now();
+    while (!stopWatch_) {
+        watchWake_.wait_for(lock, std::chrono::seconds(1));
+        if (stopWatch_) return;
+        const long now = frameSeen_.load();
+        if (now != frame) {
+            frame = now;
+            since = std::chrono::steady_clock::now();
+            continue;
+        }
+        if (std::chrono::steady_clock::now() - since < std::chrono::seconds(monkey::kHangSeconds)) continue;
+        std::fprintf(stderr, "zembrak: monkey: failure: hang: frame %ld has run for more than %d s at event %ld\n",
+                     frame + 1, monkey::kHangSeconds, eventSeen_.load());
+        std::signal(SIGABRT, SIG_DFL);  // the line above says it all; no crash report after it
+        std::abort();
+    }
+}
+
+int Monkey::finish(int runCode) {
+    {
+        std::lock_guard<std::mutex> lock(watchMutex_);
+        stopWatch_ = true;
+    }
+    watchWake_.notify_all();
+    if (watchdog_.joinable()) watchdog_.join();
+    std::string names;
+    for (const std::string& name : screens_) names += (names.empty() ? "" : " ") + name;
+    std::printf("monkey: seed %llu, %ld events, %ld frames, %zu screens (%s), %ld escapes, %ld backs, %ld restarts, "
+                "memory %.1f MiB at start, %.1f MiB when the last new screen was seen, %.1f MiB at end\n",
+                seed_, fed_, lastFrame_ + 1, screens_.size(), names.c_str(), escapes_, backs_, restarts_,
+                double(memoryStart_) / kBytesPerMiB, double(memoryAllScreens_) / kBytesPerMiB,
+                double(residentBytes()) / kBytesPerMiB);
+    std::fflush(stdout);
+    if (failed_) return monkey::kExitFailure;
+    return runCode;
+}

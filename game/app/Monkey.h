@@ -1,0 +1,139 @@
+#pragma once
+// The monkey run (--monkey N): N random events fed through every screen of the real game, headless,
+// as fast as the frames run. An event is a tap, a drag or a key. Taps and drags go mostly to what the
+// running screen offers (its visible, enabled widgets, the network map's devices and, in a level, the
+// avatar's neighbour nodes and other node tiles); the rest land anywhere. Keys come from the game's
+// own key set. The events enter through the application's input path, so --record writes them as a
+// script that replays the run.
+//
+// The monkey never lets the game stay on one screen for ever: a screen that has shown no change for a
+// long while (or a scene that has run very long) gets Escape, then a back button, then, as a last
+// resort, a restart at the desktop; each is counted.
+//
+// A failure ends the run with one line on stderr naming what happened and at which event, and a
+// non-zero exit: a stuck turn state machine (its consistency check is on during the run), a crash or
+// a sanitizer report (the line is written before the process dies), or a hang — a watchdog thread
+// aborts the program when one frame has run longer than kHangSeconds.
+//
+// At the end one line on stdout: events fed, frames, the distinct screens visited (by the names the
+// trace gives them), the escapes, backs and restarts, and the resident memory at the start, when the
+// last new screen was first seen, and at the end.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/input/InputScript.h"
+
+namespace engine {
+class Node;
+class Scene;
+}  // namespace engine
+
+namespace monkey {
+inline constexpr int kExitFailure = 4;
+/// A frame that runs longer than this (wall time) is a hang.
+inline constexpr int kHangSeconds = 10;
+/// Frames (of 1/60 s) between two events: drawn evenly from this range.
+inline constexpr int kMinGapFrames = 1, kMaxGapFrames = 12;
+/// A screen whose targets have not changed for this many frames is stuck; each further step of the
+/// way out (Escape, a back button, the desktop) comes after as many frames again.
+inline constexpr long kStuckFrames = 3600;
+/// A scene that has run this long is left the same way, however much it changes.
+inline constexpr long kSceneFrames = 72000;
+/// Frames run after the last event, so that its effects play out.
+inline constexpr long kFramesAfterLastEvent = 120;
+/// Shares of the events, in percent: keys, taps and drags on targets; the rest are taps anywhere.
+inline constexpr int kKeyPercent = 15, kTargetTapPercent = 60, kDragPercent = 15;
+/// The keys the game reads (the level's moves, functions, panel, pause, continue; the consoles' hurry).
+inline constexpr const char* kKeys[] = {"Escape", "Return", "Keypad_Enter", "Space", "Tab", "1", "2", "3",
+                                        "Left", "Right", "Up", "Down", "A", "D", "W", "S"};
+/// Widget names that read as a way back, for a stuck screen.
+inline constexpr const char* kBackNames[] = {"back", "close", "exit", "cancel", "resume"};
+}  // namespace monkey
+
+class Monkey {
+public:
+    Monkey(unsigned long long seed, long events);
+    ~Monkey();
+    Monkey(const Monkey&) = delete;
+    Monkey& operator=(const Monkey&) = delete;
+
+    /// Hooks the run: the application's input source, the turn check, the watchdog, the crash report.
+    void install();
+    /// After the run: stops the watchdog, prints the summary line and returns the exit code (a failure
+    /// overrides the run's own code).
+    int finish(int runCode);
+
+    /// What a screen offers to touch, in design coordinates.
+    struct Targets {
+        std::vector<engine::Vec2> buttons;  // widgets and devices
+        std::vector<engine::Vec2> backs;    // among them, those named like a way back
+        std::vector<engine::Vec2> nodes;    // a level's neighbour nodes first, then other node tiles
+        std::vector<engine::Vec2> near;     // the avatar's joined neighbours (a subset of nodes)
+        bool level = false;
+        engine::Vec2 avatar;
+        uint64_t fingerprint = 0;  // changes when what the screen offers changes
+    };
+    static Targets findTargets(engine::Scene* scene);
+
+private:
+    struct Pending {
+        long frame;
+        engine::InputEvent event;
+    };
+    void onFrame(long frame, std::vector<engine::InputEvent>& out);
+    void noteScreen(long frame);
+    void feedEvent(long frame);
+    bool stuck(long frame) const;
+    void unstick(long frame, const Targets& targets);
+    void queueTap(long frame, engine::Vec2 point);
+    void queueDrag(long frame, engine::Vec2 from);
+    void queueKey(long frame, const std::string& key);
+    void queueTouch(long frame, engine::InputEvent::Kind kind, engine::Vec2 point);
+    engine::Vec2 anywhere();
+    template <class T>
+    const T& pick(const std::vector<T>& from);
+    int percent();
+    void fail(const std::string& what);
+    void watch();
+    std::string where() const;
+
+    std::mt19937_64 random_;
+    const unsigned long long seed_;
+    const long total_;
+    long fed_ = 0;
+    long nextEventFrame_ = 0;
+    long lastFrame_ = 0;
+    std::vector<Pending> pending_;
+    // The screen.
+    engine::Scene* scene_ = nullptr;
+    const std::type_info* screenKind_ = nullptr;
+    std::string screen_;
+    long sceneSince_ = 0;
+    uint64_t fingerprint_ = 0;
+    long unchangedSince_ = 0;
+    int stuckStep_ = 0;  // ways out tried since the screen last changed
+    std::set<std::string> screens_;
+    // Counts for the summary.
+    long escapes_ = 0, backs_ = 0, restarts_ = 0;
+    long memoryStart_ = -1, memoryAllScreens_ = -1;
+    bool failed_ = false;
+    // The watchdog.
+    std::atomic<long> frameSeen_{-1};
+    std::atomic<long> eventSeen_{0};
+    std::thread watchdog_;
+    std::mutex watchMutex_;
+    std::condition_variable watchWake_;
+    bool stopWatch_ = false;
+};
+
+/// Resident memory of this process in bytes (from /proc/self/statm); -1 when it cannot be read.
+long residentBytes();
