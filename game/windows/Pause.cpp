@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/UserProfile.h"
-#include "game/desktop/Desktop.h"
+#include "game/desktop/Network.h"
 #include "game/turn/Challenges.h"
 #include "game/windows/WindowText.h"
 
@@ -85,12 +85,11 @@ void Pause::requestClose() {
     onButtonResume();
 }
 
-// The stop button goes to the network map, which the game does not have yet: until it does, the
-// level is left for the desktop.
+// The stop button leaves the level for the network map of the mission being played.
 void Pause::onButtonStop() {
     if (leaving_) return;
     leaving_ = true;
-    scene_flow::switchTo(scene_flow::Switch::GameplayPauseStopToNetwork, Desktop::createScene(0));
+    scene_flow::switchTo(scene_flow::Switch::GameplayPauseStopToNetwork, Network::createScene());
 }
 
 void Pause::disabled() {

@@ -9,7 +9,7 @@
 
 #include "engine/scene/Director.h"
 #include "game/app/UserProfile.h"
-#include "game/desktop/Desktop.h"
+#include "game/desktop/Network.h"
 #include "game/windows/Pause.h"
 #include "WindowsFixture.h"
 
@@ -82,7 +82,7 @@ TEST_F(PauseTest, TheHeaderShowsTheBalanceEachTimeTheWindowOpens) {
     EXPECT_EQ(text(window->layout(), "labelPause"), "PAUSED - BITCOINS: 40");
 }
 
-TEST_F(PauseTest, ResumeClosesTheWindowAndStopLeavesTheLevelForTheDesktop) {
+TEST_F(PauseTest, ResumeClosesTheWindowAndStopLeavesTheLevelForTheNetworkMap) {
     open();
     tapOn(window->layout().child("buttonResume"));
     EXPECT_TRUE(window->close());
@@ -99,7 +99,9 @@ TEST_F(PauseTest, ResumeClosesTheWindowAndStopLeavesTheLevelForTheDesktop) {
     engine::Scene* next = engine::Director::getInstance()->getRunningScene();
     ASSERT_NE(next, level);
     ASSERT_FALSE(next->getChildren().empty());
-    EXPECT_NE(dynamic_cast<Desktop*>(next->getChildren().front()), nullptr);
+    bool network = false;
+    for (engine::Node* child : next->getChildren()) network = network || dynamic_cast<Network*>(child);
+    EXPECT_TRUE(network) << "the mission's network map";
 }
 
 }  // namespace
