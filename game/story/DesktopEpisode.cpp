@@ -39,6 +39,7 @@ bool DesktopEpisode::initEpisode(const Setup& setup) {
     subState_ = 0;
     percent_ = 0;
     scheduleUpdate();
+    runAction(Sequence::create(DelayTime::create(kStartDelaySeconds), CallFunc::create([this] { start(); })));
     addProgressBar();
     screen::addScreenOverlays(this);
     return true;
@@ -96,14 +97,16 @@ void DesktopEpisode::update(float dt) {
     runState(dt);
 }
 
+// On the action clock: an episode built during frame f starts on frame f + 120.
+void DesktopEpisode::start() {
+    if (started_ || state_ != State::Starting) return;
+    started_ = true;
+    startEpisode();
+}
+
 void DesktopEpisode::runState(float dt) {
     switch (state_) {
-        case State::Starting:
-            elapsed_ += dt;
-            if (!started_ && elapsed_ + engine::kTimeEpsilon >= kStartDelaySeconds) {
-                started_ = true;
-                startEpisode();
-            }
+        case State::Starting:  // waits for start()
             break;
         case State::Console:
             if (console_) console_->update(dt);

@@ -130,6 +130,7 @@ private:
     void addConsole();
     void addChat();
     void addProgressBar();
+    void start();
     void runState(float dt);
     void leaveConsole();
     void showChat();
@@ -147,5 +148,4 @@ private:
     bool musicSwitched_ = false;
     bool started_ = false;
     bool traced_ = false;
-    float elapsed_ = 0.f;  // in Starting, since the flow began
 };
