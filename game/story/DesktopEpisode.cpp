@@ -13,13 +13,10 @@
 #include "game/desktop/Desktop.h"
 #include "game/desktop/DesktopScreen.h"
 #include "game/desktop/Jobs.h"
+#include "game/story/Chat.h"
 #include "game/story/DesktopProgressBar.h"
 #include "game/story/DesktopTools.h"
 
-#if __has_include("game/story/Chat.h")
-#include "game/story/Chat.h"
-#define ZEMBRAK_HAS_CHAT 1
-#endif
 
 using namespace engine;
 using namespace desktop_episode;
@@ -81,12 +78,10 @@ void DesktopEpisode::addConsole() {
 }
 
 void DesktopEpisode::addChat() {
-#ifdef ZEMBRAK_HAS_CHAT
     chat_ = Chat::createWithFilename(setup_.chatFile);
     if (!chat_) return;
     chat_->setVisible(false);
     addChild(chat_, kChatZ, kChatTag);
-#endif
 }
 
 void DesktopEpisode::addProgressBar() {
@@ -142,13 +137,9 @@ void DesktopEpisode::runState(float dt) {
         case State::Rewritten:
             if (tools_->chat()) showChat();
             break;
-        case State::Chatting:
-#ifdef ZEMBRAK_HAS_CHAT
+        case State::Chatting:  // a chat that could not be built counts as ended
             if (chat_) chat_->updateChat();
             if (!chat_ || chat_->end()) finish();
-#else
-            finish();
-#endif
             break;
     }
 }

@@ -29,8 +29,8 @@ bool DesktopTools::init(int interfaceType) {
     chatButton_ = chat;
     screen::bindButton(hack, [this] { hack_ = true; });
     screen::bindButton(chat, [this] { chat_ = true; });
-    setCaption(kHackButton, kHackCaptionKey);
-    setCaption(kChatButton, kChatCaptionKey);
+    setCaption(kHackCaption, kHackCaptionKey);
+    setCaption(kChatCaption, kChatCaptionKey);
     screen::setShown(root_, kHackButton, true);
     screen::setShown(root_, kChatButton, false);
     countJobs();
@@ -38,9 +38,9 @@ bool DesktopTools::init(int interfaceType) {
 }
 
 // The layout's caption stays when the strings lack the key.
-void DesktopTools::setCaption(const char* button, const char* key) {
+void DesktopTools::setCaption(const char* label, const char* key) {
     const std::string caption = screen::localized(LocalizationManager::kSectionHackDesktop, key);
-    if (!caption.empty()) screen::setString(root_, button, caption);
+    if (!caption.empty()) screen::setString(root_, label, caption);
 }
 
 void DesktopTools::countJobs() {

@@ -14,6 +14,8 @@ namespace desktop_tools {
 inline constexpr const char* kLayout = "desktopScreenTools.csb";
 inline constexpr const char* kHackButton = "buttonToolsWebsite";
 inline constexpr const char* kChatButton = "buttonToolsEnd";
+inline constexpr const char* kHackCaption = "labelToolsWebsite";
+inline constexpr const char* kChatCaption = "labelToolsEnd";
 inline constexpr int kPackCount = 5;
 /// The buttons' captions in the "hackdesktop" strings.
 inline constexpr const char* kHackCaptionKey = "desktopTools_button_hack";
@@ -41,7 +43,7 @@ public:
 
 private:
     void countJobs();
-    void setCaption(const char* button, const char* key);
+    void setCaption(const char* label, const char* key);
 
     engine::Node* root_ = nullptr;
     engine::Node* hackButton_ = nullptr;
