@@ -137,11 +137,18 @@ void DesktopEpisode::runState(float dt) {
         case State::Rewritten:
             if (tools_->chat()) showChat();
             break;
-        case State::Chatting:  // a chat that could not be built counts as ended
+        case State::Chatting:
             if (chat_) chat_->updateChat();
-            if (!chat_ || chat_->end()) finish();
+            if (!chatCanGoOn() || chat_->end()) finish();
             break;
     }
+}
+
+// A chat that could not be built, or whose window has no first reply button (the one that answers and
+// ends it) and no close button, could never end: the episode leaves instead of stranding the player.
+bool DesktopEpisode::chatCanGoOn() const {
+    if (!chat_) return false;
+    return chat_->optionButton(0) || screen::button(chat_->root(), chat_window::kButtonClose);
 }
 
 void DesktopEpisode::showConsole() {

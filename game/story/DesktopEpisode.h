@@ -8,7 +8,7 @@
 //   Tools      the tool bar's hack flag is read only here -> Rewriting (subState = firstRewriteStep)
 //   Rewriting  hackDesktop() every frame; the episode's last step calls endRewrite() -> Rewritten
 //   Rewritten  the tool bar's chat flag shows the chat -> Chatting
-//   Chatting   the chat advances; when it has ended (or there is none), finish() leaves, once
+//   Chatting   the chat advances; when it has ended (or cannot be answered), finish() leaves, once
 //
 // An episode is a subclass that fills a Setup, calls initEpisode() from its init() and overrides
 //
@@ -138,6 +138,7 @@ private:
     void runState(float dt);
     void leaveConsole();
     void showChat();
+    bool chatCanGoOn() const;
 
     Setup setup_;
     engine::Node* layout_ = nullptr;
