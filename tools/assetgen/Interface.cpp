@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Art.h"
+#include "DesktopVictims.h"
 #include "Iso.h"
 #include "Output.h"
 #include "SpriteSheet.h"
@@ -831,6 +832,7 @@ Canvas atmLogo() {
 void writeDesktops(Output& out) {
     SpriteSheet sheet("desktops");
     sheet.add("deskATMLogo.png", atmLogo());
+    addVictimDesktopFrames(sheet);
     sheet.write(out, art::kInterfaceFolder);
 }
 
