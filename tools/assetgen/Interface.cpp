@@ -829,9 +829,29 @@ Canvas atmLogo() {
     return composeNeon(base, glow, 4, 1.3f);
 }
 
+// The fake tool's bar is cut from the right as it fills, so it is opaque to its edges: the packer keeps
+// its whole rectangle and the cut starts at its left edge.
+constexpr int kProgressBarWidth = 552, kProgressBarHeight = 24;
+
+Canvas progressBar() {
+    Canvas bar(kProgressBarWidth, kProgressBarHeight);
+    bar.fillGradientRect(0, 0, kProgressBarWidth, kProgressBarHeight, art::kLightGreen, rgb(8, 120, 60));
+    for (int x = 12; x < kProgressBarWidth; x += 24) bar.fillRect(float(x), 0, float(x + 3), kProgressBarHeight, rgb(6, 70, 38));
+    return bar;
+}
+
+Canvas progressTrack() {
+    Canvas track(kProgressBarWidth + 8, kProgressBarHeight + 8);
+    track.fillRect(0, 0, float(track.width()), float(track.height()), rgb(2, 20, 12));
+    track.strokeRoundRect(1, 1, float(track.width() - 1), float(track.height() - 1), 2, 1.5f, art::kGreen);
+    return track;
+}
+
 void writeDesktops(Output& out) {
     SpriteSheet sheet("desktops");
     sheet.add("deskATMLogo.png", atmLogo());
+    sheet.add("deskProgressBar.png", progressBar());
+    sheet.add("deskProgressTrack.png", progressTrack());
     addVictimDesktopFrames(sheet);
     sheet.write(out, art::kInterfaceFolder);
 }
