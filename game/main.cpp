@@ -16,6 +16,7 @@
 #include "game/app/VideoService.h"
 #include "game/app/MapCommands.h"
 #include "game/app/ScriptTargets.h"
+#include "game/story/Episodes.h"
 #include "game/turn/LevelStart.h"
 
 namespace {
@@ -64,10 +65,15 @@ int main(int argc, char** argv) {
     engine::Random::instance().seed(cl.seedGiven ? cl.seed : static_cast<unsigned long long>(std::time(nullptr)));
 
     AppDelegate app;
-    if (!cl.start.empty()) {
+    if (episodes::isEpisodeStart(cl.start)) {
+        int number = 0;
+        if (std::string why; !episodes::parseEpisodeStart(cl.start, number, why))
+            return refuse("--start " + cl.start + ": " + why);
+        app.setFirstScene([number] { return episodes::createStartScene(number); });
+    } else if (!cl.start.empty()) {
         LevelStart start;
         if (!parseLevelStart(cl.start, start))
-            return refuse("--start needs level:PACK,MISSION,LEVEL, desktop, jobs:PACK or network:PACK,MISSION (1-based)");
+            return refuse("--start needs level:PACK,MISSION,LEVEL, desktop, jobs:PACK, network:PACK,MISSION (1-based) or episode:N");
         if (std::string why; !checkLevelStart(start, why)) return refuse("--start " + cl.start + ": " + why);
         app.setFirstScene([start] { return createLevelStartScene(start); });
     }

@@ -90,7 +90,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--trace") {
             if (!value(o.traceFile)) return fail("--trace needs a file");
         } else if (a == "--start") {
-            if (!value(o.start)) return fail("--start needs a screen: level:P,M,L, desktop, jobs:P or network:P,M");
+            if (!value(o.start)) return fail("--start needs a screen: level:P,M,L, desktop, jobs:P, network:P,M or episode:N");
         } else if (a == "--render-map") {
             if (!value(o.renderMap)) return fail("--render-map needs a .tmx file");
         } else if (a == "--out") {
@@ -129,6 +129,8 @@ std::string commandLineHelp() {
            "  --renderer NAME        force an SDL render driver (software, opengl, opengles2)\n"
            "  --start level:P,M,L    open pack P, mission M, level L (1-based) directly\n"
            "  --start desktop | jobs:P | network:P,M   open the desktop, a pack's jobs list or a mission's network map\n"
+           "  --start episode:N      open story episode N (1 Featured, 2 RPG, 3 Review, 4 Cookies, 5 ATM,\n"
+           "                         6 Spammer, 7 Politics, 8 CellPhone) as after its mission\n"
            "  --frame-times FILE     headless: draw every frame and write its wall time in ms, one \"FRAME MS\" per line\n"
            "  --render-map FILE.tmx --out FILE.png   draw a tile map's visible layers to a PNG\n"
            "  --background COLOR     with --render-map: draw over #RRGGBB or #AARRGGBB (default: transparent)\n"

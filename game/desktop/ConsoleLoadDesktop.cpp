@@ -4,6 +4,7 @@
 #include "game/app/UserProfile.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/Jobs.h"
+#include "game/story/Episodes.h"
 
 using namespace engine;
 
@@ -20,13 +21,12 @@ struct StoryMail {
 };
 constexpr StoryMail kStoryMails[] = {{1, 1, 1}, {3, 1, 2}};
 
-// ---- the screens that do not exist yet --------------------------------------------------------
-// The story episodes would play the victim's desktop being broken into, then return to the jobs
-// list while the pack has missions left, else to the desktop with its pack window: until they exist,
-// the console goes there directly.
-void switchToEpisode(int /*pack*/, int /*mission*/, bool packFinished) {
-    Scene* next = packFinished ? Desktop::createScene(kDesktopWithPackWindow) : Jobs::createScene();
-    scene_flow::switchTo(scene_flow::Switch::ConsoleLoadDesktopDoneToEpisode, next);
+// A mission whose episode is not built yet goes where the episode would return: the jobs list while
+// the pack has missions left, else the desktop with its pack window.
+Scene* screenAfter(int pack, int mission, bool packFinished) {
+    if (const episodes::Episode* episode = episodes::forMission(pack, mission))
+        if (episode->createScene) return episode->createScene();
+    return packFinished ? Desktop::createScene(kDesktopWithPackWindow) : Jobs::createScene();
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ int ConsoleLoadDesktop::storyMail(int pack, int mission) {
 }
 
 void ConsoleLoadDesktop::loadDesktop(int pack, int mission, bool packFinished) {
-    switchToEpisode(pack, mission, packFinished);
+    scene_flow::switchTo(scene_flow::Switch::ConsoleLoadDesktopDoneToEpisode, screenAfter(pack, mission, packFinished));
 }
 
 void ConsoleLoadDesktop::onScriptEnded() {

@@ -3,6 +3,9 @@
 #include "engine/actions/Action.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/app/LocalizationManager.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/Trace.h"
 #include "game/app/UserProfile.h"
@@ -30,6 +33,7 @@ bool DesktopEpisode::initEpisode(const Setup& setup) {
     if (!Layer::init()) return false;
     setup_ = setup;
     layout_ = screen::addLayout(this, setup_.layout);
+    if (!setup_.stringsPrefix.empty()) localizeTexts(layout_);
     addTools();
     addConsole();
     bindButtons(layout_);
@@ -43,6 +47,20 @@ bool DesktopEpisode::initEpisode(const Setup& setup) {
     addProgressBar();
     screen::addScreenOverlays(this);
     return true;
+}
+
+void DesktopEpisode::localizeTexts(Node* node) {
+    for (Node* child : node->getChildren()) {
+        auto* label = dynamic_cast<ui::Text*>(child);
+        auto* button = dynamic_cast<ui::Button*>(child);
+        if (label || button) {
+            const std::string key = setup_.stringsPrefix + "_" + child->getName();
+            const std::string text = screen::localized(LocalizationManager::kSectionHackDesktop, key.c_str());
+            if (!text.empty() && label) label->setString(text);
+            if (!text.empty() && button) button->setTitleText(text);
+        }
+        localizeTexts(child);
+    }
 }
 
 void DesktopEpisode::addTools() {

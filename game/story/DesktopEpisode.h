@@ -68,6 +68,9 @@ public:
         std::string toolTitle;              // empty title and description: no tool window
         std::string toolDescription;
         int firstRewriteStep = 0;           // subState when the hack starts
+        /// Texts and button titles of the screen named N take the "hackdesktop" string PREFIX_N when
+        /// there is one (empty: the layout's words stay).
+        std::string stringsPrefix;
     };
 
     /// A new scene holding a new episode of class T (an empty scene when it cannot be built).
@@ -126,6 +129,7 @@ protected:
     void setSubState(int step) { subState_ = step; }
 
 private:
+    void localizeTexts(engine::Node* node);
     void addTools();
     void addConsole();
     void addChat();

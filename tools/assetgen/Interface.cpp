@@ -847,11 +847,54 @@ Canvas progressTrack() {
     return track;
 }
 
+/// The client's bank, which the ATM episode's rewrite puts on the machine.
+Canvas atmLogoNew() {
+    Canvas base(220, 110), glow(220, 110);
+    base.fillRoundRect(4, 4, 216, 106, 14, rgb(30, 8, 40));
+    glow.strokeRoundRect(4, 4, 216, 106, 14, 2.f, art::kMagenta);
+    glow.fillPolygon({{26, 80}, {46, 26}, {66, 80}}, withAlpha(art::kMagenta, 0.8f));
+    glow.text("KRONA", 80, 34, 4.f, art::kNearWhite);
+    glow.text("BANK", 80, 68, 3.f, art::kMagenta);
+    return composeNeon(base, glow, 4, 1.3f);
+}
+
+/// The app store's featured game before the rewrite: a bright farming game.
+Canvas featuredGame() {
+    Canvas base(400, 220), glow(400, 220);
+    base.fillGradientRect(2, 2, 398, 218, rgb(120, 200, 255), rgb(90, 190, 90));
+    base.fillCircle({320, 60}, 30, rgb(255, 230, 120));
+    for (int i = 0; i < 5; ++i) base.fillRect(30.f + 70.f * i, 150, 80.f + 70.f * i, 200, rgb(150, 100, 50));
+    glow.textCentred("SUNNY FARM", 200, 70, 5.f, art::kWhite);
+    glow.textCentred("GAME OF THE WEEK", 200, 118, 2.5f, rgb(255, 250, 200));
+    glow.strokeRoundRect(2, 2, 398, 218, 6, 2, art::kWhite);
+    return composeNeon(base, glow, 3, 1.1f);
+}
+
+/// A mugshot for the police database: a head and shoulders on a height chart.
+Canvas mugshot(Color skin, Color hair, bool beard) {
+    Canvas base(160, 200), glow(160, 200);
+    base.fillRect(0, 0, 160, 200, rgb(200, 204, 210));
+    for (int y = 20; y < 200; y += 30) base.fillRect(0, float(y), 160, float(y + 1), rgb(120, 124, 130));
+    base.fillEllipse({80, 200}, 70, 50, rgb(40, 50, 70));
+    base.fillEllipse({80, 95}, 38, 48, skin);
+    base.fillEllipse({80, 58}, 40, 20, hair);
+    if (beard) base.fillEllipse({80, 128}, 28, 16, hair);
+    base.fillCircle({66, 92}, 4, rgb(20, 20, 20));
+    base.fillCircle({94, 92}, 4, rgb(20, 20, 20));
+    glow.strokeRoundRect(1, 1, 159, 199, 2, 2, art::kNearWhite);
+    return composeNeon(base, glow, 2, 1.f);
+}
+
 void writeDesktops(Output& out) {
     SpriteSheet sheet("desktops");
     sheet.add("deskATMLogo.png", atmLogo());
     sheet.add("deskProgressBar.png", progressBar());
     sheet.add("deskProgressTrack.png", progressTrack());
+    sheet.add("deskATMLogoNew.png", atmLogoNew());
+    sheet.add("deskAppGame1.png", featuredGame());
+    sheet.add("deskAppTolvane.png", mailPromotion());
+    sheet.add("deskPhotoSuspect.png", mugshot(rgb(224, 182, 150), rgb(60, 40, 30), true));
+    sheet.add("deskPhotoStranger.png", mugshot(rgb(170, 120, 90), rgb(20, 20, 24), false));
     addVictimDesktopFrames(sheet);
     sheet.write(out, art::kInterfaceFolder);
 }

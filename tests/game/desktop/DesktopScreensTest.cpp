@@ -33,6 +33,7 @@
 #include "game/desktop/Desktop.h"
 #include "game/desktop/Jobs.h"
 #include "game/desktop/MissionsPacks.h"
+#include "game/story/DesktopFeatured.h"
 #include "game/turn/Challenges.h"
 #include "support/Damage.h"
 #include "support/TempDir.h"
@@ -265,7 +266,7 @@ TEST_F(DesktopScreensTest, TheEpisodeConsoleDeliversItsMissionsMailAndTheDesktop
     console->hurry();
     app_->advance(int(console->lines().size()) * 2 + 2 + 70);  // the script, then the 1 s fade
     EXPECT_TRUE(UserProfile::getInstance()->mailExists(1));
-    EXPECT_NE(first<Jobs>(), nullptr) << "the pack has missions left";
+    EXPECT_NE(first<DesktopFeatured>(), nullptr) << "the mission's story episode";
     EXPECT_EQ(ConsoleLoadDesktop::storyMail(3, 1), 2);
     EXPECT_EQ(ConsoleLoadDesktop::storyMail(0, 0), 0);
 

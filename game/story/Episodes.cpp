@@ -1,0 +1,74 @@
+#include "game/story/Episodes.h"
+
+#include <cctype>
+
+#include "game/app/UserProfile.h"
+#include "game/desktop/Desktop.h"
+#include "game/story/DesktopATM.h"
+#include "game/story/DesktopFeatured.h"
+#include "game/story/DesktopPolitics.h"
+
+namespace episodes {
+
+namespace {
+
+// In the order the episodes are numbered.
+const Episode kEpisodes[] = {
+    {1, 1, 1, "DesktopFeatured", &DesktopFeatured::createScene},
+    {2, 1, 3, "DesktopRPG", nullptr},
+    {3, 2, 1, "DesktopReview", nullptr},
+    {4, 2, 2, "DesktopCookies", nullptr},
+    {5, 3, 1, "DesktopATM", &DesktopATM::createScene},
+    {6, 3, 2, "DesktopSpammer", nullptr},
+    {7, 4, 0, "DesktopPolitics", &DesktopPolitics::createScene},
+    {8, 4, 1, "DesktopCellPhone", nullptr},
+};
+
+}  // namespace
+
+const Episode* forMission(int pack, int mission) {
+    for (const Episode& episode : kEpisodes)
+        if (episode.pack == pack && episode.mission == mission) return &episode;
+    return nullptr;
+}
+
+const Episode* byNumber(int number) {
+    for (const Episode& episode : kEpisodes)
+        if (episode.number == number) return &episode;
+    return nullptr;
+}
+
+bool isEpisodeStart(const std::string& text) { return text.rfind(kStartPrefix, 0) == 0; }
+
+bool parseEpisodeStart(const std::string& text, int& number, std::string& why) {
+    const std::string digits = isEpisodeStart(text) ? text.substr(std::string(kStartPrefix).size()) : std::string();
+    const bool oneDigit = digits.size() == 1 && std::isdigit(static_cast<unsigned char>(digits[0]));
+    const Episode* episode = oneDigit ? byNumber(digits[0] - '0') : nullptr;
+    if (!episode) {
+        why = "an episode is a number from 1 to 8 (1 Featured, 2 RPG, 3 Review, 4 Cookies, 5 ATM, 6 Spammer, "
+              "7 Politics, 8 CellPhone)";
+        return false;
+    }
+    if (!episode->createScene) {
+        why = std::string("episode ") + digits + " (" + episode->name + ") is not built yet";
+        return false;
+    }
+    number = episode->number;
+    return true;
+}
+
+engine::Scene* createStartScene(int number) {
+    const Episode* episode = byNumber(number);
+    Desktop::addContentSearchPaths();
+    UserProfile* profile = UserProfile::getInstance();
+    profile->load();
+    if (!episode || !episode->createScene) return Desktop::createScene(0);
+    PROFILE_HEADER& header = profile->header();
+    header.currentPack = episode->pack;
+    header.currentMission = episode->mission + 1;
+    header.currentLevel = 0;
+    header.currentSector = 0;
+    return episode->createScene();
+}
+
+}  // namespace episodes
