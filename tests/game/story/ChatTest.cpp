@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Device.h"
+#include "engine/render/ImageWriter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
@@ -260,6 +263,13 @@ TEST(ChatFlow, DamagedChatFilesNeverCrash) {
 
 // ---- files, the window and the shipped chats -------------------------------------------------------
 
+const char* const kShippedChats[] = {
+    "desktops/pack1/chatDesktopFeatured.xml", "desktops/pack1/chatDesktopRPG.xml",
+    "desktops/pack2/chatDesktopReview.xml",   "desktops/pack2/chatDesktopCookies.xml",
+    "desktops/pack3/chatDesktopATM.xml",      "desktops/pack3/chatDesktopSpammer.xml",
+    "desktops/pack4/chatDesktopPolitics.xml", "desktops/pack4/chatDesktopCellphone.xml",
+};
+
 class ChatWindowTest : public ::testing::Test {
 protected:
     void TearDown() override { stop(); }
@@ -421,6 +431,109 @@ TEST_F(ChatWindowTest, WhileShownTheWindowTakesTheTouchesMeantForTheScreenBeneat
     app_->tap(40, 40);
     app_->advance(1);
     EXPECT_EQ(taps, 1);
+}
+
+/// Every shipped chat in one language: the party's name, 10 to 20 lines, replies within the lines and
+/// short enough for their button, one real choice, and every way through it reaches the end.
+void checkShippedChat(const std::string& file, const ChatScript& chat) {
+    SCOPED_TRACE(file);
+    EXPECT_FALSE(chat.name.empty());
+    const int count = int(chat.lines.size());
+    EXPECT_GE(count, 10);
+    EXPECT_LE(count, 20);
+    bool realChoice = false;
+    for (const CHAT_OPTIONS& block : chat.blocks) {
+        EXPECT_GE(block.afterLine, 0);
+        std::set<int> targets;
+        for (const CHAT_OPTION& option : block.options) {
+            if (!ChatFlow::offered(option)) continue;
+            EXPECT_LT(option.gotoLine, count) << option.text;
+            EXPECT_FALSE(option.text.empty());
+            targets.insert(option.gotoLine);
+        }
+        realChoice = realChoice || targets.size() > 1;
+    }
+    EXPECT_TRUE(realChoice) << "no block whose replies lead to different lines";
+    for (const CHAT_LINE& line : chat.lines) EXPECT_FALSE(line.text.empty());
+}
+
+/// Follows every combination of replies (each block has at most three) and expects the end each time.
+void expectEveryPathEnds(const ChatScript& chat, std::vector<int> choices = {}) {
+    ChatFlow flow(chat);
+    size_t answered = 0;
+    for (int tick = 0; tick < 200 && flow.state() != ChatFlow::ScriptEnded; ++tick) {
+        nextStep(flow);
+        if (flow.state() != ChatFlow::WaitingForReply) continue;
+        if (answered == choices.size()) {
+            const CHAT_OPTIONS* block = flow.offeredBlock();
+            for (int k = 0; k < CHAT_OPTIONS::kMaxOptions; ++k) {
+                if (!ChatFlow::offered(block->options[size_t(k)])) continue;
+                std::vector<int> next = choices;
+                next.push_back(k);
+                expectEveryPathEnds(chat, next);
+            }
+            return;
+        }
+        ASSERT_EQ(flow.reply(choices[answered++]).kind, ChatFlow::Reply::Answered);
+    }
+    EXPECT_EQ(flow.state(), ChatFlow::ScriptEnded) << "choices " << ::testing::PrintToString(choices);
+}
+
+TEST_F(ChatWindowTest, EveryShippedChatReadsInBothLanguagesWithARealChoice) {
+    for (const char* language : {"en", "es"}) {
+        start(ZEMBRAK_ASSETS, language);
+        for (const char* file : kShippedChats) {
+            const ChatScript chat = loadChatScript(file);
+            checkShippedChat(std::string(file) + " " + language, chat);
+            expectEveryPathEnds(chat);
+            // Each reply fits its button on one line.
+            for (const CHAT_OPTIONS& block : chat.blocks)
+                for (const CHAT_OPTION& option : block.options) {
+                    if (!ChatFlow::offered(option)) continue;
+                    engine::ui::Text* label = engine::ui::Text::create(option.text, "code.ttf", 22.f);
+                    EXPECT_LE(label->getContentSize().width, 840.f) << file << " " << language << ": " << option.text;
+                }
+        }
+        stop();
+    }
+}
+
+// ---- pictures -----------------------------------------------------------------------------------
+
+/// Where the pictures go: $ZEMBRAK_SCREENSHOTS, else a folder in the system's temporary directory.
+fs::path pictureFolder() {
+    const char* dir = std::getenv("ZEMBRAK_SCREENSHOTS");
+    fs::path folder = dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "zembrak-story-screens";
+    fs::create_directories(folder);
+    return folder;
+}
+
+TEST_F(ChatWindowTest, APictureOfTheChatWithLinesAndRepliesInEachLanguage) {
+    for (const char* language : {"en", "es"}) {
+        start(ZEMBRAK_ASSETS, language);
+        if (!app_->startRenderer()) GTEST_SKIP() << app_->error();
+        app_->runScene();
+        Chat* chat = addChat(kShippedChats[4]);
+        auto untilReplies = [&] {
+            for (int i = 0; i < 51 * 20 && chat->flow().state() != ChatFlow::WaitingForReply; ++i) run(chat, 1);
+            ASSERT_EQ(chat->flow().state(), ChatFlow::WaitingForReply);
+        };
+        untilReplies();
+        tap(chat->optionButton(1));  // the second reply, then the lines up to the next choice
+        untilReplies();
+        run(chat, 80);  // the last line settles into its colour and the list has scrolled
+        EXPECT_EQ(listTexts(chat).size(), 9u) << "three lines, the reply, five lines: more than the list shows at once";
+        EXPECT_TRUE(shown(chat->optionButton(0)));
+        int w = 0, h = 0;
+        const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
+        const fs::path file = pictureFolder() / (std::string("chat_") + language + ".png");
+        EXPECT_TRUE(engine::writePng(file.string(), rgba.data(), w, h)) << file;
+        int green = 0;
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+            if (rgba[i + 1] > 150 && rgba[i] < 140) ++green;
+        EXPECT_GT(green, 500) << "no text drawn";
+        stop();
+    }
 }
 
 }  // namespace
