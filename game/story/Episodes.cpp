@@ -5,8 +5,13 @@
 #include "game/app/UserProfile.h"
 #include "game/desktop/Desktop.h"
 #include "game/story/DesktopATM.h"
+#include "game/story/DesktopCellPhone.h"
+#include "game/story/DesktopCookies.h"
 #include "game/story/DesktopFeatured.h"
 #include "game/story/DesktopPolitics.h"
+#include "game/story/DesktopRPG.h"
+#include "game/story/DesktopReview.h"
+#include "game/story/DesktopSpammer.h"
 
 namespace episodes {
 
@@ -15,13 +20,13 @@ namespace {
 // In the order the episodes are numbered.
 const Episode kEpisodes[] = {
     {1, 1, 1, "DesktopFeatured", &DesktopFeatured::createScene},
-    {2, 1, 3, "DesktopRPG", nullptr},
-    {3, 2, 1, "DesktopReview", nullptr},
-    {4, 2, 2, "DesktopCookies", nullptr},
+    {2, 1, 3, "DesktopRPG", &DesktopRPG::createScene},
+    {3, 2, 1, "DesktopReview", &DesktopReview::createScene},
+    {4, 2, 2, "DesktopCookies", &DesktopCookies::createScene},
     {5, 3, 1, "DesktopATM", &DesktopATM::createScene},
-    {6, 3, 2, "DesktopSpammer", nullptr},
+    {6, 3, 2, "DesktopSpammer", &DesktopSpammer::createScene},
     {7, 4, 0, "DesktopPolitics", &DesktopPolitics::createScene},
-    {8, 4, 1, "DesktopCellPhone", nullptr},
+    {8, 4, 1, "DesktopCellPhone", &DesktopCellPhone::createScene},
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Art.h"
+#include "DesktopVictims.h"
 #include "Iso.h"
 #include "Output.h"
 #include "SpriteSheet.h"
@@ -894,6 +895,7 @@ void writeDesktops(Output& out) {
     sheet.add("deskAppTolvane.png", mailPromotion());
     sheet.add("deskPhotoSuspect.png", mugshot(rgb(224, 182, 150), rgb(60, 40, 30), true));
     sheet.add("deskPhotoStranger.png", mugshot(rgb(170, 120, 90), rgb(20, 20, 24), false));
+    addVictimDesktopFrames(sheet);
     sheet.write(out, art::kInterfaceFolder);
 }
 
