@@ -21,11 +21,11 @@ struct StoryMail {
 };
 constexpr StoryMail kStoryMails[] = {{1, 1, 1}, {3, 1, 2}};
 
-// A mission whose episode is not built yet goes where the episode would return: the jobs list while
-// the pack has missions left, else the desktop with its pack window.
+// The mission's episode; a mission without one (the level end opens this console only after those
+// that have one) goes where an episode would return: the jobs list while the pack has missions left,
+// else the desktop with its pack window.
 Scene* screenAfter(int pack, int mission, bool packFinished) {
-    if (const episodes::Episode* episode = episodes::forMission(pack, mission))
-        if (episode->createScene) return episode->createScene();
+    if (const episodes::Episode* episode = episodes::forMission(pack, mission)) return episode->createScene();
     return packFinished ? Desktop::createScene(kDesktopWithPackWindow) : Jobs::createScene();
 }
 

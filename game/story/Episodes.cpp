@@ -54,10 +54,6 @@ bool parseEpisodeStart(const std::string& text, int& number, std::string& why) {
               "7 Politics, 8 CellPhone)";
         return false;
     }
-    if (!episode->createScene) {
-        why = std::string("episode ") + digits + " (" + episode->name + ") is not built yet";
-        return false;
-    }
     number = episode->number;
     return true;
 }
@@ -67,7 +63,7 @@ engine::Scene* createStartScene(int number) {
     Desktop::addContentSearchPaths();
     UserProfile* profile = UserProfile::getInstance();
     profile->load();
-    if (!episode || !episode->createScene) return Desktop::createScene(0);
+    if (!episode) return Desktop::createScene(0);
     PROFILE_HEADER& header = profile->header();
     header.currentPack = episode->pack;
     header.currentMission = episode->mission + 1;

@@ -1,7 +1,6 @@
 #pragma once
 // The eight story episodes: which finished mission opens which episode, in the order the episodes
-// are numbered ("--start episode:N", the trace's "episode N start"). A row without a scene factory
-// is an episode not built yet: the loading console then goes where the episode would have returned.
+// are numbered ("--start episode:N", the trace's "episode N start").
 
 #include <string>
 
@@ -17,7 +16,7 @@ struct Episode {
     int number;           // 1..8
     int pack, mission;    // the finished mission, both from 0
     const char* name;     // the episode's class
-    SceneFactory createScene;  // null while the episode is not built
+    SceneFactory createScene;
 };
 
 inline constexpr int kFirstNumber = 1;
@@ -31,7 +30,7 @@ const Episode* byNumber(int number);
 
 /// Whether `text` asks --start for an episode ("episode:" and anything after it).
 bool isEpisodeStart(const std::string& text);
-/// Reads "episode:N"; false with a one-line reason when N is not 1..8 or that episode is not built.
+/// Reads "episode:N"; false with a one-line reason when N is not 1..8.
 bool parseEpisodeStart(const std::string& text, int& number, std::string& why);
 /// Reads the profile as the desktop would, points it at the episode's pack with its mission finished
 /// (the next mission current, as the level end leaves it), and builds the episode's scene.

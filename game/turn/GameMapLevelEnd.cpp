@@ -13,6 +13,7 @@
 #include "game/desktop/Jobs.h"
 #include "game/desktop/Network.h"
 #include "game/level/GameMap.h"
+#include "game/story/Episodes.h"
 #include "game/turn/Challenges.h"
 #include "game/turn/DebriefLevel.h"
 
@@ -22,13 +23,7 @@ constexpr int kChallengeSlots = 3;
 constexpr int kDesktopPackWindow = 1;  // the desktop opens with its mission pack window
 
 /// Missions followed by a story episode, by pack and finished mission (both from 0).
-constexpr std::pair<int, int> kEpisodeMissions[] = {{1, 1}, {1, 3}, {2, 1}, {2, 2}, {3, 1}, {3, 2}, {4, 0}, {4, 1}};
-
-bool missionHasEpisode(int pack, int mission) {
-    for (const auto& [p, m] : kEpisodeMissions)
-        if (p == pack && m == mission) return true;
-    return false;
-}
+bool missionHasEpisode(int pack, int mission) { return episodes::forMission(pack, mission) != nullptr; }
 
 void switchToFunctions() {
     scene_flow::switchTo(scene_flow::Switch::LevelExitToFunctions, DebriefScreenFunctions::createScene());
