@@ -29,6 +29,13 @@ ParticleRange readRange(const ValueMap& d, const std::string& key, float def = 0
     return {readFloat(d, key, def), readFloat(d, key + "Variance")};
 }
 
+// Sizes (and their variances) are held to kParticleSizeLimit.
+ParticleRange readSizeRange(const ValueMap& d, const std::string& key) {
+    const ParticleRange r = readRange(d, key);
+    return {std::clamp(r.value, -kParticleSizeLimit, kParticleSizeLimit),
+            std::clamp(r.variance, -kParticleSizeLimit, kParticleSizeLimit)};
+}
+
 // Colour variances are spelt "startColorVarianceRed", not "startColorRedVariance".
 ParticleRange readChannel(const ValueMap& d, const std::string& prefix, const std::string& channel) {
     return {readFloat(d, prefix + channel), readFloat(d, prefix + "Variance" + channel)};
@@ -66,8 +73,8 @@ bool readParticleConfig(const ValueMap& d, ParticleConfig& out) {
     c.sourcePositionVariance = Vec2(readFloat(d, "sourcePositionVariancex"), readFloat(d, "sourcePositionVariancey"));
     c.lifespan = readRange(d, "particleLifespan");
     c.angle = readRange(d, "angle");
-    c.startSize = readRange(d, "startParticleSize");
-    c.finishSize = readRange(d, "finishParticleSize");
+    c.startSize = readSizeRange(d, "startParticleSize");
+    c.finishSize = readSizeRange(d, "finishParticleSize");
     c.startColor = readColor(d, "startColor");
     c.finishColor = readColor(d, "finishColor");
     c.rotationStart = readRange(d, "rotationStart");

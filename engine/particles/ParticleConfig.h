@@ -35,6 +35,9 @@ constexpr float kParticleSameAsStart = -1.f;
 constexpr float kParticleDurationInfinity = -1.f;
 /// Upper bound on maxParticles, so that a hostile file cannot make the emitter allocate gigabytes.
 constexpr int kParticleMaxCount = 10000;
+/// Largest particle size a file can give (design points, each of value and variance): a few screens.
+/// Larger particles would only be cut to the screen by the renderer.
+constexpr float kParticleSizeLimit = 4096.f;
 
 struct ParticleConfig {
     int maxParticles = 0;
@@ -70,8 +73,8 @@ struct ParticleConfig {
 };
 
 /// Reads the settings of a particle dictionary. False when it is not a particle emitter (no positive
-/// maxParticles). Non-finite numbers read as 0, others are kept within +-1e6; maxParticles is capped
-/// at kParticleMaxCount.
+/// maxParticles). Non-finite numbers read as 0, others are kept within +-1e6 (sizes within
+/// +-kParticleSizeLimit); maxParticles is capped at kParticleMaxCount.
 bool readParticleConfig(const ValueMap& dict, ParticleConfig& out);
 
 }  // namespace engine

@@ -73,7 +73,7 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& transfo
     if (count == 0 || !texture_ || getDisplayedOpacity() == 0) return;
     const Vec2 origin = getEmitterOrigin();
     const Particle* particles = getParticles();
-    int quads = 0;
+    int quads = 0, batchStart = 0;
     for (int i = 0; i < count; ++i) {
         const Particle& p = particles[i];
         const Vec2 centre = particlePositionInNode(p, origin);
@@ -81,10 +81,24 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& transfo
         if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(p.size) ||
             !std::isfinite(p.rotation))
             continue;
-        writeQuad(p, centre, transform, &vertices_[size_t(quads) * 4]);
+        Vertex* quad = &vertices_[size_t(quads) * 4];
+        writeQuad(p, centre, transform, quad);
         ++quads;
+        // A particle far larger than the screen is cut as sprites are, in its place in the drawing order.
+        if (renderer.isHugeQuad(quad)) {
+            drawQuads(renderer, batchStart, quads - 1);
+            renderer.addQuad(texture_, quad, blend_);
+            batchStart = quads;
+        }
     }
-    if (quads > 0) renderer.addTriangles(texture_, vertices_.data(), quads * 4, indices_.data(), quads * 6, blend_);
+    drawQuads(renderer, batchStart, quads);
+}
+
+void ParticleSystemQuad::drawQuads(Renderer& renderer, int first, int end) const {
+    if (end <= first) return;
+    const int quads = end - first;
+    // indices_ numbers the vertices from the first quad handed over.
+    renderer.addTriangles(texture_, &vertices_[size_t(first) * 4], quads * 4, indices_.data(), quads * 6, blend_);
 }
 
 }  // namespace engine

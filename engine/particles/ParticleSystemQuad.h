@@ -37,6 +37,8 @@ public:
 private:
     void buildIndices();
     void writeQuad(const Particle& p, const Vec2& centre, const AffineTransform& transform, Vertex* out) const;
+    /// Draws quads [first, end) of vertices_ in one batch.
+    void drawQuads(Renderer& renderer, int first, int end) const;
 
     std::string plist_;  // the file being read, for resolving its texture next to it
     Texture2D* texture_ = nullptr;

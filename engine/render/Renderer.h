@@ -35,8 +35,13 @@ public:
     /// Flushes what is pending (the caller presents or reads the pixels).
     void endFrame();
 
-    /// Quad corners: bottom-left, bottom-right, top-left, top-right.
+    /// Quad corners: bottom-left, bottom-right, top-left, top-right. A quad far larger than any target
+    /// (isHugeQuad) is cut to the part that shows before it reaches SDL.
     void addQuad(Texture2D* texture, const Vertex quad[4], BlendMode blend);
+    /// An axis-aligned quad wider or taller on the target than SDL can be given whole: SDL's software
+    /// renderer would draw it through a scratch image of its full size. Whoever draws quads through
+    /// addTriangles hands such a quad to addQuad instead.
+    bool isHugeQuad(const Vertex quad[4]) const;
     /// Indexed triangles. A null texture draws plain colour.
     void addTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount, BlendMode blend);
@@ -78,7 +83,6 @@ private:
         Vec2 texelCentre(long texel) const;
     };
     static TexelAxis texelAxis(const Vertex& from, const Vertex& to, const Texture2D& texture);
-    bool isHugeQuad(const Vertex quad[4]) const;
     void addHugeQuad(Texture2D* texture, const Vertex quad[4], BlendMode blend);
     void addTexelCells(Texture2D* texture, const Vertex quad[4], const TexelAxis& alongS, const TexelAxis& alongT,
                        float s0, float s1, float t0, float t1, BlendMode blend);

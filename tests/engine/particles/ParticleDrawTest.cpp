@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "ParticleFixture.h"
@@ -151,5 +153,36 @@ TEST_F(ParticleSceneTest, ExtremeSettingsNeitherCrashNorReachInfinity) {
     for (int i = 0; i < ps->getParticleCount(); ++i) {
         const auto& p = ps->getParticles()[i];
         EXPECT_TRUE(std::isfinite(p.pos.x) && std::isfinite(p.pos.y) && std::isfinite(p.size)) << i;
+    }
+}
+
+// SDL's software renderer copies an axis-aligned quad through a scratch image of its full size: a
+// particle a million points wide would ask it for terabytes. Such a particle is cut to what shows, as
+// sprites are, and still covers the screen; one of normal size beside it keeps its own pixels.
+TEST_F(ParticleSceneTest, AParticleFarLargerThanTheScreenIsCutToWhatShows) {
+    SurfaceRenderer target;
+    ASSERT_TRUE(target.ok());
+    const std::vector<uint8_t> white(4 * 4 * 4, 255);
+    const engine::RefPtr<engine::Texture2D> solid(engine::Texture2D::createWithRGBA(white.data(), 4, 4));
+    engine::ParticleConfig config = plainConfig(1, 5.f);
+    config.startSize = {1e6f, 0.f};
+    config.startColor.g = {0.f, 0.f};
+    config.startColor.b = {0.f, 0.f};
+    ParticleSystemQuad* huge = addSystem(config);
+    huge->setTexture(solid.get());
+    huge->setPosition(568.f, 320.f);
+    huge->setEmissionRate(60.f);
+    advance(1);
+    ASSERT_EQ(huge->getParticleCount(), 1);
+    ASSERT_GT(huge->getParticles()[0].size, 1e5f);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    target.drawScene(scene);
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64L * 1024L) << "peak resident kB grew";
+    for (const auto& [x, y] : {std::pair{568, 320}, {2, 2}, {1133, 637}}) {
+        const engine::Color4B c = target.pixel(x, y);
+        EXPECT_GT(c.r, 200) << x << "," << y;
+        EXPECT_EQ(c.g, 0) << x << "," << y;
     }
 }

@@ -81,6 +81,13 @@ TEST_F(ParticleSceneTest, HugeParticleCountIsCapped) {
     EXPECT_EQ(ps->getTotalParticles(), engine::kParticleMaxCount);
 }
 
+TEST_F(ParticleSceneTest, HugeParticleSizesAreCapped) {
+    ParticleSystem* ps = ParticleSystem::create("particles/extreme.plist");  // sizes 1e30 and -1e30
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->getConfig().startSize.value, engine::kParticleSizeLimit);
+    EXPECT_EQ(ps->getConfig().finishSize.value, -engine::kParticleSizeLimit);
+}
+
 TEST_F(ParticleSceneTest, TextureFallsBackToEmbeddedDataThenToTheSoftDot) {
     struct Case {
         const char* plist;
