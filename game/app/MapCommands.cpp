@@ -268,7 +268,8 @@ bool renderMapPixels(const std::string& name, std::vector<uint8_t>& rgba, int& w
     height = int(size.height);
     if (width <= 0 || height <= 0 || int64_t(width) * int64_t(height) > kMaxRenderPixels) {
         error = name + ": " + std::to_string(width) + " x " + std::to_string(height) +
-                " pixels is too large to render at scale 1";
+                " pixels is too large to render at scale 1 (at most " + std::to_string(kMaxRenderPixels) +
+                " pixels, " + std::to_string(kMaxRenderPixels * 4 / (1024 * 1024)) + " MiB)";
         return false;
     }
     if (!engine::Renderer::current()) {

@@ -28,8 +28,9 @@ constexpr int kExitNoRoute = 1;
 constexpr int kExitRefused = 2;
 constexpr int kExitFailed = 3;
 
-/// Largest image the render command writes (pixels), so that a huge map cannot exhaust memory.
-constexpr int64_t kMaxRenderPixels = int64_t(1) << 28;
+/// Largest image the render command writes (pixels): 4096 x 4096, 64 MiB of RGBA, so that a legal
+/// but huge map cannot take gigabytes (the largest shipped level is about 11 million pixels).
+constexpr int64_t kMaxRenderPixels = int64_t(1) << 24;
 
 /// Points the file access at the map: the resource root becomes `mapRoot` (or the map's folder)
 /// and `name` receives the map's name under it. False with a one-line `error` when the file does

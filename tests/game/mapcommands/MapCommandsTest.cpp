@@ -224,6 +224,35 @@ TEST(RenderMapCommand, MapReferencesStayInsideTheMapFolderUnlessARootIsGiven) {
     EXPECT_FALSE(error.empty());
 }
 
+// A legal map is drawn whole into memory: one beyond 4096 x 4096 pixels (64 MiB of RGBA) is refused
+// before any pixel buffer is made, with its size and the limit named; one just at the limit is drawn.
+TEST(RenderMapCommand, AMapBeyondTheSizeLimitIsRefusedBeforeItsPixelsAreMade) {
+    engine_test::TestApp app;
+    ASSERT_TRUE(app.startRenderer(64, 64)) << app.error();
+    const struct {
+        int width, height;  // in 8 x 8 tiles
+        bool drawn;
+    } cases[] = {{512, 512, true}, {513, 512, false}, {1024, 256, true}, {1024, 257, false}};
+    for (const auto& c : cases) {
+        const std::string name = "map" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".tmx";
+        app.writeResource(name, "<map orientation=\"orthogonal\" width=\"" + std::to_string(c.width) +
+                                    "\" height=\"" + std::to_string(c.height) +
+                                    "\" tilewidth=\"8\" tileheight=\"8\"/>");
+        tilemaptest::Image image;
+        std::string error;
+        EXPECT_EQ(mapcommands::renderMapPixels(name, image.rgba, image.width, image.height, error), c.drawn)
+            << name << ": " << error;
+        if (c.drawn) {
+            EXPECT_EQ(image.rgba.size(), size_t(c.width) * 8 * size_t(c.height) * 8 * 4) << name;
+        } else {
+            EXPECT_TRUE(image.rgba.empty()) << name;
+            EXPECT_NE(error.find(std::to_string(c.width * 8) + " x " + std::to_string(c.height * 8)), std::string::npos)
+                << error;
+            EXPECT_NE(error.find("64 MiB"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(RenderMapCommand, TheProgramWritesAPngOfTheMapSizeOrRefusesWithOneLine) {
     if (!fs::exists(ZEMBRAK_BIN)) GTEST_SKIP() << "the program is not built";
     TempDir temp;
