@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 
 #include "engine/base/Log.h"
@@ -563,9 +564,11 @@ private:
         if (tileset.isImageCollection()) return;
         if (tileset.columns <= 0) tileset.columns = tileset.columnsForImageWidth(tileset.image.width);
         if (tileset.tileCount > 0 || tileset.columns <= 0 || tileset.tileHeight <= 0 || tileset.image.height <= 0) return;
-        const int usable = tileset.image.height - 2 * tileset.margin + tileset.spacing;
-        const int rows = usable > 0 ? usable / (tileset.tileHeight + tileset.spacing) : 0;
-        tileset.tileCount = rows * tileset.columns;
+        // Worked out wide: margin, spacing and columns are any int a file writes.
+        const int64_t usable = int64_t(tileset.image.height) - 2 * int64_t(tileset.margin) + tileset.spacing;
+        const int64_t step = int64_t(tileset.tileHeight) + tileset.spacing;
+        const int64_t rows = usable > 0 && step > 0 ? usable / step : 0;
+        tileset.tileCount = int(std::min<int64_t>(rows * tileset.columns, std::numeric_limits<int>::max()));
     }
 
     bool readTile(const pugi::xml_node& node, const std::string& dir, const TmxTileset& tileset, TmxTile& tile) {

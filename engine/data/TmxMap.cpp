@@ -3,6 +3,8 @@
 #include "engine/data/TmxMap.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace engine {
 
@@ -22,8 +24,10 @@ const TmxImage* TmxTileset::imageForTile(int localId) const {
 
 int TmxTileset::columnsForImageWidth(int imageWidth) const {
     if (tileWidth <= 0 || imageWidth <= 0) return 0;
-    const int usable = imageWidth - 2 * margin + spacing;
-    return usable > 0 ? usable / (tileWidth + spacing) : 0;
+    // Worked out wide: margin and spacing are any int a file writes.
+    const int64_t usable = int64_t(imageWidth) - 2 * int64_t(margin) + spacing;
+    const int64_t step = int64_t(tileWidth) + spacing;
+    return usable > 0 && step > 0 ? int(std::min<int64_t>(usable / step, std::numeric_limits<int>::max())) : 0;
 }
 
 bool TmxTileset::tileRect(int localId, Rect& out, int imageWidth) const {
