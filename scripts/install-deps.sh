@@ -18,6 +18,8 @@ PACKAGES=(
   # asset generation: music encoding and the two fonts
   libmp3lame-dev
   fonts-dejavu-core fonts-sixtyfour
+  # coverage-guided fuzzing (scripts/fuzz.sh): clang with libFuzzer and its sanitizer runtimes
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -1,6 +1,6 @@
 // The game's readers: the save file, the string tables, and every data file of the campaign (bots, server
 // and hub scripts, loot, challenges, network, mission packs, jobs, upgrades, avatars, wallpapers, consoles,
-// mails). Each target hands the input to the reader the game uses for that file.
+// mails, chats). Each target hands the input to the reader the game uses for that file.
 
 #include <cstdio>
 #include <cstdlib>
