@@ -74,6 +74,18 @@ bool hasParentComponent(const std::string& name) {
     return false;
 }
 
+/// The path with every symlink, "." and ".." resolved; "" when it does not exist.
+std::string canonicalPath(const std::string& path) {
+    char buffer[PATH_MAX];
+    return ::realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
+}
+
+/// True when the canonical `path` is the canonical `folder` or lies below it.
+bool isInsideFolder(const std::string& path, const std::string& folder) {
+    if (folder.empty() || path.compare(0, folder.size(), folder) != 0) return false;
+    return path.size() == folder.size() || folder.back() == '/' || path[folder.size()] == '/';
+}
+
 /// The per-user data folder when nobody chose one: the platform's answer, else the XDG default.
 std::string defaultWritableDirectory() {
     if (g_lookups.userDataDirectory) {
@@ -195,11 +207,27 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     }
     for (const std::string& folder : searchPaths_) {
         const std::string candidate = joinPath(joinPath(root_, folder), name);
-        if (isRegularFile(candidate)) return candidate;
+        if (isRegularFile(candidate)) return acceptedMatch(name, candidate);
     }
     const std::string inRoot = joinPath(root_, name);
-    if (isRegularFile(inRoot)) return inRoot;
+    if (isRegularFile(inRoot)) return acceptedMatch(name, inRoot);
     logVerbose("FileUtils: file not found: " + name);
+    return "";
+}
+
+bool FileUtils::liesInsideRoots(const std::string& path) const {
+    const std::string real = canonicalPath(path);
+    if (real.empty()) return false;
+    if (isInsideFolder(real, canonicalPath(root_))) return true;
+    for (const std::string& folder : searchPaths_)
+        if (isInsideFolder(real, canonicalPath(joinPath(root_, folder)))) return true;
+    return false;
+}
+
+std::string FileUtils::acceptedMatch(const std::string& name, const std::string& match) const {
+    if (liesInsideRoots(match)) return match;
+    logVerbose("FileUtils: refused file name \"" + name + "\": " + match + " leads to " + canonicalPath(match) +
+               ", outside the resource root");
     return "";
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // File access under one resource root. Data-given names are resolved through an ordered list of
 // search paths (relative folders under the root); the root itself is always searched after them.
-// Names that are absolute or contain ".." are refused, so content cannot reach outside the root.
+// Names that are absolute or contain ".." are refused, and so is a match whose symlinks lead outside
+// the root and the search paths (canonical paths compared), so content cannot reach outside the root.
 
 #include <cstdint>
 #include <string>
@@ -25,7 +26,8 @@ public:
 
     /// True when `name` may be looked up: relative and without a ".." component.
     static bool isSafeName(const std::string& name);
-    /// The full path of the first existing match, or "" when none exists or the name is refused.
+    /// The full path of the first existing match, or "" when none exists or the name is refused (a
+    /// refused name or a first match that leads outside the roots: one verbose line each).
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
     /// Whole file as text / bytes; empty when missing (a verbose line names the file).
@@ -47,6 +49,11 @@ public:
     static int removeAtomicWriteLeftovers(const std::string& path);
 
 private:
+    /// True when the canonical form of the existing `path` lies inside the root or a search path.
+    bool liesInsideRoots(const std::string& path) const;
+    /// `match` when it lies inside the roots; otherwise "" and a verbose line naming `name`.
+    std::string acceptedMatch(const std::string& name, const std::string& match) const;
+
     std::string root_;
     std::vector<std::string> searchPaths_;
     mutable std::string writable_;
