@@ -295,19 +295,20 @@ int FileUtils::removeAtomicWriteLeftovers(const std::string& path) {
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) {
-    if (path.empty() || (!data && size > 0)) return false;
-    std::string tempPath = path + kTempSuffix;
-    const int fd = ::mkstemp(&tempPath[0]);
-    if (fd < 0) {
-        logVerbose("FileUtils: cannot create a temporary file for " + path);
+    if (path.empty() || (!data && size > 0)) {
+        errno = EINVAL;
         return false;
     }
-    bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tempPath.c_str(), path.c_str()) == 0;
-    if (!ok) {
+    std::string tempPath = path + kTempSuffix;
+    const int fd = ::mkstemp(&tempPath[0]);
+    if (fd < 0) return false;
+    int failure = 0;  // errno of the first step that failed
+    if (!writeAll(fd, static_cast<const uint8_t*>(data), size) || ::fsync(fd) != 0) failure = errno;
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure == 0 && ::rename(tempPath.c_str(), path.c_str()) != 0) failure = errno;
+    if (failure != 0) {
         ::unlink(tempPath.c_str());
-        logVerbose("FileUtils: cannot write " + path);
+        errno = failure;  // the caller's message names the fault, not the clean-up's
         return false;
     }
     syncDirectory(parentDirectory(path));

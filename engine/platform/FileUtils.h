@@ -42,7 +42,8 @@ public:
     /// Reads / writes a file by its full path (no search, no refusal): for the writable directory.
     static bool readFileAtPath(const std::string& path, std::vector<uint8_t>& out);
     /// Writes through a temporary file in the same directory and renames it over the old one,
-    /// so a crash in the middle never leaves a short or empty file behind.
+    /// so a crash in the middle never leaves a short or empty file behind. On failure the old file is
+    /// untouched, the temporary is gone and errno says why; the caller writes the one line about it.
     static bool writeFileAtomically(const std::string& path, const void* data, size_t size);
     /// Removes the temporary files an interrupted writeFileAtomically of `path` left beside it
     /// ("NAME.tmp-" and six characters); the number removed.
