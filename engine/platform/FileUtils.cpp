@@ -74,6 +74,18 @@ bool hasParentComponent(const std::string& name) {
     return false;
 }
 
+/// The path with every symlink, "." and ".." resolved; "" when it does not exist.
+std::string canonicalPath(const std::string& path) {
+    char buffer[PATH_MAX];
+    return ::realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
+}
+
+/// True when the canonical `path` is the canonical `folder` or lies below it.
+bool isInsideFolder(const std::string& path, const std::string& folder) {
+    if (folder.empty() || path.compare(0, folder.size(), folder) != 0) return false;
+    return path.size() == folder.size() || folder.back() == '/' || path[folder.size()] == '/';
+}
+
 /// The per-user data folder when nobody chose one: the platform's answer, else the XDG default.
 std::string defaultWritableDirectory() {
     if (g_lookups.userDataDirectory) {
@@ -195,11 +207,27 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     }
     for (const std::string& folder : searchPaths_) {
         const std::string candidate = joinPath(joinPath(root_, folder), name);
-        if (isRegularFile(candidate)) return candidate;
+        if (isRegularFile(candidate)) return acceptedMatch(name, candidate);
     }
     const std::string inRoot = joinPath(root_, name);
-    if (isRegularFile(inRoot)) return inRoot;
+    if (isRegularFile(inRoot)) return acceptedMatch(name, inRoot);
     logVerbose("FileUtils: file not found: " + name);
+    return "";
+}
+
+bool FileUtils::liesInsideRoots(const std::string& path) const {
+    const std::string real = canonicalPath(path);
+    if (real.empty()) return false;
+    if (isInsideFolder(real, canonicalPath(root_))) return true;
+    for (const std::string& folder : searchPaths_)
+        if (isInsideFolder(real, canonicalPath(joinPath(root_, folder)))) return true;
+    return false;
+}
+
+std::string FileUtils::acceptedMatch(const std::string& name, const std::string& match) const {
+    if (liesInsideRoots(match)) return match;
+    logVerbose("FileUtils: refused file name \"" + name + "\": " + match + " leads to " + canonicalPath(match) +
+               ", outside the resource root");
     return "";
 }
 
@@ -267,19 +295,20 @@ int FileUtils::removeAtomicWriteLeftovers(const std::string& path) {
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) {
-    if (path.empty() || (!data && size > 0)) return false;
-    std::string tempPath = path + kTempSuffix;
-    const int fd = ::mkstemp(&tempPath[0]);
-    if (fd < 0) {
-        logVerbose("FileUtils: cannot create a temporary file for " + path);
+    if (path.empty() || (!data && size > 0)) {
+        errno = EINVAL;
         return false;
     }
-    bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tempPath.c_str(), path.c_str()) == 0;
-    if (!ok) {
+    std::string tempPath = path + kTempSuffix;
+    const int fd = ::mkstemp(&tempPath[0]);
+    if (fd < 0) return false;
+    int failure = 0;  // errno of the first step that failed
+    if (!writeAll(fd, static_cast<const uint8_t*>(data), size) || ::fsync(fd) != 0) failure = errno;
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure == 0 && ::rename(tempPath.c_str(), path.c_str()) != 0) failure = errno;
+    if (failure != 0) {
         ::unlink(tempPath.c_str());
-        logVerbose("FileUtils: cannot write " + path);
+        errno = failure;  // the caller's message names the fault, not the clean-up's
         return false;
     }
     syncDirectory(parentDirectory(path));

@@ -1,7 +1,8 @@
 #pragma once
 // File access under one resource root. Data-given names are resolved through an ordered list of
 // search paths (relative folders under the root); the root itself is always searched after them.
-// Names that are absolute or contain ".." are refused, so content cannot reach outside the root.
+// Names that are absolute or contain ".." are refused, and so is a match whose symlinks lead outside
+// the root and the search paths (canonical paths compared), so content cannot reach outside the root.
 
 #include <cstdint>
 #include <string>
@@ -25,7 +26,8 @@ public:
 
     /// True when `name` may be looked up: relative and without a ".." component.
     static bool isSafeName(const std::string& name);
-    /// The full path of the first existing match, or "" when none exists or the name is refused.
+    /// The full path of the first existing match, or "" when none exists or the name is refused (a
+    /// refused name or a first match that leads outside the roots: one verbose line each).
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
     /// Whole file as text / bytes; empty when missing (a verbose line names the file).
@@ -40,13 +42,19 @@ public:
     /// Reads / writes a file by its full path (no search, no refusal): for the writable directory.
     static bool readFileAtPath(const std::string& path, std::vector<uint8_t>& out);
     /// Writes through a temporary file in the same directory and renames it over the old one,
-    /// so a crash in the middle never leaves a short or empty file behind.
+    /// so a crash in the middle never leaves a short or empty file behind. On failure the old file is
+    /// untouched, the temporary is gone and errno says why; the caller writes the one line about it.
     static bool writeFileAtomically(const std::string& path, const void* data, size_t size);
     /// Removes the temporary files an interrupted writeFileAtomically of `path` left beside it
     /// ("NAME.tmp-" and six characters); the number removed.
     static int removeAtomicWriteLeftovers(const std::string& path);
 
 private:
+    /// True when the canonical form of the existing `path` lies inside the root or a search path.
+    bool liesInsideRoots(const std::string& path) const;
+    /// `match` when it lies inside the roots; otherwise "" and a verbose line naming `name`.
+    std::string acceptedMatch(const std::string& name, const std::string& match) const;
+
     std::string root_;
     std::vector<std::string> searchPaths_;
     mutable std::string writable_;

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -237,8 +238,8 @@ void UserProfile::save() {
     // Temp file + rename: a crash while saving keeps the previous save whole.
     const std::string path = saveFilePath();
     if (!engine::FileUtils::writeFileAtomically(path, bytes.data(), bytes.size())) {
-        engine::logVerbose("Could not write the save file: " + path);
-        return;
+        engine::logVerbose("Could not write the save file " + path + ": " + std::strerror(errno));
+        return;  // the old save stays; play goes on
     }
     if (trace::enabled()) trace::event("profile-save");
 }

@@ -18,8 +18,10 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/Label.h"
 #include "game/app/LocalizationManager.h"
 #include "game/app/UserProfile.h"
 #include "game/level/LibHelper.h"
@@ -56,10 +58,13 @@ protected:
     }
     void TearDown() override {
         engine::Director::destroyInstance();
-        engine::AutoreleasePool::instance().drain();
         LibHelper::destroyInstance();
         Challenges::destroyInstance();
         engine::SpriteFrameCache::destroyInstance();
+        engine::TextureCache::destroyInstance();
+        engine::Label::releaseFontAtlases();
+        // Last references go through the pool, so it is drained after every cache has let go.
+        engine::AutoreleasePool::instance().drain();
         LocalizationManager::destroyInstance();
         UserProfile::destroyInstance();
         engine::AudioEngine::destroyInstance();  // drops the sounds the level played

@@ -161,10 +161,10 @@ TEST(ScanConsole, MacGroupsAreTwoHexCharactersChosenByTheDraw) {
     std::vector<int> draws = {50, 7, 49, 5};
     size_t next = 0;
     EXPECT_EQ(campaign_rules::macGroup([&](int, int) { return draws[next++]; }), "7F");
-    int seed = 12345;
+    unsigned seed = 12345u;  // unsigned: the generator wraps around by design
     const auto pseudo = [&](int lo, int hi) {
-        seed = seed * 1103515245 + 12345;
-        return lo + int((unsigned(seed) >> 8) % unsigned(hi - lo + 1));
+        seed = seed * 1103515245u + 12345u;
+        return lo + int((seed >> 8) % unsigned(hi - lo + 1));
     };
     for (int i = 0; i < 500; ++i) {
         const std::string group = campaign_rules::macGroup(pseudo);
