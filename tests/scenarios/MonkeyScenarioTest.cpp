@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "support/ProgramRun.h"
 
@@ -86,6 +87,27 @@ TEST_F(MonkeyScenarioTest, TheRecordingOfARunReplaysItExactly) {
     EXPECT_GT(trace.size(), 1000u);
     EXPECT_EQ(fileText(dir_ + "/replay-trace.txt"), trace);
 }
+
+// A fresh profile does not reach the story, so each episode is started directly: the monkey gets through
+// its hack button, tool and chat to the desktop without a failure.
+class MonkeyEpisodeTest : public MonkeyScenarioTest, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+
+TEST_P(MonkeyEpisodeTest, ThreeThousandEventsFromTheEpisodesStartGetThroughItToTheDesktop) {
+    const auto [episode, screen] = GetParam();
+    const MonkeyRun run = runIn("data", "--monkey 3000 --seed 1 --start episode:" + std::to_string(episode));
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const std::string screens = screensOf(run.summary);
+    EXPECT_NE(screens.find(std::string(" ") + screen + " "), std::string::npos) << run.summary;
+    EXPECT_NE(screens.find(" Desktop "), std::string::npos) << run.summary;
+    EXPECT_EQ(countOf(run.summary, "restarts"), 0) << run.summary;
+}
+
+INSTANTIATE_TEST_SUITE_P(Episodes, MonkeyEpisodeTest,
+                         ::testing::Values(std::pair{1, "DesktopFeatured"}, std::pair{2, "DesktopRPG"},
+                                           std::pair{3, "DesktopReview"}, std::pair{4, "DesktopCookies"},
+                                           std::pair{5, "DesktopATM"}, std::pair{6, "DesktopSpammer"},
+                                           std::pair{7, "DesktopPolitics"}, std::pair{8, "DesktopCellPhone"}),
+                         [](const auto& info) { return std::string(info.param.second); });
 
 TEST_F(MonkeyScenarioTest, TheMonkeyMakesItsOwnInput) {
     std::ofstream(dir_ + "/script.txt") << "10 key Escape\n";
