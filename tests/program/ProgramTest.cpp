@@ -229,9 +229,9 @@ TEST_F(ProgramTest, SeveralScreenshotsAreEachWrittenAtTheirFrame) {
 TEST_F(ProgramTest, WithoutASoundDeviceTheGameIsSilentAndSaysSoOnlyWhenVerbose) {
     // A windowed run on the offscreen driver, with ALSA asked for a device that does not exist: ALSA
     // itself would print to stderr. In a sanitizer build the leak check is left out of these two runs
-    // only: after SDL has unloaded the sound library that failed, the leak checker's step that stops the
-    // threads crashed now and then ("Tracer caught signal 11"), a fault of the tool and not a finding.
-    // Every other program a test starts is still checked for leaks.
+    // only: in them the leak checker's own step that stops the threads has crashed ("Tracer caught
+    // signal 11"), a fault of the tool that reports no leak. Every other program a test starts is still
+    // checked for leaks.
     const std::string env = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=zembrak-no-such-device"
                             " ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"";
     fs::create_directories(dir / "data");
