@@ -38,6 +38,10 @@ constexpr int kParticleMaxCount = 10000;
 /// Largest particle size a file can give (design points, each of value and variance): a few screens.
 /// Larger particles would only be cut to the screen by the renderer.
 constexpr float kParticleSizeLimit = 4096.f;
+/// Most particle area one system draws in a frame, in screens (visible areas) covered: thousands of
+/// screen-sized particles from a damaged file would otherwise take seconds to fill a single frame. The
+/// particles past it are left out of that frame. The largest shipped effect covers about six.
+constexpr float kParticleScreensPerFrame = 16.f;
 
 struct ParticleConfig {
     int maxParticles = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/particles/ParticleTexture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
@@ -13,6 +14,20 @@ constexpr float kDegreesToRadians = 3.14159265358979f / 180.f;
 constexpr int kQuadIndices[6] = {0, 1, 2, 1, 3, 2};
 
 uint8_t toByte(float unit) { return uint8_t(std::lround(std::clamp(unit, 0.f, 1.f) * 255.f)); }
+
+/// The part of the screen a quad's bounding box covers (design units squared).
+float areaOnScreen(const Vertex quad[4], const Rect& screen) {
+    float minX = quad[0].position.x, maxX = minX, minY = quad[0].position.y, maxY = minY;
+    for (int k = 1; k < 4; ++k) {
+        minX = std::min(minX, quad[k].position.x);
+        maxX = std::max(maxX, quad[k].position.x);
+        minY = std::min(minY, quad[k].position.y);
+        maxY = std::max(maxY, quad[k].position.y);
+    }
+    const float width = std::min(maxX, screen.getMaxX()) - std::max(minX, screen.getMinX());
+    const float height = std::min(maxY, screen.getMaxY()) - std::max(minY, screen.getMinY());
+    return width > 0.f && height > 0.f ? width * height : 0.f;
+}
 }  // namespace
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plist) {
@@ -69,10 +84,13 @@ void ParticleSystemQuad::writeQuad(const Particle& p, const Vec2& centre, const 
 }
 
 void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& transform) {
+    drawn_ = 0;
     const int count = getParticleCount();
     if (count == 0 || !texture_ || getDisplayedOpacity() == 0) return;
     const Vec2 origin = getEmitterOrigin();
     const Particle* particles = getParticles();
+    const Rect screen(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
+    float areaLeft = kParticleScreensPerFrame * screen.size.width * screen.size.height;
     int quads = 0, batchStart = 0;
     for (int i = 0; i < count; ++i) {
         const Particle& p = particles[i];
@@ -83,6 +101,9 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& transfo
             continue;
         Vertex* quad = &vertices_[size_t(quads) * 4];
         writeQuad(p, centre, transform, quad);
+        // Without a known screen (no visible area) nothing is counted.
+        areaLeft -= areaOnScreen(quad, screen);
+        if (areaLeft < 0.f) break;
         ++quads;
         // A particle far larger than the screen is cut as sprites are, in its place in the drawing order.
         if (renderer.isHugeQuad(quad)) {
@@ -92,6 +113,7 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& transfo
         }
     }
     drawQuads(renderer, batchStart, quads);
+    drawn_ = quads;
 }
 
 void ParticleSystemQuad::drawQuads(Renderer& renderer, int first, int end) const {

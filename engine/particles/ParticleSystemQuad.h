@@ -33,6 +33,9 @@ public:
     BlendMode getBlendMode() const { return blend_; }
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
+    /// Particles the last draw handed to the renderer (fewer than the count when some were off limits:
+    /// not finite, or past kParticleScreensPerFrame).
+    int getDrawnCount() const { return drawn_; }
 
 private:
     void buildIndices();
@@ -42,6 +45,7 @@ private:
 
     std::string plist_;  // the file being read, for resolving its texture next to it
     Texture2D* texture_ = nullptr;
+    int drawn_ = 0;
     BlendMode blend_ = BlendMode::Alpha;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;

@@ -186,3 +186,35 @@ TEST_F(ParticleSceneTest, AParticleFarLargerThanTheScreenIsCutToWhatShows) {
         EXPECT_EQ(c.g, 0) << x << "," << y;
     }
 }
+
+// Ten thousand particles each covering the screen would take the software renderer seconds a frame:
+// a system draws at most kParticleScreensPerFrame screens of particles a frame, and still covers the
+// screen; a normal effect draws every particle.
+TEST_F(ParticleSceneTest, ASystemDrawsAtMostItsShareOfScreensAFrame) {
+    SurfaceRenderer target;
+    ASSERT_TRUE(target.ok());
+    const std::vector<uint8_t> white(4 * 4 * 4, 255);
+    const engine::RefPtr<engine::Texture2D> solid(engine::Texture2D::createWithRGBA(white.data(), 4, 4));
+    engine::ParticleConfig config = plainConfig(engine::kParticleMaxCount, 5.f);
+    config.startSize = {engine::kParticleSizeLimit, 0.f};
+    ParticleSystemQuad* crowd = addSystem(config);
+    crowd->setTexture(solid.get());
+    crowd->setPosition(568.f, 320.f);
+    crowd->setEmissionRate(60.f * engine::kParticleMaxCount);
+    advance(1);
+    ASSERT_EQ(crowd->getParticleCount(), engine::kParticleMaxCount);
+    target.drawScene(scene);
+    EXPECT_NEAR(crowd->getDrawnCount(), engine::kParticleScreensPerFrame, 1.f);
+    EXPECT_GT(target.pixel(2, 2).r, 200);
+    EXPECT_GT(target.pixel(1133, 637).r, 200);
+    crowd->removeFromParent();
+
+    ParticleSystemQuad* effect = ParticleSystemQuad::create("particles/gravity.plist");
+    ASSERT_NE(effect, nullptr);
+    scene->addChild(effect);
+    effect->setPosition(568.f, 320.f);
+    advance(120);
+    ASSERT_GT(effect->getParticleCount(), 50);
+    target.drawScene(scene);
+    EXPECT_EQ(effect->getDrawnCount(), effect->getParticleCount());
+}
