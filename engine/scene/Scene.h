@@ -41,6 +41,7 @@ public:
 class TransitionFade : public Scene {
 public:
     static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::black());
+    using Scene::init;  // the plain init stays in reach beside this one
     bool init(float duration, Scene* scene, const Color3B& color);
     ~TransitionFade() override;
     void onEnter() override;
