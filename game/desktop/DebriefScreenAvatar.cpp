@@ -91,7 +91,7 @@ DebriefScreenAvatar* DebriefScreenAvatar::create() { return createObject<Debrief
 
 bool DebriefScreenAvatar::init() {
     if (!Layer::init()) return false;
-    swallowTouches();
+    screen::swallowTouches(this);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
     root_ = screen::addLayout(this, kLayout);
     screen::addScreenOverlays(this);
@@ -106,13 +106,6 @@ bool DebriefScreenAvatar::init() {
     showAvatarSkin();
     screen::setShown(root_, "labelPrice", false);
     return true;
-}
-
-void DebriefScreenAvatar::swallowTouches() {
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](Touch*) { return true; };
-    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
 }
 
 void DebriefScreenAvatar::bindButtons() {

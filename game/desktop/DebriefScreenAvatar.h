@@ -77,7 +77,6 @@ public:
     void onVisibleSizeChanged() override;
 
 private:
-    void swallowTouches();
     void bindButtons();
     void localizationTexts();
     void refreshBitcoins();

@@ -82,4 +82,11 @@ void setTouchMargins(ui::Button* button, const Margins& margins) {
     if (button) button->setTouchMargins(margins.left, margins.bottom, margins.right, margins.top);
 }
 
+void swallowTouches(Node* screen) {
+    auto* touches = EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [](Touch*) { return true; };
+    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, screen);
+}
+
 }  // namespace desktop_screen

@@ -54,5 +54,7 @@ void playButtonSound();
 /// Runs `handler` at the end of a touch on `button`, after the desktop button sound.
 void bindButton(engine::ui::Button* button, const std::function<void()>& handler);
 void setTouchMargins(engine::ui::Button* button, const Margins& margins);
+/// Takes every touch that reaches `screen`, so that nothing under a full screen answers one.
+void swallowTouches(engine::Node* screen);
 
 }  // namespace desktop_screen

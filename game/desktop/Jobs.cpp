@@ -69,7 +69,7 @@ Jobs::~Jobs() {
 
 bool Jobs::init() {
     if (!Layer::init()) return false;
-    swallowTouches();
+    screen::swallowTouches(this);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
     root_ = screen::addLayout(this, kLayout);
     screen::addScreenOverlays(this);
@@ -83,13 +83,6 @@ bool Jobs::init() {
     createScrollBar();
     showNewMission();
     return true;
-}
-
-void Jobs::swallowTouches() {
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](Touch*) { return true; };
-    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
 }
 
 void Jobs::bindButtons() {

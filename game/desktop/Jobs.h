@@ -70,7 +70,6 @@ public:
     void onVisibleSizeChanged() override;
 
 private:
-    void swallowTouches();
     void bindButtons();
     void readJobsFile();
     void addMissionButton(engine::Node* row, int mission, engine::Vec2 centre);

@@ -18,17 +18,10 @@ namespace loadout_screen {
 
 namespace {
 bool validFunction(int function) { return function >= 0 && function < profile_limits::kFunctions; }
-
-void swallowTouches(Node* screen) {
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](Touch*) { return true; };
-    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, screen);
-}
 }  // namespace
 
 Node* buildFullScreen(Node* screen, const std::string& layout) {
-    swallowTouches(screen);
+    screen::swallowTouches(screen);
     Node* root = screen::addLayout(screen, layout);
     screen::addScreenOverlays(screen);
     return root;
