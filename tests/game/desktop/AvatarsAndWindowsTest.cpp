@@ -35,6 +35,7 @@
 #include "game/desktop/Wallpapers.h"
 #include "game/desktop/Watch.h"
 #include "game/turn/Challenges.h"
+#include "support/Pictures.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -375,20 +376,6 @@ TEST_F(AvatarsAndWindowsTest, TheVideoCoversTheScreenForFiveSecondsAndCannotBeSk
 
 // ---- pictures ------------------------------------------------------------------------------------
 
-fs::path pictureFolder() {
-    const char* dir = std::getenv("ZEMBRAK_SCREENSHOTS");
-    fs::path folder = dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "zembrak-desktop-screens";
-    fs::create_directories(folder);
-    return folder;
-}
-
-int textPixels(const std::vector<uint8_t>& rgba) {
-    int count = 0;
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-        if (rgba[i + 1] > 150 && rgba[i] < 140) ++count;
-    return count;
-}
-
 class AvatarsAndWindowsPicturesTest : public AvatarsAndWindowsTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {}
@@ -432,9 +419,9 @@ TEST_P(AvatarsAndWindowsPicturesTest, EachScreenIsDrawnWithItsTexts) {
         app_->advance(picture.frames);
         int w = 0, h = 0;
         const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
-        const fs::path file = pictureFolder() / (std::string(picture.name) + "_" + language + "_1136x640.png");
+        const fs::path file = test_pictures::folder("zembrak-desktop-screens") / (std::string(picture.name) + "_" + language + "_1136x640.png");
         EXPECT_TRUE(engine::writePng(file.string(), rgba.data(), w, h)) << file;
-        EXPECT_GT(textPixels(rgba), 500) << picture.name << ": no text drawn";
+        EXPECT_GT(test_pictures::textPixels(rgba), 500) << picture.name << ": no text drawn";
         stop();
     }
     start(language);
@@ -445,9 +432,9 @@ TEST_P(AvatarsAndWindowsPicturesTest, EachScreenIsDrawnWithItsTexts) {
     app_->advance(kSecond);
     int w = 0, h = 0;
     const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
-    EXPECT_TRUE(engine::writePng((pictureFolder() / (std::string("video_") + language + "_1136x640.png")).string(),
+    EXPECT_TRUE(engine::writePng((test_pictures::folder("zembrak-desktop-screens") / (std::string("video_") + language + "_1136x640.png")).string(),
                                  rgba.data(), w, h));
-    EXPECT_GT(textPixels(rgba), 300) << "the seconds left";
+    EXPECT_GT(test_pictures::textPixels(rgba), 300) << "the seconds left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AvatarsAndWindowsPicturesTest, ::testing::Values("en", "es"));

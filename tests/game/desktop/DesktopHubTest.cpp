@@ -31,6 +31,7 @@
 #include "game/desktop/WallpaperFile.h"
 #include "game/turn/Challenges.h"
 #include "support/Damage.h"
+#include "support/Pictures.h"
 #include "support/TempDir.h"
 #include "support/TestApp.h"
 
@@ -415,13 +416,6 @@ TEST_F(DesktopHubTest, FlagOneAndTheJobsIconOpenThePackWindowWithItsUnlockCheck)
 
 // ---- pictures -----------------------------------------------------------------------------------
 
-fs::path pictureFolder() {
-    const char* dir = std::getenv("ZEMBRAK_SCREENSHOTS");
-    fs::path folder = dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "zembrak-desktop-screens";
-    fs::create_directories(folder);
-    return folder;
-}
-
 /// Pixels of the desktop's text green inside the band of the screen where the wallpaper lies (between the
 /// icon column on the left and the transfer icon on the right).
 int wallpaperPixels(const std::vector<uint8_t>& rgba, int width, int height) {
@@ -457,7 +451,7 @@ TEST_P(DesktopHubPicturesTest, TheDesktopReadsWellWithAWallpaperAndWithThePackWi
         int w = 0, h = 0;
         const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
         ASSERT_EQ(w, width);
-        const fs::path file = pictureFolder() / ("hub_" + std::string(picture.name) + "_" + language + "_" +
+        const fs::path file = test_pictures::folder("zembrak-desktop-screens") / ("hub_" + std::string(picture.name) + "_" + language + "_" +
                                                  std::to_string(width) + "x" + std::to_string(height) + ".png");
         EXPECT_TRUE(engine::writePng(file.string(), rgba.data(), w, h)) << file;
         const int green = wallpaperPixels(rgba, w, h);

@@ -36,6 +36,7 @@
 #include "game/story/DesktopFeatured.h"
 #include "game/turn/Challenges.h"
 #include "support/Damage.h"
+#include "support/Pictures.h"
 #include "support/TempDir.h"
 #include "support/TestApp.h"
 
@@ -351,22 +352,6 @@ TEST_F(DamagedDesktopFilesTest, DamagedFilesNeverStopAScreen) {
 
 // ---- pictures -----------------------------------------------------------------------------------
 
-/// Where the pictures go: $ZEMBRAK_SCREENSHOTS, else a folder in the system's temporary directory.
-fs::path pictureFolder() {
-    const char* dir = std::getenv("ZEMBRAK_SCREENSHOTS");
-    fs::path folder = dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "zembrak-desktop-screens";
-    fs::create_directories(folder);
-    return folder;
-}
-
-/// Pixels bright and green enough to be the screens' text.
-int textPixels(const std::vector<uint8_t>& rgba) {
-    int count = 0;
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-        if (rgba[i + 1] > 150 && rgba[i] < 140) ++count;
-    return count;
-}
-
 class DesktopPicturesTest : public DesktopScreensTest,
                             public ::testing::WithParamInterface<std::tuple<const char*, int, int>> {
 protected:
@@ -412,10 +397,10 @@ TEST_P(DesktopPicturesTest, EveryScreenIsDrawnWithItsTexts) {
         int w = 0, h = 0;
         const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
         ASSERT_EQ(w, width);
-        const fs::path file = pictureFolder() / (std::string(screen.name) + "_" + language + "_" +
+        const fs::path file = test_pictures::folder("zembrak-desktop-screens") / (std::string(screen.name) + "_" + language + "_" +
                                                  std::to_string(width) + "x" + std::to_string(height) + ".png");
         EXPECT_TRUE(engine::writePng(file.string(), rgba.data(), w, h)) << file;
-        EXPECT_GT(textPixels(rgba), 500) << screen.name << ": no text drawn";
+        EXPECT_GT(test_pictures::textPixels(rgba), 500) << screen.name << ": no text drawn";
         stop();
     }
 }

@@ -31,6 +31,7 @@
 #include "game/desktop/Desktop.h"
 #include "game/desktop/LoadoutRules.h"
 #include "support/Damage.h"
+#include "support/Pictures.h"
 #include "support/TempDir.h"
 #include "support/TestApp.h"
 
@@ -513,22 +514,6 @@ TEST_F(DamagedUpgradesFileTest, DamagedOrMissingFilesNeverStopTheUpgradeScreen) 
 
 // ---- pictures -----------------------------------------------------------------------------------
 
-/// Where the pictures go: $ZEMBRAK_SCREENSHOTS, else a folder in the system's temporary directory.
-fs::path pictureFolder() {
-    const char* dir = std::getenv("ZEMBRAK_SCREENSHOTS");
-    fs::path folder = dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "zembrak-desktop-screens";
-    fs::create_directories(folder);
-    return folder;
-}
-
-/// Pixels bright and green enough to be the screens' text.
-int textPixels(const std::vector<uint8_t>& rgba) {
-    int count = 0;
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-        if (rgba[i + 1] > 150 && rgba[i] < 140) ++count;
-    return count;
-}
-
 class LoadoutPicturesTest : public LoadoutScreensTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {}  // each picture starts its own app
@@ -567,9 +552,9 @@ TEST_P(LoadoutPicturesTest, EachScreenIsDrawnWithItsTexts) {
         app_->advance(120);
         int w = 0, h = 0;
         const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
-        const fs::path file = pictureFolder() / (std::string("loadout_") + screen.name + "_" + language + ".png");
+        const fs::path file = test_pictures::folder("zembrak-desktop-screens") / (std::string("loadout_") + screen.name + "_" + language + ".png");
         EXPECT_TRUE(engine::writePng(file.string(), rgba.data(), w, h)) << file;
-        EXPECT_GT(textPixels(rgba), 500) << screen.name << ": no text drawn";
+        EXPECT_GT(test_pictures::textPixels(rgba), 500) << screen.name << ": no text drawn";
         stop();
     }
 }

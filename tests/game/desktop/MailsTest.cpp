@@ -33,6 +33,7 @@
 #include "game/desktop/Mails.h"
 #include "game/turn/Challenges.h"
 #include "support/Damage.h"
+#include "support/Pictures.h"
 #include "support/TempDir.h"
 #include "support/TestApp.h"
 
@@ -367,21 +368,6 @@ TEST_F(MailsTest, DamagedMailFilesNeverStopTheWindow) {
 
 // ---- pictures ----------------------------------------------------------------------------------------------
 
-fs::path pictureFolder() {
-    const char* dir = std::getenv("ZEMBRAK_SCREENSHOTS");
-    fs::path folder = dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "zembrak-desktop-screens";
-    fs::create_directories(folder);
-    return folder;
-}
-
-/// Pixels bright and green enough to be the window's text.
-int textPixels(const std::vector<uint8_t>& rgba) {
-    int count = 0;
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-        if (rgba[i + 1] > 150 && rgba[i] < 140) ++count;
-    return count;
-}
-
 class MailsPicturesTest : public MailsTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {}  // on the shipped content, in the language of the run
@@ -406,9 +392,9 @@ TEST_P(MailsPicturesTest, TheWindowIsDrawnWithThePromotionMailOpen) {
     app_->advance(30);
     int w = 0, h = 0;
     const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
-    const fs::path file = pictureFolder() / (std::string("mail_") + language + "_1136x640.png");
+    const fs::path file = test_pictures::folder("zembrak-desktop-screens") / (std::string("mail_") + language + "_1136x640.png");
     EXPECT_TRUE(engine::writePng(file.string(), rgba.data(), w, h)) << file;
-    EXPECT_GT(textPixels(rgba), 500) << "no text drawn";
+    EXPECT_GT(test_pictures::textPixels(rgba), 500) << "no text drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MailsPicturesTest, ::testing::Values("en", "es"));

@@ -25,6 +25,7 @@
 #include "game/story/Chat.h"
 #include "game/story/ChatScript.h"
 #include "support/Damage.h"
+#include "support/Pictures.h"
 #include "support/TempDir.h"
 #include "support/TestApp.h"
 
@@ -500,14 +501,6 @@ TEST_F(ChatWindowTest, EveryShippedChatReadsInBothLanguagesWithARealChoice) {
 
 // ---- pictures -----------------------------------------------------------------------------------
 
-/// Where the pictures go: $ZEMBRAK_SCREENSHOTS, else a folder in the system's temporary directory.
-fs::path pictureFolder() {
-    const char* dir = std::getenv("ZEMBRAK_SCREENSHOTS");
-    fs::path folder = dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "zembrak-story-screens";
-    fs::create_directories(folder);
-    return folder;
-}
-
 TEST_F(ChatWindowTest, APictureOfTheChatWithLinesAndRepliesInEachLanguage) {
     for (const char* language : {"en", "es"}) {
         start(ZEMBRAK_ASSETS, language);
@@ -526,7 +519,7 @@ TEST_F(ChatWindowTest, APictureOfTheChatWithLinesAndRepliesInEachLanguage) {
         EXPECT_TRUE(shown(chat->optionButton(0)));
         int w = 0, h = 0;
         const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
-        const fs::path file = pictureFolder() / (std::string("chat_") + language + ".png");
+        const fs::path file = test_pictures::folder("zembrak-story-screens") / (std::string("chat_") + language + ".png");
         EXPECT_TRUE(engine::writePng(file.string(), rgba.data(), w, h)) << file;
         int green = 0;
         for (size_t i = 0; i + 3 < rgba.size(); i += 4)

@@ -32,6 +32,7 @@
 #include "game/story/DesktopSpammer.h"
 #include "game/story/DesktopTools.h"
 #include "game/story/VictimScreen.h"
+#include "support/Pictures.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -370,20 +371,13 @@ TEST_F(EpisodeVictimsTest, NoVictimScreenKeepsAnUntranslatedKey) {
 
 // ---- pictures ----
 
-fs::path pictureFolder() {
-    const char* dir = std::getenv("ZEMBRAK_SCREENSHOTS");
-    fs::path folder = dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "zembrak-episode-screens";
-    fs::create_directories(folder);
-    return folder;
-}
-
 class EpisodePicturesTest : public EpisodeVictimsTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {}
     void picture(const std::string& name) {
         int w = 0, h = 0;
         const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
-        const fs::path file = pictureFolder() / (name + "_" + GetParam() + ".png");
+        const fs::path file = test_pictures::folder("zembrak-episode-screens") / (name + "_" + GetParam() + ".png");
         EXPECT_TRUE(engine::writePng(file.string(), rgba.data(), w, h)) << file;
         // A frame that drew nothing is one colour.
         std::set<uint32_t> colours;
