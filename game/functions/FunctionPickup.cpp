@@ -4,11 +4,7 @@
 
 namespace function_pickup {
 
-int functionForLevel(int pack, int mission) {
-    for (const LevelFunction& level : kLevelFunctions)
-        if (level.pack == pack && level.mission == mission) return level.function;
-    return kDefaultFunction;
-}
+int functionForLevel(int pack, int mission) { return function_rules::pickupFunctionForLevel(pack, mission); }
 
 void unlock(PROFILE_HEADER& header, int function) {
     if (function < 0 || function >= constants::kFunctionCount) return;

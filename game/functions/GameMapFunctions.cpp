@@ -1,7 +1,7 @@
 // The level world's side of the hacking functions: targeting shows what the level model finds in
-// reach, a touch uses the function on what it chose, and the delivery's arrival lands the effect.
-// The choices are the level model's (game/model/FunctionTargets.cpp); charges and cooldowns live in
-// the profile; the drawings are the target overlay, the block markers and the delivery cube.
+// reach, and a touch asks the model to use the function. The model settles the use at once (charge,
+// cooldown, targets, effect: game/model/FunctionUse.cpp); this side shows it: the block markers at
+// once, a bot function's effect when its delivery cube arrives. The profile keeps the model's charges.
 
 #include <algorithm>
 #include <iterator>
@@ -18,6 +18,7 @@
 #include "game/hud/HudVisionBots.h"
 #include "game/level/GameMap.h"
 #include "game/level/MapConnections.h"
+#include "game/model/BotRules.h"
 #include "game/model/FunctionRules.h"
 
 using engine::Vec2;
@@ -33,19 +34,11 @@ void traceEvent(const std::string& line) {
 
 std::string tileText(Vec2 tile) { return std::to_string(int(tile.x)) + "," + std::to_string(int(tile.y)); }
 
-bool usable(int id) {
-    const PROFILE_HEADER& header = profile()->header();
-    return validFunction(id) && header.functionUses[id] != 0 && header.functionCooldown[id] <= 0;
-}
-
 }  // namespace
 
-bool GameMap::equippedFunction(int id) const {
-    const auto& slots = profile()->header().equippedFunctions;
-    return std::find(std::begin(slots), std::end(slots), id) != std::end(slots);
-}
+bool GameMap::equippedFunction(int id) const { return model_->functions().equips(id); }
 
-int GameMap::functionReach(int id) const { return profile()->functionTierUpgrade(id, kDistance); }
+int GameMap::functionReach(int id) const { return model_->functionReach(id); }
 
 Vec2 GameMap::touchedTile(Vec2 touch) const {
     return geometry().tileCoordinateFromPixel(touch.x, touch.y, tileMap_->getScale(), tileMap_->getPosition());
@@ -94,92 +87,109 @@ void GameMap::endFunction(int id, bool fade) {
 }
 
 bool GameMap::validTeleportLocation(Vec2 touch) {
-    return model_->validTeleportLocation(touchedTile(touch), functionReach(kTeleport), teleportTile_);
-}
-
-void GameMap::spendFunction(int id) {
-    if (!validFunction(id)) return;
-    PROFILE_HEADER& header = profile()->header();
-    header.functionUses[id] -= 1;
-    header.functionCooldown[id] = profile()->functionTierUpgrade(id, kCooldown);
-    if (header.functionCooldown[id] > 0)
-        traceEvent("cooldown " + std::to_string(id) + " " + std::to_string(header.functionCooldown[id]));
+    return model_->functionUsable(kTeleport) && model_->validTeleportLocation(touchedTile(touch), teleportTile_);
 }
 
 // ---- a use ---------------------------------------------------------------------------------------------
 
 bool GameMap::selectTarget(int id, Vec2 touch) {
-    if (!usable(id) || id == kTeleport) return false;
-    const Vec2 tile = touchedTile(touch);
-    const int duration = profile()->functionTierUpgrade(id, kDuration);
-    bool used = false;
-    if (id == kBlock) {
-        // Every target node whose touch area holds the touch is blocked (nodes are three tiles apart,
-        // so in practice one).
-        const int avatarFloor = model_->avatar() ? model_->avatar()->floor : 0;
-        for (const Vec2 node : model_->blockNodesTouched(tile, functionReach(kBlock))) {
-            profile()->playSoundEffect(constants::kSoundFunctionUse);
-            traceEvent("function-use " + std::to_string(kBlock) + " " + tileText(node));
-            traceEvent("effect " + std::to_string(kBlock) + " node " + tileText(node) + " " + std::to_string(duration));
-            const Vec2 pixel = geometry().tilePixelCoordinateFromTile(node);
-            if (targetBlock_) targetBlock_->showMarker(pixel, duration);
-            if (highlightPath_) highlightPath_->hideMarker(node);
-            if (MapConnections* graph = mapConnections(avatarFloor)) graph->blockTile(node, duration);
-            spendFunction(kBlock);
-            used = true;
-            if (!usable(kBlock)) break;
-        }
-    } else {
-        std::vector<int> chosen = model_->botsTouched(id, tile);
-        // A virus and a ping reach one bot, the first the touch chose.
-        if ((id == kVirus || id == kPing) && chosen.size() > 1) chosen.resize(1);
-        if (!chosen.empty()) {
-            functionOriginTile_ = model_->avatar() ? model_->avatar()->tile : Vec2();
-            functionTargets_ = chosen;
-            for (int index : chosen) {
-                model_->actors()[size_t(index)].functionWaitEffect = true;
-                if (highlightPath_) highlightPath_->hideMarker(model_->actors()[size_t(index)].tile);
-            }
-            profile()->playSoundEffect(constants::kSoundFunctionUse);
-            const int first = chosen.front();
-            traceEvent("function-use " + std::to_string(id) + " bot " + std::to_string(botNumber(first)));
-            auto land = [this, first, id] { onActionEffectPlayer(tileMap_, first, id); };
-            if (functionAction_)
-                functionAction_->showPath(model_->pathToActor(first), land);
-            else
-                land();
-            spendFunction(id);
-            used = true;
+    if (id == kTeleport) return false;
+    const LevelEvents events = model_->useFunction(id, touchedTile(touch));
+    if (events.empty()) return false;
+    playFunctionUse(events);
+    keepFunctionsInProfile();
+    closeSpentFunctions();
+    return true;
+}
+
+// What the model settled is shown in its order; a bot function's events after FunctionSent wait for
+// the delivery to arrive (the turn takes no new action meanwhile: actionInFlight).
+void GameMap::playFunctionUse(const LevelEvents& events) {
+    for (size_t i = 0; i < events.size(); ++i) {
+        const LevelEvent& event = events[i];
+        switch (event.kind) {
+            case LevelEventKind::FunctionUsed:
+                traceFunctionUse(event);
+                break;
+            case LevelEventKind::NodeBlocked:
+                traceEvent("effect " + std::to_string(kBlock) + " node " + tileText(event.tile) + " " +
+                           std::to_string(event.value));
+                traceCooldown(kBlock);
+                if (targetBlock_) targetBlock_->showMarker(geometry().tilePixelCoordinateFromTile(event.tile), event.value);
+                if (highlightPath_) highlightPath_->hideMarker(event.tile);
+                break;
+            case LevelEventKind::FunctionTargetChosen:
+                if (highlightPath_) highlightPath_->hideMarker(event.tile);
+                break;
+            case LevelEventKind::FunctionSent:
+                sendFunction(event, LevelEvents(events.begin() + long(i) + 1, events.end()));
+                return;
+            default:
+                break;
         }
     }
-    closeSpentFunctions();
-    return used;
+}
+
+void GameMap::traceFunctionUse(const LevelEvent& used) {
+    profile()->playSoundEffect(constants::kSoundFunctionUse);
+    const int id = used.value;
+    if (id == kBlock) traceEvent("function-use " + std::to_string(kBlock) + " " + tileText(used.tile));
+    if (id != kBlock && id != kTeleport) {
+        traceEvent("function-use " + std::to_string(id) + " bot " + std::to_string(botNumber(used.actor)));
+        traceCooldown(id);
+    }
+}
+
+// A block's cooldown line follows its effect line; a bot function's its use.
+void GameMap::traceCooldown(int id) {
+    const int cooldown = model_->functions().cooldown[size_t(id)];
+    if (cooldown > 0) traceEvent("cooldown " + std::to_string(id) + " " + std::to_string(cooldown));
+}
+
+// The cube carries the function along the path; its arrival shows the effect. The delivery is never
+// asked twice at once (the turn waits for it), but should it be busy the effect still shows, at once.
+void GameMap::sendFunction(const LevelEvent& sent, LevelEvents landing) {
+    landingFunction_ = sent.value;
+    landingBot_ = sent.actor;
+    landingEvents_ = std::move(landing);
+    landingPending_ = true;
+    auto land = [this] { onActionEffectPlayer(tileMap_, landingBot_, landingFunction_); };
+    if (!functionAction_ || !functionAction_->showPath(model_->pathToActor(sent.actor), land)) land();
+}
+
+bool GameMap::actionInFlight() const {
+    return landingPending_ || (functionAction_ && functionAction_->busy()) || pendingBotMoves_ > 0 ||
+           pendingVisionAlerts_ > 0 || securityCallback_ || model_->movePending() || model_->leavingLevel() ||
+           model_->mapState() == MapState::FunctionTeleport;
 }
 
 // A function without charges, or whose cooldown runs, closes itself.
 void GameMap::closeSpentFunctions() {
-    const PROFILE_HEADER& header = profile()->header();
     for (int id = 0; id < kFunctionCount; ++id)
-        if (header.functionUses[id] == 0 || header.functionCooldown[id] > 0) endFunction(id, false);
+        if (!model_->functions().charged(id)) endFunction(id, false);
 }
 
 // ---- the effects -------------------------------------------------------------------------------------
 
 void GameMap::onActionEffectPlayer(engine::Node* /*node*/, int index, int id) {
-    const int duration = profile()->functionTierUpgrade(id, kDuration);
-    const LevelEvents events = model_->landFunction(id, index, functionTargets_, functionOriginTile_, duration);
+    if (!landingPending_) return;
+    landingPending_ = false;
+    const LevelEvents events = std::move(landingEvents_);
+    landingEvents_.clear();
+    const int duration = model_->functionDuration(id);
     if (trace::enabled())
         for (const LevelEvent& event : events)
             if (event.kind == LevelEventKind::BotVisionHidden)  // one per bot the effect lands on
                 trace::event("effect " + std::to_string(id) + " bot " + std::to_string(botNumber(event.actor)) + " " +
                              std::to_string(id == kPing || id == kDelete ? 0 : duration));
     playSecurityEvents(events);
+    if (events.empty()) return;  // the bot was gone: nothing landed
     switch (id) {
         case kVirus:
             consoleMessage(constants::kSystemAlertVirus);
             break;
         case kPing:
-            showPathPing(index, functionOriginTile_);
+            if (const BotState* bot = model_->botState(index)) showPathPing(index, bot->pingTarget);
             consoleMessage(constants::kSystemAlertPing);
             break;
         case kDelete:

@@ -49,11 +49,11 @@ bool HudFunctionAction::init() {
     return true;
 }
 
-void HudFunctionAction::showPath(const PATH_INFO& path, Callback callback) {
-    if (busy()) return;
+bool HudFunctionAction::showPath(const PATH_INFO& path, Callback callback) {
+    if (busy()) return false;
     if (path.positions.empty()) {
         if (callback) callback();
-        return;
+        return true;
     }
     path_ = path;
     for (Vec2& position : path_.positions) position = position + function_action::kFloatOffset;
@@ -67,6 +67,7 @@ void HudFunctionAction::showPath(const PATH_INFO& path, Callback callback) {
     free_ = false;
     node_ = -1;
     step();
+    return true;
 }
 
 void HudFunctionAction::step() {

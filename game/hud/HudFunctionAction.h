@@ -1,7 +1,8 @@
 #pragma once
 // The delivery of a function to a bot: a spinning cube with its shadow travels the path node by node,
 // 0.3 s a node, and at the last node the effect lands (the callback) and the cube bursts. One cube
-// only: a delivery asked for while one is travelling is dropped and its callback never runs.
+// only: a delivery asked for while one is travelling is refused (false), so that the caller can still
+// show its effect; the level takes no new function while one travels.
 //
 // The path's points are the nodes' pixel positions on the tile map; the cube is drawn 35 px left of
 // and 126 px above each, where it floats over the node.
@@ -39,9 +40,9 @@ public:
     static HudFunctionAction* create();
     bool init() override;
 
-    /// Carries a function along `path` and runs `callback` on arrival; ignored while busy. An empty
-    /// path has nowhere to travel: the callback runs at once.
-    void showPath(const PATH_INFO& path, Callback callback);
+    /// Carries a function along `path` and runs `callback` on arrival. An empty path has nowhere to
+    /// travel: the callback runs at once. False, and nothing runs, while busy.
+    bool showPath(const PATH_INFO& path, Callback callback);
 
     bool busy() const { return !free_; }
     /// The node of the path reached last (-1 before the first step).

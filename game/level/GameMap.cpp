@@ -68,6 +68,12 @@ LevelSetup setupFromProfile() {
     setup.lootTaken = [profile, setup](int id) {
         return profile->lootAdded(setup.pack, setup.mission, setup.level, id);
     };
+    function_rules::FunctionLoadout& functions = setup.functions;
+    std::copy(std::begin(header.equippedFunctions), std::end(header.equippedFunctions), functions.equipped.begin());
+    std::copy(std::begin(header.functionUses), std::end(header.functionUses), functions.uses.begin());
+    for (int id = 0; id < function_rules::kFunctionCount; ++id)
+        for (int axis = 0; axis < function_rules::kAxisCount; ++axis)
+            functions.axes[size_t(id)][size_t(axis)] = profile->functionTierUpgrade(id, axis);
     return setup;
 }
 
@@ -96,7 +102,7 @@ bool GameMap::init() {
     if (!loadLevel(setupFromProfile())) return false;
     createBackgroundDecoration();
     LibHelper::getInstance()->setMap(tileMap_);
-    loadFunctionsWithCharge();
+    loadFunctionsWithCharge();  // the model filled the loadout: the profile keeps it
     createPathLoadHighlights();
 
     if (engine::TMXLayer* wireframe = tileMap_->getLayer(constants::kLayerWireframe)) {
@@ -119,7 +125,6 @@ bool GameMap::init() {
     showBotsVision();
     if (hasServers()) createHackingScreen();  // only a level with servers can open it
     if (model_->setup().firstLevel()) createMovementTutorial();
-    resetFunctionCooldowns();
     createDebrief();
 
     createMapParticles();
@@ -299,11 +304,7 @@ engine::Vec2 GameMap::screenPointOfTile(engine::Vec2 tile) const {
 // --- loading ends in the update -------------------------------------------------------------------
 
 void GameMap::update(float dt) {
-    if (deferredAlert_ > 0 && delegate_) {
-        const int amount = deferredAlert_;
-        deferredAlert_ = 0;
-        delegate_->onIncreaseAlertDelegate(amount);
-    }
+    tellDeferredOutcome();
     switch (state()) {
         case MapState::HackingScreen:
             updateHackingScreen(dt);

@@ -71,7 +71,6 @@ inline constexpr int kBackgroundZ = -1;
 inline constexpr engine::Vec2 kBackgroundPosition{-512.f, 0.f};
 inline constexpr int kDebriefZ = 50;  // above the map and its overlays
 inline constexpr int kHackingScreenZ = 40;
-inline constexpr int kLostHackAlert = 4;  // a lost hacking game raises the alert by this
 
 // The tile map's children added by the level world.
 inline constexpr int kGraphZ = 15;
@@ -240,17 +239,23 @@ public:
     /// Targeting for function `id`: its targets shown on the map and announced on the console.
     void startFunction(int id, bool fade);
     /// Uses function `id` (not the teleport) on the target at a touched screen point: true when it
-    /// was used (a charge spent, the cooldown started). The teleport is `validTeleportLocation`,
-    /// then `spendFunction` and the avatar's teleport.
+    /// was used (the model settled the charge, the cooldown and the effect; a bot function's effect
+    /// shows when its delivery arrives). The teleport is `validTeleportLocation`, then the avatar's
+    /// teleport (GameMapMoves::teleportAvatar).
     bool selectTarget(int id, engine::Vec2 touch);
-    /// Whether a touched screen point names a legal teleport destination (kept in teleportTile()).
+    /// Whether a touched screen point names a legal teleport destination (kept in teleportTile()),
+    /// while the teleport may be used.
     bool validTeleportLocation(engine::Vec2 touch);
     engine::Vec2 teleportTile() const { return teleportTile_; }
-    /// A use of function `id`: one charge less, its cooldown from its tier.
-    void spendFunction(int id);
+    /// The profile keeps the loadout and charges the model holds (they carry across levels).
+    void keepFunctionsInProfile();
+    /// Something of the turn is still being shown: a function's delivery, the bots' turn, the
+    /// avatar's walk or teleport, its vanish through the exit. The player's next action waits.
+    bool actionInFlight() const;
     /// The end of targeting: the targets' drawings go and the bots are no longer marked.
     void endFunction(int id, bool fade);
-    /// A bot function's delivery has reached bot `index`: its effect lands.
+    /// A bot function's delivery has reached bot `index`: the effect the model settled at the
+    /// touch is shown (once).
     void onActionEffectPlayer(engine::Node* node, int index, int id);
     /// Draws the path a pinged bot will walk to `origin`.
     void showPathPing(int botIndex, engine::Vec2 origin);
@@ -275,6 +280,9 @@ public:
     /// What a bot's event shows (its walks and poses, cones, sounds, alerts, console lines, the
     /// avatar caught, the trace); `cause` is the event before it.
     void playSecurityEvent(const LevelEvent& event, const LevelEvent* cause);
+    /// The same for a list of the model's events, in order (the map objects' too: loot, switches,
+    /// the alert and a lost attempt).
+    void playSecurityEvents(const LevelEvents& events);
 
     // --- the view -----------------------------------------------------------------------------
     /// Centre on the avatar's tile (whole pixels), by a 0.01 s move.
@@ -336,10 +344,8 @@ private:
     void createPathLoadHighlights();
     void createWireframeLayer(engine::TMXLayer* layer);
     void createMapOverlays();
-    /// What the security turn's events show: bots' walks and poses, cones, sounds, alerts, console
-    /// lines, the avatar caught, and the trace.
-    void playSecurityEvents(const LevelEvents& events);
     void raiseAlert(int amount);
+    void loseAttempt(int type);
     template <class T>
     T* actorOf(int index) const;
     /// The bot's number in the bots file's order (from 0), for the trace.
@@ -353,6 +359,10 @@ private:
     /// Shows the translation of a console key (strings section "hud") on the level's console.
     void consoleMessage(const char* key);
     int functionReach(int id) const;
+    void playFunctionUse(const LevelEvents& events);
+    void traceFunctionUse(const LevelEvent& used);
+    void traceCooldown(int id);
+    void sendFunction(const LevelEvent& sent, LevelEvents landing);
     void closeSpentFunctions();
     void dropPingDrawing(int botIndex);
     void playServerStep(const SERVER_ACTION_INFO& step, int source);
@@ -363,7 +373,9 @@ private:
     void updateHackingScreen(float dt);
     void startReadyHubAction();
     void updateDebrief();
-    void resetFunctionCooldowns();
+    /// Tells the level scene what the level's first look decided before it listened: the alert,
+    /// a lost attempt.
+    void tellDeferredOutcome();
 
     // The view.
     engine::Vec2 avatarTileCentre() const;
@@ -384,8 +396,11 @@ private:
     std::vector<HighlightPathLoad*> pingDrawings_;
     std::vector<std::pair<int, HighlightPathLoad*>> pingDrawingOfBot_;
     engine::Vec2 teleportTile_;
-    engine::Vec2 functionOriginTile_;
-    std::vector<int> functionTargets_;
+    // The bot function on its way: what its arrival shows.
+    bool landingPending_ = false;
+    int landingFunction_ = -1;
+    int landingBot_ = -1;
+    LevelEvents landingEvents_;
     std::vector<Actor*> actors_;  // each retained; actors_[i] shows model_->actors()[i]
     float mapScale_ = 1.f;
     engine::Vec2 savedMapPosition_;
@@ -399,5 +414,6 @@ private:
     bool detecting_ = false;  // the detection phase's events are being played
     int securityTurns_ = 0;
     int deferredAlert_ = 0;   // raised before the level scene listens (the first look)
+    int deferredDefeat_ = -1;  // lost before the level scene listens
     HudVisionBots* vision_ = nullptr;  // child of the tile map
 };

@@ -9,7 +9,8 @@ public:
     virtual ~GameMapDelegate() = default;
     /// The debrief is about to be shown.
     virtual void onLevelCompleted() = 0;
-    /// A bot raised the alert or a server hack failed.
+    /// The alert rose by `amount` (a bot, a switch, a lost hack): the level model has raised it
+    /// already; the scene shows the meter.
     virtual void onIncreaseAlertDelegate(int amount) = 0;
     /// Reserved: nothing raises it.
     virtual void onLoadLevelEndDelegate() = 0;
@@ -20,4 +21,6 @@ public:
     virtual void onInterfaceStartedDelegate() = 0;
     /// The HUD must redraw its counts.
     virtual void onInterfaceRefreshHudDelegate() = 0;
+    /// The level model lost the attempt: `type` 0 caught, 1 the alert filled up.
+    virtual void onAttemptLostDelegate(int type) = 0;
 };

@@ -127,18 +127,16 @@ void GameMap::readLootFile() {
 static_assert(function_rules::kSlots == profile_limits::kEquippedSlots, "the loadout's slots");
 static_assert(function_rules::kFunctionCount == profile_limits::kFunctions, "the functions");
 
-void GameMap::loadFunctionsWithCharge() {
-    PROFILE_HEADER& header = UserProfile::getInstance()->header();
-    std::array<int32_t, function_rules::kSlots> equipped{};
-    std::array<int32_t, function_rules::kFunctionCount> uses{};
-    std::copy(std::begin(header.equippedFunctions), std::end(header.equippedFunctions), equipped.begin());
-    std::copy(std::begin(header.functionUses), std::end(header.functionUses), uses.begin());
-    function_rules::loadFunctionsWithCharge(equipped, uses);
-    std::copy(equipped.begin(), equipped.end(), std::begin(header.equippedFunctions));
-}
+void GameMap::loadFunctionsWithCharge() { keepFunctionsInProfile(); }
 
-void GameMap::resetFunctionCooldowns() {
-    for (int32_t& cooldown : UserProfile::getInstance()->header().functionCooldown) cooldown = 0;
+// The profile carries charges across levels; the model is the one to change them while the level
+// lives, and the profile keeps what it says (saved with the next save).
+void GameMap::keepFunctionsInProfile() {
+    PROFILE_HEADER& header = UserProfile::getInstance()->header();
+    const function_rules::FunctionLoadout& functions = model_->functions();
+    std::copy(functions.equipped.begin(), functions.equipped.end(), std::begin(header.equippedFunctions));
+    std::copy(functions.uses.begin(), functions.uses.end(), std::begin(header.functionUses));
+    std::copy(functions.cooldown.begin(), functions.cooldown.end(), std::begin(header.functionCooldown));
 }
 
 // --- decoration, overlays and screens -------------------------------------------------------------
@@ -195,7 +193,8 @@ void GameMap::collectTutorial(int index) {
     if (!pickup) return;
     pickup->collect();
     UserProfile* profile = UserProfile::getInstance();
-    function_pickup::unlock(profile->header(), pickup->id());
+    profile->header().functionUnlocked[pickup->id()] = 1;
+    keepFunctionsInProfile();  // the model put the function in its slot, with a charge
     profile->save();
     if (trace::enabled()) trace::event("function-unlocked " + std::to_string(pickup->id()));
     if (delegate_) delegate_->onInterfaceRefreshHudDelegate();

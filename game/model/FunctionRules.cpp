@@ -45,4 +45,48 @@ void loadFunctionsWithCharge(std::array<int32_t, kSlots>& equipped, const std::a
     }
 }
 
+int FunctionLoadout::value(int function, Axis axis) const {
+    if (!validFunction(function) || axis < 0 || axis >= kAxisCount) return 0;
+    return axes[size_t(function)][size_t(axis)];
+}
+
+int FunctionLoadout::slotFunction(int slot) const {
+    if (slot < 0 || slot >= kSlots) return kEmptySlot;
+    const int function = equipped[size_t(slot)];
+    return validFunction(function) ? function : kEmptySlot;
+}
+
+bool FunctionLoadout::equips(int function) const {
+    for (int slot = 0; slot < kSlots; ++slot)
+        if (slotFunction(slot) == function && function != kEmptySlot) return true;
+    return false;
+}
+
+bool FunctionLoadout::charged(int function) const {
+    return validFunction(function) && uses[size_t(function)] != 0 && cooldown[size_t(function)] <= 0;
+}
+
+void FunctionLoadout::spend(int function) {
+    if (!validFunction(function)) return;
+    uses[size_t(function)] -= 1;
+    cooldown[size_t(function)] = value(function, kCooldown);
+}
+
+void FunctionLoadout::tickCooldowns() {
+    for (int32_t& turns : cooldown)
+        if (turns > 0) --turns;
+}
+
+int pickupFunctionForLevel(int pack, int mission) {
+    for (const LevelFunction& level : kLevelFunctions)
+        if (level.pack == pack && level.mission == mission) return level.function;
+    return kDefaultPickupFunction;
+}
+
+void takePickup(FunctionLoadout& loadout, int function) {
+    if (!validFunction(function)) return;
+    loadout.equipped[size_t(kPickupSlot)] = function;
+    if (loadout.uses[size_t(function)] == 0) loadout.uses[size_t(function)] = kPickupFirstCharge;
+}
+
 }  // namespace function_rules

@@ -36,4 +36,53 @@ int botEffectOf(int function);
 /// in another slot; a slot stays empty when none is left.
 void loadFunctionsWithCharge(std::array<int32_t, kSlots>& equipped, const std::array<int32_t, kFunctionCount>& uses);
 
+constexpr int kAxisCount = 3;
+
+/// What the player carries into a level: the function in each slot, the charges and cooldowns of
+/// every function, and the value in force of each function's upgrade axes (reach in node steps,
+/// duration in security turns, cooldown in moves). The level model keeps its own copy and is the
+/// only one to change it while the level lives.
+struct FunctionLoadout {
+    std::array<int32_t, kSlots> equipped{{kEmptySlot, kEmptySlot, kEmptySlot}};
+    std::array<int32_t, kFunctionCount> uses{};
+    std::array<int32_t, kFunctionCount> cooldown{};
+    std::array<std::array<int32_t, kAxisCount>, kFunctionCount> axes{};
+
+    /// The value of an axis for a function; 0 for an id or axis out of range.
+    int value(int function, Axis axis) const;
+    /// The function in a slot, or kEmptySlot (also for a slot holding no valid id).
+    int slotFunction(int slot) const;
+    bool equips(int function) const;
+    /// The one rule of a function that may be used: a valid id with a charge left (uses other than
+    /// 0) and no cooldown running.
+    bool charged(int function) const;
+    /// One use: a charge less and the cooldown from the function's tier.
+    void spend(int function);
+    /// One player move: every running cooldown counts one down.
+    void tickCooldowns();
+};
+
+/// A level whose function pickup gives `function` (pack and mission 0-based).
+struct LevelFunction {
+    int pack;
+    int mission;
+    int function;
+};
+
+/// The levels whose pickup gives a function, tested in this order; any other level's pickup gives block.
+inline constexpr LevelFunction kLevelFunctions[] = {
+    {0, 3, kBlock}, {0, 5, kPing}, {1, 0, kCrash}, {1, 2, kDelete}, {2, 0, kVirus}, {3, 0, kTeleport},
+};
+inline constexpr int kDefaultPickupFunction = kBlock;
+
+/// The function the pickup of the level at `pack`, `mission` gives.
+int pickupFunctionForLevel(int pack, int mission);
+
+/// The charges a function pickup gives when the player has none.
+constexpr int kPickupFirstCharge = 1;
+/// The slot a function pickup puts its function in.
+constexpr int kPickupSlot = 0;
+/// A function pickup: the function goes to the pickup slot, with its first charge when it has none.
+void takePickup(FunctionLoadout& loadout, int function);
+
 }  // namespace function_rules

@@ -86,6 +86,16 @@ const char* levelEventName(LevelEventKind kind) {
             return "AvatarKilled";
         case LevelEventKind::AlertRaised:
             return "AlertRaised";
+        case LevelEventKind::AttemptLost:
+            return "AttemptLost";
+        case LevelEventKind::FunctionUsed:
+            return "FunctionUsed";
+        case LevelEventKind::NodeBlocked:
+            return "NodeBlocked";
+        case LevelEventKind::FunctionTargetChosen:
+            return "FunctionTargetChosen";
+        case LevelEventKind::FunctionSent:
+            return "FunctionSent";
         case LevelEventKind::LootTicked:
             return "LootTicked";
         case LevelEventKind::LootSpawned:

@@ -50,8 +50,15 @@ enum class LevelEventKind {
     BotBlocked,               // `actor` was refused by a blocked node (reported once per episode)
     BotsWalk,                 // at least one bot walks this turn
     AvatarKilled,             // a bot's step landed on the avatar's node `tile`
-    AlertRaised,              // the alert rises by `value` (for what the event before it says)
+    AlertRaised,              // the alert rises by `value` to `total` (for what the event before it says)
+    AttemptLost,              // the attempt is lost: `value` 0 caught, 1 the alert filled up
     // Functions.
+    FunctionUsed,            // function `value` was used (a charge spent, its cooldown started): on
+                             // node `tile` (block), or towards bot `actor` (the bot functions)
+    NodeBlocked,             // node `tile` of the avatar's floor is blocked for `value` security turns
+    FunctionTargetChosen,    // the touch chose bot `actor` for the function being used
+    FunctionSent,            // the delivery of function `value` sets out for bot `actor`: the events
+                             // after it are what it does when it arrives
     FunctionLanded,          // function `value` reached bot `actor`; the effects on the bots follow
     // Map objects.
     LootTicked,              // loot `actor` has `value` moves left (its timer pip goes)
@@ -64,16 +71,18 @@ enum class LevelEventKind {
 };
 
 struct LevelEvent {
-    LevelEvent(LevelEventKind kind, int actor = -1, engine::Vec2 tile = {}, int value = 0)
-        : kind(kind), actor(actor), tile(tile), value(value) {}
+    LevelEvent(LevelEventKind kind, int actor = -1, engine::Vec2 tile = {}, int value = 0, int total = 0)
+        : kind(kind), actor(actor), tile(tile), value(value), total(total) {}
 
     LevelEventKind kind;
     int actor = -1;     // index in the model's actor list
     engine::Vec2 tile;  // where, for events that name a tile
     int value = 0;
+    int total = 0;      // a running total after the event (the alert, for AlertRaised)
 
     bool operator==(const LevelEvent& other) const {
-        return kind == other.kind && actor == other.actor && tile == other.tile && value == other.value;
+        return kind == other.kind && actor == other.actor && tile == other.tile && value == other.value &&
+               total == other.total;
     }
 };
 

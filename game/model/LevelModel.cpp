@@ -49,6 +49,11 @@ void LevelModel::reset(const LevelSetup& setup) {
     functionTutorial_ = false;
     firstExitType_ = -1;
     endType_ = -1;
+    defeat_ = level_rules::kNoDefeat;
+    // The loadout is filled once, while the level is built; cooldowns never carry into a level.
+    functions_ = setup.functions;
+    function_rules::loadFunctionsWithCharge(functions_.equipped, functions_.uses);
+    functions_.cooldown.fill(0);
     mapState_ = MapState::Loading;
     movePending_ = false;
     alert_ = 0;
@@ -246,14 +251,34 @@ void LevelModel::raiseAlert(int amount) {
     alert_ = std::min(alert_ + std::max(amount, 0), level_rules::kAlertFull);
 }
 
+void LevelModel::alertRises(int amount, int actor, Vec2 tile, LevelEvents& events) {
+    raiseAlert(amount);
+    events.push_back({LevelEventKind::AlertRaised, actor, tile, amount, alert_});
+    if (alertFull()) loseAttempt(level_rules::kDefeatFullAlert, events);
+}
+
+// The first cause wins; and the move that reaches the exit wins the level, so nothing after it loses.
+void LevelModel::loseAttempt(int type, LevelEvents& events) {
+    if (attemptLost() || leavingLevel()) return;
+    defeat_ = type;
+    events.push_back({LevelEventKind::AttemptLost, avatarIndex_, avatar() ? avatar()->tile : Vec2{}, type});
+}
+
+LevelEvents LevelModel::lostHack(int actorIndex) {
+    LevelEvents events;
+    const ActorRecord* server = actor(actorIndex);
+    alertRises(level_rules::kLostHackAlert, actorIndex, server ? server->tile : Vec2{}, events);
+    return events;
+}
+
 // ---- legal moves --------------------------------------------------------------------------------
 
 // A walk started while the avatar appears would cut its appearing animation: it would never report
 // loaded and the level would stay in its loading state. So no move is legal until then.
 bool LevelModel::avatarMayMove() const {
     const ActorRecord* record = avatar();
-    return record && record->alive && avatarGraph() && !leavingLevel() && mapState_ != MapState::Loading &&
-           mapState_ != MapState::HackingScreen;
+    return record && record->alive && avatarGraph() && !leavingLevel() && !attemptLost() &&
+           mapState_ != MapState::Loading && mapState_ != MapState::HackingScreen;
 }
 
 Vec2 LevelModel::tapMove(Vec2 touched) const {
@@ -295,6 +320,7 @@ LevelEvents LevelModel::startMove(Vec2 tile) {
     securityTurnsToSkip_ = 0;
     enableInteractuableObjects(tile, events);
     count(challenge_rules::kMoves);
+    functionsCooldownUpdate();
     return events;
 }
 
@@ -324,14 +350,14 @@ LevelEvents LevelModel::endMove() {
     const ActorRecord* record = avatar();
     if (!record) return events;
     const Vec2 tile = record->tile;
+    // The move onto the exit wins the level: known before the switches, so that a red switch on the
+    // exit node raises the alert without losing the attempt.
+    const int exit = endLevel();
+    if (exitTypeFromGid(exit)) endType_ = exit;
     collectableObjects(tile, events);
     alertSwitches(tile, events);
     turnTurnSkip(tile, events);
-    const int exit = endLevel();
-    if (exitTypeFromGid(exit)) {
-        endType_ = exit;
-        events.push_back({LevelEventKind::ExitReached, avatarIndex_, tile, exit});
-    }
+    if (leavingLevel()) events.push_back({LevelEventKind::ExitReached, avatarIndex_, tile, exit});
     if (!teleport(events)) {
         movePending_ = false;
         events.push_back({LevelEventKind::TurnContinues});
@@ -347,7 +373,9 @@ void LevelModel::collectTutorial(Vec2 tile, LevelEvents& events) {
         ActorRecord& record = actors_[i];
         if (record.tag != ActorTag::kFunctionTutorial || !record.alive || record.tile != tile) continue;
         record.alive = false;
-        events.push_back({LevelEventKind::FunctionPickedUp, int(i), tile});
+        const int function = function_rules::pickupFunctionForLevel(setup_.pack, setup_.mission);
+        function_rules::takePickup(functions_, function);
+        events.push_back({LevelEventKind::FunctionPickedUp, int(i), tile, function});
     }
 }
 
@@ -452,9 +480,10 @@ LevelEvents LevelModel::teleportArrived() {
 
 // ---- the avatar's fate and the exit -------------------------------------------------------------
 
+// An avatar leaving through the exit is gone: a bot stepping onto the exit does not catch it.
 bool LevelModel::killPlayer(Vec2 tile) {
     ActorRecord* record = avatarRecord();
-    if (!record || record->tile != tile) return false;
+    if (!record || record->tile != tile || leavingLevel()) return false;
     record->alive = false;
     return true;
 }
@@ -567,7 +596,7 @@ void LevelModel::alertSwitches(Vec2 tile, LevelEvents& events) {
         const ActorRecord& record = actors_[i];
         if (record.tag != ActorTag::kAlertSwitch || record.tile != tile || !record.flag) continue;
         events.push_back({LevelEventKind::SwitchAlert, int(i), tile});
-        events.push_back({LevelEventKind::AlertRaised, int(i), tile, kSwitchAlert});
+        alertRises(kSwitchAlert, int(i), tile, events);
         return;  // the first red switch under the avatar
     }
 }

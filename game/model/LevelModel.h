@@ -23,6 +23,7 @@
 #include "engine/base/Types.h"
 #include "game/model/BotsFile.h"
 #include "game/model/Challenges.h"
+#include "game/model/FunctionRules.h"
 #include "game/model/LevelEvents.h"
 #include "game/model/LevelTypes.h"
 #include "game/model/MapGeometry.h"
@@ -85,12 +86,21 @@ struct LevelSetup {
     /// Whether the loot with this id (1, 2, 3 ... over the level's loot objects) was taken on an
     /// earlier run; such loot is not created. Null: none was.
     std::function<bool(int lootId)> lootTaken;
+    /// The functions the player brings: the model fills the empty slots with charged functions and
+    /// starts every cooldown at 0.
+    function_rules::FunctionLoadout functions;
 
     bool firstLevel() const { return pack == 0 && mission == 0 && level == 0; }
 };
 
 namespace level_rules {
 constexpr int kAlertFull = 10;
+/// A lost hacking game raises the alert by this.
+constexpr int kLostHackAlert = 4;
+/// The defeat types (the defeat window's): caught by a bot, or the alert meter filled.
+constexpr int kDefeatCaught = 0;
+constexpr int kDefeatFullAlert = 1;
+constexpr int kNoDefeat = -1;
 }  // namespace level_rules
 
 class LevelModel {
@@ -141,8 +151,8 @@ public:
     bool swipeAllowed(Direction direction, engine::Vec2 start) const;
     /// The node a swipe in `direction` moves to, or kNoTile when no path leaves that way.
     engine::Vec2 swipeTarget(Direction direction) const;
-    /// Whether the avatar may act at all: it has appeared, the hacking screen is closed and it is not
-    /// leaving through the exit.
+    /// Whether the avatar may act at all: it has appeared, the hacking screen is closed, it is not
+    /// leaving through the exit and the attempt is not lost.
     bool avatarMayMove() const;
 
     // --- a move --------------------------------------------------------------------------------
@@ -173,6 +183,12 @@ public:
     /// The type the avatar left through, or -1 while it has not.
     int levelEndType() const { return endType_; }
     bool leavingLevel() const { return endType_ != -1; }
+    /// The attempt is lost (an AttemptLost event said so): the avatar was caught or the alert filled
+    /// up before it reached the exit. Once the avatar stands on the exit the level is won, whatever
+    /// that move's last security turn brings.
+    bool attemptLost() const { return defeat_ != level_rules::kNoDefeat; }
+    /// level_rules::kDefeatCaught or kDefeatFullAlert; kNoDefeat while the attempt goes on.
+    int defeatType() const { return defeat_; }
 
     // --- loot, switches, turn skips -------------------------------------------------------------
     /// Reads the level's loot file ("Loot" with one element per loot: id, type, turns, total) into the
@@ -198,6 +214,9 @@ public:
     bool flipped(int actorIndex) const;
     /// A won minigame: the server is taken and no longer offered.
     LevelEvents setHackedServer(int actorIndex);
+    /// A lost minigame at server `actorIndex`: the alert rises by level_rules::kLostHackAlert (the
+    /// server can be tried again).
+    LevelEvents lostHack(int actorIndex);
     bool serverHacked(int actorIndex) const;
     /// The first hub of the level (the one keys go to and scripts play from), or -1.
     int firstHub() const;
@@ -224,6 +243,28 @@ public:
     /// The actor of the loot a loadLoot step names, or -1.
     int lootActor(int lootId) const;
 
+    // --- the functions' charges ------------------------------------------------------------------
+    /// The loadout, charges, cooldowns and upgrade values in force on this run.
+    const function_rules::FunctionLoadout& functions() const { return functions_; }
+    /// Whether function `function` can be chosen now: it has a charge and no cooldown, and the
+    /// avatar may act (not moving, not teleporting, not leaving, not lost).
+    bool functionUsable(int function) const;
+    /// The reach (node steps) and the effect's duration (security turns) of a function.
+    int functionReach(int function) const { return functions_.value(function, function_rules::kDistance); }
+    int functionDuration(int function) const { return functions_.value(function, function_rules::kDuration); }
+    /// One player move: the running cooldowns count down (a walk's start does it).
+    void functionsCooldownUpdate() { functions_.tickCooldowns(); }
+    /// Uses a function other than the teleport on what a touch at `touched` chose, and settles all of
+    /// it at once: the charge, the cooldown, which nodes or bots, and the effect. Block: FunctionUsed
+    /// and NodeBlocked for each free node in reach whose touch area holds the tile. A bot function:
+    /// FunctionUsed, FunctionTargetChosen for each bot chosen, FunctionSent, then what landFunction
+    /// reports (the scene shows those when the delivery arrives). Empty when the function may not be
+    /// used or the touch chose nothing: nothing is spent.
+    LevelEvents useFunction(int function, engine::Vec2 touched);
+    /// The teleport function to `destination` (validTeleportLocation's choice): FunctionUsed, then
+    /// the jump as startFunctionTeleport reports it. Empty when the teleport may not be used.
+    LevelEvents useTeleport(engine::Vec2 destination);
+
     // --- the functions' targets ------------------------------------------------------------------
     /// Block and teleport: the free nodes of the avatar's floor within `reach` node steps and path
     /// steps, in the graph's scan order: not the avatar's own node, not blocked, no live bot on it,
@@ -243,6 +284,10 @@ public:
     /// order, whose touch area holds it, that is not blocked, within `reach` node steps, with no
     /// live bot and no exit on it (the avatar's own node is allowed). False when there is none.
     bool validTeleportLocation(engine::Vec2 touched, int reach, engine::Vec2& destination) const;
+    /// The same with the teleport's own reach.
+    bool validTeleportLocation(engine::Vec2 touched, engine::Vec2& destination) const {
+        return validTeleportLocation(touched, functionReach(function_rules::kTeleport), destination);
+    }
     /// The bots a touch chooses for a bot function: marked, without that effect, not waiting for
     /// an effect already, on whose tile's touch area the touch falls; in actor order.
     std::vector<int> botsTouched(int function, engine::Vec2 touched) const;
@@ -252,7 +297,8 @@ public:
     /// chose): FunctionLanded, then for each bot it affects its vision goes and the effect follows —
     /// a virus or a ping on that bot alone (the ping lures it to `origin`, the avatar's node when the
     /// target was chosen), a crash for `duration` turns or a delete on every one of `targets`. The
-    /// bots it lands on are no longer marked nor waiting; counted for challenges 4 (and 3).
+    /// bots it lands on are no longer marked nor waiting; counted for challenges 4 (and 3). A bot that
+    /// is no longer alive takes no effect and counts for nothing (empty when the first is gone).
     LevelEvents landFunction(int function, int actorIndex, const std::vector<int>& targets, engine::Vec2 origin,
                              int duration);
 
@@ -281,8 +327,10 @@ public:
 
     // --- alert, skips, challenges --------------------------------------------------------------
     int alert() const { return alert_; }
-    /// Raises the alert meter by `amount` (it stops at 10) and counts it for challenge 2.
+    /// Raises the alert meter by `amount` (it stops at 10) and counts it for challenge 2. The rules
+    /// raise it through their events (AlertRaised, then AttemptLost when it fills up).
     void raiseAlert(int amount);
+    /// A bought alert reduction: the meter is empty again.
     void reduceAlert() { alert_ = 0; }
     bool alertFull() const { return alert_ >= level_rules::kAlertFull; }
     /// What the level counts for its challenges (reset when the level is built).
@@ -309,6 +357,14 @@ private:
     NodeGraph* avatarGraph() const;
     ActorRecord* avatarRecord() { return actor(avatarIndex_); }
 
+    /// Raises the alert for what actor `actor` did at `tile` (AlertRaised), and loses the attempt
+    /// when it fills up.
+    void alertRises(int amount, int actor, engine::Vec2 tile, LevelEvents& events);
+    /// Loses the attempt (AttemptLost) unless it is lost already or the avatar is leaving.
+    void loseAttempt(int type, LevelEvents& events);
+    LevelEvents useBlock(engine::Vec2 touched);
+    LevelEvents useBotFunction(int function, engine::Vec2 touched);
+
     // Steps of the security turn.
     void orderBotsInTiles(LevelEvents& events);
     /// The vision test of bot k; whether it saw something (the avatar or a crashed bot).
@@ -334,6 +390,8 @@ private:
     bool functionTutorial_ = false;
     int firstExitType_ = -1;
     int endType_ = -1;
+    int defeat_ = level_rules::kNoDefeat;
+    function_rules::FunctionLoadout functions_;
     MapState mapState_ = MapState::Loading;
     bool movePending_ = false;
     int alert_ = 0;

@@ -47,7 +47,7 @@ bool LevelModel::visionTest(size_t k, bool detection, LevelEvents& events) {
     }
     if (!wasSeen && bot.playerSeen) {
         events.push_back({K::AvatarSeen, index, avatarTile});
-        events.push_back({K::AlertRaised, index, avatarTile, alert_for::kAvatarSeen});
+        alertRises(alert_for::kAvatarSeen, index, avatarTile, events);
     }
     for (size_t j = 0; j < botIndices_.size(); ++j) {
         ActorRecord& other = actors_[size_t(botIndices_[j])];
@@ -56,7 +56,7 @@ bool LevelModel::visionTest(size_t k, bool detection, LevelEvents& events) {
         bots_[j].seenCrashed = true;
         seen = true;
         events.push_back({K::CrashedBotSeen, index, other.tile, botIndices_[j]});
-        if (detection) events.push_back({K::AlertRaised, index, other.tile, alert_for::kCrashedBotSeen});
+        if (detection) alertRises(alert_for::kCrashedBotSeen, index, other.tile, events);
     }
     if (!detection && !avatarInView && wasSeen) {
         bot.playerSeen = false;
@@ -128,11 +128,14 @@ LevelEvents LevelModel::processIATurn() {
         if (bot_rules::isStaticKind(bots_[k].type) && avatar()) bot_rules::canKillPlayer(ref, avatar()->tile);
         if (bot_rules::turn(ref, events)) {
             anyWalk = true;
-            if (killPlayer(actor.tile)) events.push_back({K::AvatarKilled, avatarIndex_, actor.tile});
+            if (killPlayer(actor.tile)) {
+                events.push_back({K::AvatarKilled, avatarIndex_, actor.tile});
+                loseAttempt(level_rules::kDefeatCaught, events);
+            }
         }
         if (bot_rules::isBlocked(bots_[k])) {
             events.push_back({K::BotBlocked, index, actor.tile});
-            events.push_back({K::AlertRaised, index, actor.tile, alert_for::kBotBlocked});
+            alertRises(alert_for::kBotBlocked, index, actor.tile, events);
         }
     }
     if (anyWalk) events.push_back({K::BotsWalk});  // the turn then waits for the walks to end

@@ -16,8 +16,11 @@ bool isWindow(TurnState state) {
     return state == TurnState::Paused || state == TurnState::AlertWindow || state == TurnState::LevelScreen;
 }
 
-/// The attempt is over: turn progress no longer changes anything.
-bool attemptOver(TurnState turn) { return turn == TurnState::PlayerDead || turn == TurnState::Leaving; }
+/// The attempt is over: turn progress no longer changes anything. A completed level stays completed:
+/// neither the end of the exit move's security turn nor a defeat it raises takes it back.
+bool attemptOver(TurnState turn) {
+    return turn == TurnState::PlayerDead || turn == TurnState::Leaving || turn == TurnState::LevelCompleted;
+}
 
 /// There is one window of each kind: one that is open already, even under another, stays where it is.
 void openWindow(Stack& stack, TurnState window) {

@@ -106,11 +106,33 @@ void GameMap::playSecurityEvents(const LevelEvents& events) {
     for (size_t i = 0; i < events.size(); ++i) playSecurityEvent(events[i], i > 0 ? &events[i - 1] : nullptr);
 }
 
+// The model has raised the alert already; the scene only hears of it to show it.
 void GameMap::raiseAlert(int amount) {
     if (delegate_)
         delegate_->onIncreaseAlertDelegate(amount);
     else
         deferredAlert_ += amount;  // the level scene is not listening yet: the first update tells it
+}
+
+void GameMap::loseAttempt(int type) {
+    if (delegate_)
+        delegate_->onAttemptLostDelegate(type);
+    else
+        deferredDefeat_ = type;
+}
+
+void GameMap::tellDeferredOutcome() {
+    if (!delegate_) return;
+    if (deferredAlert_ > 0) {
+        const int amount = deferredAlert_;
+        deferredAlert_ = 0;
+        delegate_->onIncreaseAlertDelegate(amount);
+    }
+    if (deferredDefeat_ >= 0) {
+        const int type = deferredDefeat_;
+        deferredDefeat_ = -1;
+        delegate_->onAttemptLostDelegate(type);
+    }
 }
 
 void GameMap::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause) {
@@ -149,11 +171,15 @@ void GameMap::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause
             playSound(constants::kSoundBotMalfunction);
             break;
         case K::AlertRaised:
+            traceEvent("alert +" + std::to_string(event.value) + " " + std::to_string(event.total));
             // The console names what raised it: the event just before.
             raiseAlert(event.value);
             if (cause && cause->kind == K::AvatarSeen) console(console_key::kVision);
             if (cause && cause->kind == K::CrashedBotSeen) console(console_key::kCrash);
             if (cause && cause->kind == K::BotBlocked) console(console_key::kBlock);
+            break;
+        case K::AttemptLost:
+            loseAttempt(event.value);
             break;
         case K::BotVisionsHidden:
             if (vision_) vision_->hideVisions();

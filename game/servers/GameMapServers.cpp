@@ -172,7 +172,7 @@ void GameMap::updateHackingScreen(float dt) {
         hackingScreen_->setVisible(false);
         hackingScreen_->reset();
         applyMapEvent(MapEvent::ServerHackFailed);
-        if (delegate_) delegate_->onIncreaseAlertDelegate(level_map::kLostHackAlert);
+        playSecurityEvents(model_->lostHack(index));
     }
 }
 

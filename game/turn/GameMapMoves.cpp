@@ -185,9 +185,13 @@ void GameMapMoves::teleportOut(int type) {
 
 // ---- teleports ------------------------------------------------------------------------------------
 
+// The model spends the teleport's charge and sends the avatar; refused (no callback kept) when the
+// teleport may not be used.
 void GameMapMoves::teleportAvatar(Vec2 tile, Callback callback) {
+    const LevelEvents events = model().useTeleport(tile);
+    if (events.empty()) return;
     moveCallback_ = std::move(callback);
-    play(model().startFunctionTeleport(tile));
+    play(events);
 }
 
 std::vector<Actor*> GameMapMoves::getTeleports() const {

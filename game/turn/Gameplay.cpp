@@ -149,6 +149,7 @@ void Gameplay::onTouchEnded(engine::Touch* touch) {
 
 void Gameplay::touchEndedInPlayerTurn(Vec2 location) {
     touchReleased_ = true;
+    if (!mayAct()) return;
     gameMap_->onTouchEnded(location);
     if (state() != TurnState::PlayerTurn) return;  // the touch opened a level-world screen
     const Vec2 target = moves_->validPlayerMove(location);
@@ -166,6 +167,7 @@ void Gameplay::touchEndedInPlayerTurn(Vec2 location) {
 }
 
 void Gameplay::touchEndedWhileTargeting(Vec2 location) {
+    if (!mayAct()) return;
     if (selectedFunction_ == constants::kFunctionTeleport) {
         if (!validTeleportLocation(location)) return;
         hud_->tacticalView(false);
@@ -177,6 +179,7 @@ void Gameplay::touchEndedWhileTargeting(Vec2 location) {
     }
     if (!selectTarget(selectedFunction_, location)) return;
     hud_->lockHud(true);
+    deliveryLocksHud_ = true;  // until the delivery has shown its effect
     gameMap_->tacticalViewMap(TacticalMode::Close);
     turn_.apply(TurnEvent::TargetChosen);
     hud_->closeButtons();
@@ -194,8 +197,8 @@ bool Gameplay::selectTarget(int function, Vec2 location) { return gameMap_->sele
 
 bool Gameplay::validTeleportLocation(Vec2 location) { return gameMap_->validTeleportLocation(location); }
 
-// The teleport is the player's move of the turn: a charge is spent and the avatar jumps to the chosen
-// node; its arrival ends the turn as a walk's does.
+// The teleport is the player's move of the turn: the model spends a charge and sends the avatar to
+// the chosen node; its arrival ends the turn as a walk's does.
 void Gameplay::teleportAvatar() {
     const Vec2 tile = gameMap_->teleportTile();
     if (trace::enabled()) {
@@ -203,10 +206,10 @@ void Gameplay::teleportAvatar() {
         trace::event("function-use " + std::to_string(constants::kFunctionTeleport) + " " + where);
         trace::event("avatar-teleport " + where);
     }
-    gameMap_->spendFunction(constants::kFunctionTeleport);
     turn_.apply(TurnEvent::TargetChosen);
     turn_.apply(TurnEvent::MoveStarted);
     moves_->teleportAvatar(gameMap_->teleportTile(), [this] { onPlayerTurnEnded(); });
+    gameMap_->keepFunctionsInProfile();
     selectedFunction_ = gameplay::kNoFunction;
 }
 
@@ -222,6 +225,7 @@ bool Gameplay::functionKey(const std::string& key) {
     const bool choosing = state() == TurnState::PlayerTurn || state() == TurnState::FunctionSelected ||
                           state() == TurnState::TacticalView;
     if (!choosing) return false;
+    if (!mayAct()) return key != "Escape";  // taken and ignored; Escape still pauses
     for (int slot = 0; slot < 3; ++slot) {
         if (key != gameplay::kKeyFunctionSlots[slot]) continue;
         hud_->pressFunctionSlot(slot);
@@ -232,9 +236,9 @@ bool Gameplay::functionKey(const std::string& key) {
         return true;
     }
     if (key == "Escape" && state() == TurnState::FunctionSelected) {
-        const auto& slots = UserProfile::getInstance()->header().equippedFunctions;
-        for (int slot = 0; slot < 3; ++slot)
-            if (slots[slot] == selectedFunction_) hud_->pressFunctionSlot(slot);  // pressed again: cancelled
+        const function_rules::FunctionLoadout& functions = gameMap_->model().functions();
+        for (int slot = 0; slot < function_rules::kSlots; ++slot)
+            if (functions.slotFunction(slot) == selectedFunction_) hud_->pressFunctionSlot(slot);  // again: cancelled
         return true;
     }
     return false;
@@ -258,7 +262,7 @@ void Gameplay::onKeyPressed(const std::string& key) {
             hudTouchButtonDelegate(hudButtonIndex(HudButton::Pause));
         return;
     }
-    if (state() != TurnState::PlayerTurn) return;
+    if (state() != TurnState::PlayerTurn || !mayAct()) return;
     const std::optional<Direction> direction = player_moves::directionForKey(key);
     if (!direction || !moves_->validSwipe(*direction, moves_->avatarScreenPoint())) return;
     moves_->swipePlayer(*direction, [this] { onPlayerTurnEnded(); });
@@ -282,9 +286,15 @@ void Gameplay::swipeUpdate() {
     if (direction) swipeDirection_ = direction;
 }
 
-void Gameplay::functionsCooldownUpdate() {
-    for (int32_t& cooldown : UserProfile::getInstance()->header().functionCooldown)
-        if (cooldown > 0) --cooldown;
+// The level model counts the cooldowns down as the move starts; the profile and the HUD follow it.
+void Gameplay::functionsCooldownUpdate() { gameMap_->keepFunctionsInProfile(); }
+
+bool Gameplay::mayAct() const { return !gameMap_->actionInFlight(); }
+
+void Gameplay::unlockHudAfterDelivery() {
+    if (!deliveryLocksHud_ || !mayAct()) return;
+    deliveryLocksHud_ = false;
+    hud_->lockHud(false);
 }
 
 void Gameplay::updateMusic() {
@@ -311,6 +321,7 @@ void Gameplay::update(float dt) {
         case TurnState::PlayerTurn:
             updateMusic();
             swipeUpdate();
+            unlockHudAfterDelivery();
             break;
         case TurnState::PlayerActionEnded:
             updateMusic();
@@ -333,10 +344,11 @@ void Gameplay::update(float dt) {
     }
 }
 
+// A capture or a full alert in the bots' turn comes from the level model as a lost attempt
+// (onAttemptLostDelegate), while the turn's events are shown.
 void Gameplay::startSecurityTurn() {
     turn_.apply(TurnEvent::SecurityStarted);
     gameMap_->processIA([this] { onIATurnEnded(); });
-    if (moves_->isPlayerDead()) playerDie(false);
 }
 
 void Gameplay::updatePaused() {
@@ -372,8 +384,8 @@ void Gameplay::onPlayerTurnEnded() { turn_.apply(TurnEvent::PlayerActionEnded); 
 // under the pause window instead of handing a dead avatar back to the player.
 void Gameplay::onIATurnEnded() {
     if (turn_.turnState() == TurnState::PlayerDead) return;
-    if (moves_->isPlayerDead()) {
-        playerDie(false);
+    if (gameMap_->model().attemptLost()) {
+        playerDie(gameMap_->model().defeatType() == level_rules::kDefeatFullAlert);
         return;
     }
     turn_.apply(TurnEvent::SecurityEnded);
@@ -423,7 +435,8 @@ void Gameplay::openAlertWindow() {
 void Gameplay::hudTouchButtonDelegate(int index) {
     const std::optional<HudButton> button = hudButtonFromIndex(index);
     if (!button) return;
-    if (!choosingAction(state())) {
+    // While something of the turn is in flight only the pause acts.
+    if (!choosingAction(state()) || (!mayAct() && *button != HudButton::Pause)) {
         if (*button == HudButton::Pause) pause();
         return;
     }
@@ -436,7 +449,7 @@ void Gameplay::pressButton(HudButton button) {
         case HudButton::Slot1:
         case HudButton::Slot2: {
             const int previous = selectedFunction_;
-            selectedFunction_ = UserProfile::getInstance()->header().equippedFunctions[hudButtonIndex(button)];
+            selectedFunction_ = gameMap_->model().functions().slotFunction(hudButtonIndex(button));
             if (trace::enabled() && validFunction(selectedFunction_))
                 trace::event("function-select " + std::to_string(hudButtonIndex(button) + 1) + " " +
                              std::to_string(selectedFunction_));
@@ -489,13 +502,10 @@ void Gameplay::onLevelCompleted() {
     turn_.apply(TurnEvent::LevelCompleted);
 }
 
-void Gameplay::onIncreaseAlertDelegate(int amount) {
-    LevelModel& model = gameMap_->model();
-    model.raiseAlert(amount);  // counted for challenge 2 as well
-    if (trace::enabled()) trace::event("alert +" + std::to_string(amount) + " " + std::to_string(model.alert()));
-    hud_->showAlert(model.alert());
-    if (model.alertFull()) playerDie(true);
-}
+// The level model raised the alert (and counted it for challenge 2); the meter shows it.
+void Gameplay::onIncreaseAlertDelegate(int /*amount*/) { hud_->showAlert(gameMap_->model().alert()); }
+
+void Gameplay::onAttemptLostDelegate(int type) { playerDie(type == level_rules::kDefeatFullAlert); }
 
 void Gameplay::onLoadLevelEndDelegate() { turn_.apply(TurnEvent::LoadLevelEnd); }
 
@@ -517,7 +527,11 @@ void Gameplay::onInterfaceRefreshHudDelegate() { hud_->refresh(); }
 // The level world records the level, shows the debrief (telling this scene through onLevelCompleted)
 // and, once a debrief button is pressed, leaves the level for the next screen.
 
-void Gameplay::showDebrief() { gameMap_->showDebrief(); }
+// A lost attempt is never recorded (the model loses no attempt once the avatar stands on the exit).
+void Gameplay::showDebrief() {
+    if (gameMap_->model().attemptLost()) return;
+    gameMap_->showDebrief();
+}
 
 void Gameplay::updateLevelCompleted() {
     if (gameMap_->state() == MapState::Completing) turn_.apply(TurnEvent::LevelLeft);

@@ -24,6 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "game/level/GameMapDelegate.h"
 #include "game/turn/HudDelegate.h"
+#include "game/model/LevelModel.h"
 #include "game/model/LevelTypes.h"
 #include "game/model/TurnStateMachine.h"
 #include "game/turn/MusicRule.h"
@@ -40,7 +41,7 @@ class GameplayWindow;
 namespace gameplay {
 constexpr const char* kNowPlayingFormat = "> Now playing : %s - by Orvendal";
 constexpr float kDefeatDelay = 1.f;
-constexpr int kDefeatTypeFullAlert = 1;
+constexpr int kDefeatTypeFullAlert = level_rules::kDefeatFullAlert;
 constexpr int kNoFunction = -1;
 constexpr const char* kKeyContinue = "Return";
 constexpr const char* kKeyFunctionSlots[3] = {"1", "2", "3"};
@@ -81,6 +82,7 @@ public:
     void onInterfaceClosedDelegate() override;
     void onInterfaceStartedDelegate() override;
     void onInterfaceRefreshHudDelegate() override;
+    void onAttemptLostDelegate(int type) override;
 
     // --- the turn loop ----------------------------------------------------------------------------
     void onPlayerTurnEnded();
@@ -90,6 +92,9 @@ public:
     void updateMusic();
     void swipeUpdate();
     void functionsCooldownUpdate();
+    /// Nothing of the turn is in flight (GameMap::actionInFlight): the player's next move, swipe or
+    /// function is taken only then.
+    bool mayAct() const;
     static float GetAngleOfLineBetweenTwoPoints(engine::Vec2 a, engine::Vec2 b);
 
     // --- inspection --------------------------------------------------------------------------------
@@ -138,6 +143,8 @@ private:
     bool validTeleportLocation(engine::Vec2 location);
 
     void showDebrief();
+    /// The HUD locked by a bot function's use opens again once its delivery has shown the effect.
+    void unlockHudAfterDelivery();
 
     TurnStateMachine turn_;
     GameMap* gameMap_ = nullptr;     // child
@@ -148,6 +155,7 @@ private:
     GameplayWindow* alert_ = nullptr;
     int selectedFunction_ = gameplay::kNoFunction;
     bool touchReleased_ = false;
+    bool deliveryLocksHud_ = false;
     std::optional<Direction> swipeDirection_;
     engine::Vec2 touchStart_;
     engine::Vec2 touchCurrent_;

@@ -318,7 +318,7 @@ TEST_F(LevelModelTest, SwitchesFlipAsAMoveStartsAndARedOneRaisesTheAlert) {
     const LevelEvents events = walk({3, 0});
     EXPECT_EQ(kindsText(events), "SwitchToggled AvatarWalks CameraFollows SwitchAlert AlertRaised TurnContinues");
     EXPECT_EQ(events[0].value, 1);
-    EXPECT_EQ(events[4], LevelEvent(K::AlertRaised, 1, {3, 0}, 4));
+    EXPECT_EQ(events[4], LevelEvent(K::AlertRaised, 1, {3, 0}, 4, 4));
     // One red before the move is green on arrival: nothing.
     build(secondLevel(), {{ObjectGid::kAvatar, 0, 0}, {ObjectGid::kAlertSwitchOn, 3, 0}});
     EXPECT_EQ(kindsText(walk({3, 0})), "SwitchToggled AvatarWalks CameraFollows TurnContinues");

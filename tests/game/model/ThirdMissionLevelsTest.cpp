@@ -109,10 +109,8 @@ protected:
     }
 
     void play(const LevelEvents& events) {
-        for (const LevelEvent& event : events) {
-            if (event.kind == K::AlertRaised) model.raiseAlert(event.value);
+        for (const LevelEvent& event : events)
             if (event.kind == K::SwitchAlert) ++switchAlerts;
-        }
     }
 
     LevelModel model;

@@ -11,6 +11,8 @@
 
 #include "game/app/UserProfile.h"
 #include "game/functions/TargetBlock.h"
+#include "game/hud/HudEffectsBot.h"
+#include "game/security/Bot.h"
 #include "game/level/GameMap.h"
 #include "game/level/MapConnections.h"
 #include "game/level/Player.h"
@@ -53,13 +55,17 @@ protected:
         useResourceRoot(root_.path(), {"interfaces/SD", "levels/SD", "debriefing", "strings", "fonts"});
         pointProfileAt(0, 0, 1);
     }
-    /// Gives the player charges of one function in slot 1 and starts the level.
-    void startWith(int function, int charges) {
+    /// Gives the player charges of one function in slot 1 (and of `second` in slot 2) and starts the level.
+    void startWith(int function, int charges, int second = kEmptySlot) {
         UserProfile::getInstance()->loadUpgradesFromXml();  // the tier values, as loading the profile reads them
         PROFILE_HEADER& header = UserProfile::getInstance()->header();
-        header.functionUnlocked[function] = 1;
-        header.functionUses[function] = charges;
+        for (int id : {function, second}) {
+            if (id == kEmptySlot) continue;
+            header.functionUnlocked[id] = 1;
+            header.functionUses[id] = charges;
+        }
         header.equippedFunctions[0] = function;
+        header.equippedFunctions[1] = second;
         ASSERT_NE(runNewScene([] { return Gameplay::createScene(); }), nullptr);
         gameplay_ = dynamic_cast<Gameplay*>(scene->getChildren().front());
         ASSERT_NE(gameplay_, nullptr);
@@ -102,20 +108,39 @@ TEST_F(FunctionsSceneTest, ABlockClosesTheTouchedNodeForItsTurnsAndSpendsACharge
     EXPECT_FALSE(map()->mapConnections(0)->tileBlocked({3, 0}));
 }
 
-TEST_F(FunctionsSceneTest, ACrashLandsWhenTheDeliveryReachesTheBot) {
-    startWith(kCrash, 1);
+// The model settles a bot function at the touch (charge, cooldown, effect, challenge count); the bot
+// shows it when the cube arrives. Until then the turn takes no move, no second function and no swipe:
+// a move made while the cube travelled used to let the bots' walk start before the effect landed, and a
+// second function spent its charge on nothing.
+TEST_F(FunctionsSceneTest, ACrashIsSettledAtTheTouchAndTheTurnWaitsForItsDelivery) {
+    startWith(kCrash, 2, kPing);
     gameplay_->hudTouchButtonDelegate(0);
     ASSERT_EQ(gameplay_->state(), TurnState::FunctionSelected);
     EXPECT_TRUE(map()->model().botState(bot_)->targeted);
     tapTile({3, 3});
-    EXPECT_EQ(header().functionUses[kCrash], 0);
-    EXPECT_TRUE(map()->model().actors()[size_t(bot_)].functionWaitEffect) << "the cube is on its way";
-    EXPECT_EQ(map()->model().actors()[size_t(bot_)].effects[0], 0);
-    ASSERT_LE(framesUntil([&] { return map()->model().actors()[size_t(bot_)].effects[0] > 0; }, 3 * kFramesPerSecond),
-              3 * kFramesPerSecond);
+    EXPECT_EQ(header().functionUses[kCrash], 1);
     EXPECT_EQ(map()->model().actors()[size_t(bot_)].effects[0], 2);  // the first tier's duration
-    EXPECT_FALSE(map()->model().actors()[size_t(bot_)].functionWaitEffect);
     EXPECT_EQ(map()->model().challengeCounter(challenge_rules::kFunctionsOnBots), 1);
+    ASSERT_TRUE(map()->actionInFlight()) << "the cube is on its way";
+    HudEffectsBot* shown = map()->botAt(bot_)->effectsDisplay();
+    EXPECT_EQ(shown->effects()->usedSlots(), 0);
+
+    tapTile({0, 3});                         // a move
+    gameplay_->onKeyPressed("Down");         // a key move
+    gameplay_->hudTouchButtonDelegate(1);    // the ping
+    gameplay_->onKeyPressed("2");
+    EXPECT_EQ(map()->model().avatar()->tile, Vec2(0, 0));
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
+    EXPECT_EQ(header().functionUses[kPing], 2);
+
+    ASSERT_LE(framesUntil([&] { return !map()->actionInFlight(); }, 3 * kFramesPerSecond), 3 * kFramesPerSecond);
+    EXPECT_EQ(shown->effects()->usedSlots(), 1);
+    EXPECT_EQ(map()->model().challengeCounter(challenge_rules::kFunctionsOnBots), 1);  // counted once
+    advance(1);
+    tapTile({0, 3});
+    EXPECT_EQ(map()->model().avatar()->tile, Vec2(0, 3));
+    ASSERT_LE(framesUntil([&] { return gameplay_->state() == TurnState::PlayerTurn; }, 10 * kFramesPerSecond),
+              10 * kFramesPerSecond);
 }
 
 TEST_F(FunctionsSceneTest, ATeleportIsTheTurnsMove) {

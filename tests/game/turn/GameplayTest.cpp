@@ -214,16 +214,11 @@ TEST_F(GameplayTest, NoMoveIsLegalUntilTheAvatarHasAppeared) {
 
 TEST_F(GameplayTest, ATapMovesOneNodeAndTheTurnPassesToSecurityAndBack) {
     startLevel();
-    int32_t* cooldowns = UserProfile::getInstance()->header().functionCooldown;
-    EXPECT_EQ(cooldowns[0], 0);  // the level world clears them
-    cooldowns[0] = 2;
+    for (int32_t cooldown : map()->model().functions().cooldown) EXPECT_EQ(cooldown, 0);  // cleared at build
     tap({7, 4});  // next to the joined neighbour (6, 3)
     EXPECT_EQ(gameplay_->state(), TurnState::PlayerMoving);
     EXPECT_EQ(avatarTile(), Vec2(6, 3));  // the tile changes at once
     EXPECT_TRUE(hud()->locked());
-    // One move, one cooldown step, and never below zero.
-    EXPECT_EQ(cooldowns[0], 1);
-    EXPECT_EQ(cooldowns[1], 0);
 
     // While walking, further taps are ignored.
     tap({9, 3});
@@ -451,7 +446,7 @@ TEST_F(GameplayTest, ReturnInTheAlertWindowBuysTheReductionWhenThePlayerCanPay) 
         SCOPED_TRACE(c.bitcoins);
         UserProfile::getInstance()->header().bitcoins = c.bitcoins;
         startLevel();
-        gameplay_->onIncreaseAlertDelegate(4);
+        map()->playSecurityEvents(map()->model().lostHack(-1));
         pressHudButton(7);
         input().keyPressed("Return");
         advance(1);
@@ -498,13 +493,15 @@ TEST_F(GameplayTest, AFullAlertShowsTheDefeatAfterASecondAndRestartsTheLevel) {
     useLevels(LevelFiles::Shipped);
     Desktop::addContentSearchPaths();
     startLevel();
-    gameplay_->onIncreaseAlertDelegate(4);
+    auto loseHack = [&] { map()->playSecurityEvents(map()->model().lostHack(-1)); };  // +4 each
+    loseHack();
+    loseHack();
     EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn);
-    gameplay_->onIncreaseAlertDelegate(6);
+    loseHack();
     EXPECT_EQ(gameplay_->state(), TurnState::PlayerDead);
     EXPECT_EQ(engine::AudioEngine::getInstance()->lastEffect(), constants::kSoundSystemShutdown);
     EXPECT_FALSE(hud()->isVisible());
-    gameplay_->onIncreaseAlertDelegate(1);  // reported once
+    loseHack();  // reported once
     gameplay_->playerDie(false);
 
     auto* lose = dynamic_cast<LoseInterface*>(gameplay_->loseWindow());
