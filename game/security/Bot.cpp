@@ -182,7 +182,10 @@ Vec2 Bot::tileOffset() const { return state_ ? state_->tileOffset : Vec2{}; }
 
 BotBody Bot::idleBody() const { return sideOf(direction(), BotBody::IdleFront, BotBody::IdleBack); }
 
+// Whatever stops the body's actions (a crash, a kill, a ping, a new walk) ends a walk in progress:
+// its callback, which ends that walk's phase of the security turn, still runs, once.
 void Bot::retireBody() {
+    finishWalk();
     engine::Sprite* sprite = body(current_);
     sprite->stopAllActions();
     sprite->setVisible(false);
@@ -215,17 +218,32 @@ void Bot::walk(Vec2 target, Direction step, Callback callback) {
     retireBody();
     showBody(sideOf(step, BotBody::IdleFront, BotBody::IdleBack), body(current_)->getPosition(), pose.mirrored, true);
     rest_ = target;
+    walkDone_ = std::move(callback);
+    walking_ = true;
     engine::Sprite* sprite = body(current_);
     sprite->runAction(engine::Sequence::create(
         engine::MoveTo::create(bot_anim::kWalkSeconds, target + pose.walk + tileOffset()),
-        engine::CallFunc::create([this, callback] {
+        engine::CallFunc::create([this] {
+            walking_ = false;
             onMovingBotEnded();
-            if (callback) callback();
+            runWalkDone();
         })));
     shadow_->runAction(engine::MoveTo::create(bot_anim::kWalkSeconds, target + tileOffset()));
     effectsDisplay_->runAction(engine::MoveTo::create(bot_anim::kWalkSeconds, target + bot_anim::kEffectsWalkOffset));
     arrow_->runAction(engine::Spawn::create(engine::MoveTo::create(bot_anim::kWalkSeconds, target + tileOffset()),
                                             engine::FadeOut::create(bot_anim::kWalkSeconds)));
+}
+
+void Bot::finishWalk() {
+    if (!walking_) return;
+    walking_ = false;
+    runWalkDone();
+}
+
+void Bot::runWalkDone() {
+    Callback done = std::move(walkDone_);
+    walkDone_ = nullptr;
+    if (done) done();
 }
 
 // At rest the bot shows the direction of its coming step (the record already faces it).

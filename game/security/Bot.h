@@ -96,8 +96,10 @@ public:
     virtual int animFrameCount() const;
 
     /// Walks to a map position facing `step`; `callback` runs when the walk is over, when the bot
-    /// rests facing the direction of its record (its coming step).
+    /// rests facing the direction of its record (its coming step). It runs once whatever happens: a
+    /// crash, a kill, a ping or a new walk that cuts the walk short ends it at once.
     void walk(engine::Vec2 target, Direction step, Callback callback);
+    bool walking() const { return walking_; }
     /// The idle body of the record's direction at the rest position.
     void idle();
     /// Takes its place for its rank at once (a bot that does not walk this turn).
@@ -137,6 +139,9 @@ private:
     void showBody(BotBody body, engine::Vec2 at, bool mirrored, bool loop);
     void retireBody();
     void onMovingBotEnded();
+    /// Ends a walk in progress: its callback runs.
+    void finishWalk();
+    void runWalkDone();
     BotBody idleBody() const;
     void createEffectPictures();
 
@@ -151,6 +156,8 @@ private:
     engine::ActionTimeline* alertTimeline_ = nullptr;  // retained
     BotBody current_ = BotBody::IdleFront;
     engine::Vec2 rest_;  // the map position of the node it stands on
+    Callback walkDone_;  // the callback of the walk in progress
+    bool walking_ = false;
 };
 
 /// The four kinds: they differ by sheet, frame names and crash length only.

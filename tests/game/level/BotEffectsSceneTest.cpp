@@ -149,3 +149,23 @@ TEST_F(BotEffectsSceneTest, ACrashCounterCountsTheSecurityTurnsDownAndGoesWithTh
 }
 
 }  // namespace
+
+// A crash, a kill or a ping shown while the bot walks stops its walk animation, which carried the
+// callback that ends the bots' move phase: the phase still ends, once, and the turn loop hears of it.
+TEST_F(BotEffectsSceneTest, AnEffectThatCutsAWalkShortStillEndsTheSecurityTurn) {
+    for (const char* cut : {"crash", "kill", "ping"}) {
+        SCOPED_TRACE(cut);
+        int over = 0;
+        map->processIA([&] { ++over; });
+        ASSERT_TRUE(bot->walking());
+        advance(2);
+        if (std::string(cut) == "crash") bot->crash();
+        if (std::string(cut) == "kill") bot->kill();
+        if (std::string(cut) == "ping") bot->startPing({6, 0});
+        EXPECT_FALSE(bot->walking());
+        advance(2 * kFramesPerSecond);
+        EXPECT_EQ(over, 1);
+        if (std::string(cut) == "kill") break;  // nothing walks after that
+        bot->recover();
+    }
+}

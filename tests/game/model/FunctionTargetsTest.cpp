@@ -57,9 +57,10 @@ const std::vector<std::string> kFloor = {
 
 class FunctionTargetsTest : public ::testing::Test {
 protected:
-    void build(const std::vector<std::pair<BotType, std::vector<Vec2>>>& bots) {
+    void build(const std::vector<std::pair<BotType, std::vector<Vec2>>>& bots, const FunctionLoadout& functions = {}) {
         LevelSetup setup;
         setup.level = 1;
+        setup.functions = functions;
         ASSERT_TRUE(model.buildFromString(
             level_text::levelTmx(kFloor, {}, {{ObjectGid::kAvatar, 0, 0}, {ObjectGid::kExitLevel, 6, 0}}), setup));
         model.applyMapEvent(MapEvent::AvatarAppeared);
@@ -214,6 +215,101 @@ TEST(FunctionTargetsReachTest, ABotNoPathLeadsToIsNoTarget) {
     ASSERT_EQ(model.botIndices().size(), 1u);
     EXPECT_TRUE(model.botTargets(kVirus, 4).empty());
     EXPECT_EQ(model.nodeTargets(kBlock, 4), (std::vector<Vec2>{{3, 0}, {3, 3}}));
+}
+
+}  // namespace
+
+namespace {
+
+/// A loadout carrying `charges` of each function, with reach 2, duration 3 and cooldown 2.
+FunctionLoadout carrying(std::vector<int> functions, int charges) {
+    FunctionLoadout loadout;
+    for (size_t slot = 0; slot < functions.size() && slot < size_t(kSlots); ++slot)
+        loadout.equipped[slot] = functions[slot];
+    for (int id : functions) loadout.uses[size_t(id)] = charges;
+    for (auto& axes : loadout.axes) axes = {2, 3, 2};
+    loadout.cooldown.fill(7);  // a level never starts with a cooldown running
+    return loadout;
+}
+
+// A use is settled at the touch: one charge, the cooldown from the tier, which bots, and the effect
+// itself; the scene shows the events after FunctionSent when the delivery arrives.
+TEST_F(FunctionTargetsTest, AUseSettlesTheChargeTheCooldownAndTheEffectAtOnce) {
+    build({{BotType::Patrol, {{3, 0}, {6, 0}}}}, carrying({kCrash, kBlock}, 2));
+    const int bot = botOn({3, 0});
+    EXPECT_EQ(model.functions().cooldown, (std::array<int32_t, kFunctionCount>{}));
+    EXPECT_TRUE(model.functionUsable(kCrash));
+    model.botTargets(kCrash, model.functionReach(kCrash));
+    EXPECT_TRUE(model.useFunction(kCrash, {5, 2}).empty()) << "a touch that chooses nothing spends nothing";
+    const LevelEvents events = model.useFunction(kCrash, {2, 1});
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(events[0], LevelEvent(LevelEventKind::FunctionUsed, bot, {3, 0}, kCrash));
+    EXPECT_EQ(events[1], LevelEvent(LevelEventKind::FunctionTargetChosen, bot, {3, 0}));
+    EXPECT_EQ(events[2], LevelEvent(LevelEventKind::FunctionSent, bot, {3, 0}, kCrash));
+    EXPECT_EQ(events[3].kind, LevelEventKind::FunctionLanded);
+    EXPECT_EQ(model.actor(bot)->effects[0], 3);
+    EXPECT_EQ(model.functions().uses[kCrash], 1);
+    EXPECT_EQ(model.functions().cooldown[kCrash], 2);
+    EXPECT_FALSE(model.functionUsable(kCrash)) << "its cooldown runs";
+    EXPECT_TRUE(model.useFunction(kCrash, {2, 1}).empty());
+
+    // Each move counts every running cooldown down, to 0 and no further.
+    for (const Vec2 step : {Vec2(0, 3), Vec2(0, 0), Vec2(0, 3)}) {
+        model.startMove(step);
+        model.endMove();
+    }
+    EXPECT_EQ(model.functions().cooldown[kCrash], 0);
+    EXPECT_TRUE(model.functionUsable(kCrash));
+
+    const LevelEvents block = model.useFunction(kBlock, {2, 3});  // the avatar stands on (0,3)
+    EXPECT_EQ(block, (LevelEvents{{LevelEventKind::FunctionUsed, -1, {3, 3}, kBlock},
+                                  {LevelEventKind::NodeBlocked, -1, {3, 3}, 3}}));
+    EXPECT_TRUE(model.graph(0)->tileBlocked({3, 3}));
+    EXPECT_EQ(model.functions().uses[kBlock], 1);
+}
+
+// An effect that reaches a bot destroyed meanwhile does nothing and counts for no challenge; a crash
+// meant for two lands on the one still alive.
+TEST_F(FunctionTargetsTest, AnEffectOnABotNoLongerAliveDoesNothing) {
+    build({{BotType::Patrol, {{3, 0}, {6, 0}}}, {BotType::Patrol, {{3, 0}, {3, 3}}}});
+    const int first = botOn({3, 0}), second = botOn({3, 0}, 1);
+    model.actor(first)->alive = false;
+    EXPECT_TRUE(model.landFunction(kPing, first, {first}, {0, 0}, 3).empty());
+    EXPECT_EQ(model.challengeCounter(challenge_rules::kFunctionsOnBots), 0);
+    model.actor(first)->alive = true;
+    model.actor(second)->alive = false;
+    const LevelEvents events = model.landFunction(kCrash, first, {first, second}, {0, 0}, 3);
+    EXPECT_EQ(countKind(events, LevelEventKind::BotCrashed), 1);
+    EXPECT_EQ(model.actor(second)->effects[0], 0);
+}
+
+// No function can be chosen while the avatar walks, or once it leaves through the exit.
+TEST_F(FunctionTargetsTest, NoFunctionIsUsableWhileTheAvatarMovesOrLeaves) {
+    build({}, carrying({kBlock, kTeleport}, 3));
+    model.startMove({3, 0});
+    EXPECT_FALSE(model.functionUsable(kBlock));
+    model.endMove();
+    EXPECT_TRUE(model.functionUsable(kTeleport));
+    model.startMove({6, 0});
+    model.endMove();
+    ASSERT_TRUE(model.leavingLevel());
+    EXPECT_FALSE(model.functionUsable(kTeleport));
+    EXPECT_TRUE(model.useTeleport({3, 0}).empty());
+    EXPECT_EQ(model.functions().uses[kTeleport], 3);
+}
+
+// The pickup's function goes into slot 1 with a first charge; one the player has keeps its charges.
+TEST(FunctionRulesTest, APickupPutsItsFunctionInTheFirstSlotWithAChargeWhenItHasNone) {
+    FunctionLoadout loadout;
+    loadout.uses[kPing] = 3;
+    takePickup(loadout, kCrash);
+    EXPECT_EQ(loadout.equipped[0], kCrash);
+    EXPECT_EQ(loadout.uses[kCrash], 1);
+    takePickup(loadout, kPing);
+    EXPECT_EQ(loadout.equipped[0], kPing);
+    EXPECT_EQ(loadout.uses[kPing], 3);
+    takePickup(loadout, kFunctionCount);
+    EXPECT_EQ(loadout.equipped[0], kPing) << "not a function";
 }
 
 }  // namespace

@@ -132,6 +132,41 @@ TEST_F(SecurityTurnTest, ASeeingBotChasesTheAvatarAndCatchesIt) {
     const LevelEvents caught = securityTurn();
     EXPECT_EQ(count(caught, K::AvatarKilled), 1);
     EXPECT_TRUE(model.isPlayerDead());
+    // The model loses the attempt itself, right after the capture, once.
+    ASSERT_TRUE(model.attemptLost());
+    EXPECT_EQ(model.defeatType(), level_rules::kDefeatCaught);
+    EXPECT_EQ(count(caught, K::AttemptLost), 1);
+    EXPECT_FALSE(model.avatarMayMove());
+}
+
+// Each rise is an AlertRaised with the total after it; the one that fills the meter loses the attempt
+// (once, whatever rises after it), and a lost hacking game rises by 4 like any other cause.
+TEST_F(SecurityTurnTest, TheAlertThatFillsTheMeterLosesTheAttemptOnce) {
+    build({12, 0}, {});
+    LevelEvents events;
+    for (int hack = 0; hack < 4; ++hack) {
+        const LevelEvents lost = model.lostHack(-1);
+        events.insert(events.end(), lost.begin(), lost.end());
+    }
+    EXPECT_EQ(events, (LevelEvents{{K::AlertRaised, -1, {}, 4, 4},
+                                   {K::AlertRaised, -1, {}, 4, 8},
+                                   {K::AlertRaised, -1, {}, 4, 10},
+                                   {K::AttemptLost, model.avatarIndex(), {12, 0}, level_rules::kDefeatFullAlert},
+                                   {K::AlertRaised, -1, {}, 4, 10}}));
+    EXPECT_EQ(model.challengeCounter(challenge_rules::kAlert), 16);
+}
+
+// Two bots that see the avatar at the level's first look raise the alert one after the other, each
+// sighting with its own rise (the scene shows and traces them so).
+TEST_F(SecurityTurnTest, EverySightingRaisesItsOwnAlert) {
+    build({6, 0}, {{BotType::VisionIdle, {{0, 0}, {3, 0}}}, {BotType::VisionIdle, {{12, 0}, {9, 0}}}});
+    LevelEvents rises;
+    for (const LevelEvent& e : model.showBotsVision())
+        if (e.kind == K::AvatarSeen || e.kind == K::AlertRaised) rises.push_back(e);
+    EXPECT_EQ(rises, (LevelEvents{{K::AvatarSeen, bot(0), {6, 0}},
+                                  {K::AlertRaised, bot(0), {6, 0}, 3, 3},
+                                  {K::AvatarSeen, bot(1), {6, 0}},
+                                  {K::AlertRaised, bot(1), {6, 0}, 3, 6}}));
 }
 
 TEST_F(SecurityTurnTest, AStaticGuardStepsOntoItsGuardedNodeWhenTheAvatarStandsThere) {
