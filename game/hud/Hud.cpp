@@ -78,6 +78,7 @@ Hud* Hud::create() { return createObject<Hud>(); }
 
 bool Hud::init() {
     if (!Layer::init()) return false;
+    takeFunctionsFromProfile();
     loadLayout();
     bindButtons();
     setUpFunctionButtons();
@@ -148,7 +149,6 @@ void Hud::bindButtons() {
 }
 
 void Hud::setUpFunctionButtons() {
-    UserProfile* profile = UserProfile::getInstance();
     for (int slot = 0; slot < hud::kSlots; ++slot) {
         ui::Button* b = functionButton(slot);
         if (!b) continue;
@@ -158,7 +158,7 @@ void Hud::setUpFunctionButtons() {
             setLook(b, false, hud::kDimmed);
             setText(b->getChildByName("labelStock"), hud::kStockNone);
         } else {
-            setText(b->getChildByName("labelStock"), std::to_string(profile->header().functionUses[function]));
+            setText(b->getChildByName("labelStock"), std::to_string(functions().uses[size_t(function)]));
         }
     }
     if (!anySlotLoaded()) setLook(button("buttonShowFunctions"), false, hud::kDimmed);
@@ -226,8 +226,21 @@ ui::Button* Hud::button(const std::string& name) const { return dynamic_cast<ui:
 ui::Button* Hud::functionButton(int slot) const { return button(functionButtonName(slot)); }
 
 int Hud::slotFunction(int slot) const {
-    const int function = UserProfile::getInstance()->header().equippedFunctions[slot];
-    return function >= 0 && function < hud::kFunctions ? function : hud::kEmptySlot;
+    const int function = functions().slotFunction(slot);
+    return function == function_rules::kEmptySlot ? hud::kEmptySlot : function;
+}
+
+void Hud::showFunctions(const function_rules::FunctionLoadout* functions) {
+    functions_ = functions ? functions : &ownFunctions_;
+    refresh();
+    lock(locked_);
+}
+
+void Hud::takeFunctionsFromProfile() {
+    const PROFILE_HEADER& header = UserProfile::getInstance()->header();
+    std::copy(std::begin(header.equippedFunctions), std::end(header.equippedFunctions), ownFunctions_.equipped.begin());
+    std::copy(std::begin(header.functionUses), std::end(header.functionUses), ownFunctions_.uses.begin());
+    std::copy(std::begin(header.functionCooldown), std::end(header.functionCooldown), ownFunctions_.cooldown.begin());
 }
 
 bool Hud::anySlotLoaded() const {
@@ -262,10 +275,9 @@ void Hud::lockSlot(int slot, bool locked) {
     }
     updateCooldownMinize(slot);
     updateCooldown(slot);
-    const PROFILE_HEADER& header = UserProfile::getInstance()->header();
-    const bool coolingDown = header.functionCooldown[function] > 0;
+    const bool coolingDown = functions().cooldown[size_t(function)] > 0;
     if (coolingDown) setText(status, hud::kStatusCooldown);
-    if (header.functionUses[function] == 0) {
+    if (functions().uses[size_t(function)] == 0) {
         setText(status, hud::kStatusEmpty);
         setLook(b, locked, hud::kDimmed);
     } else if (locked) {
@@ -288,8 +300,7 @@ void Hud::refreshButton(int slot) {
     }
     updateCooldownMinize(slot);
     updateCooldown(slot);
-    const PROFILE_HEADER& header = UserProfile::getInstance()->header();
-    if (header.functionUses[function] > 0 && header.functionCooldown[function] <= 0) {
+    if (functions().charged(function)) {
         fadeInFromClear(b);  // enabled as lock left it
     } else {
         setLook(b, false, hud::kDimmed);
@@ -298,13 +309,12 @@ void Hud::refreshButton(int slot) {
 
 void Hud::refresh() {
     iconsMinize();
-    UserProfile* profile = UserProfile::getInstance();
     for (int slot = 0; slot < hud::kSlots; ++slot) {
         showFunctionIcon(slot);
         const int function = slotFunction(slot);
         ui::Button* b = functionButton(slot);
         if (b && function != hud::kEmptySlot)
-            setText(b->getChildByName("labelStock"), std::to_string(profile->header().functionUses[function]));
+            setText(b->getChildByName("labelStock"), std::to_string(functions().uses[size_t(function)]));
     }
 }
 
@@ -333,17 +343,16 @@ void Hud::updateCooldownMinize(int slot) {
     const int function = slotFunction(slot);
     if (function == hud::kEmptySlot) return;
     showDots(child(compactCooldownName(slot)), "spriteCooldownButtonBack", "spriteCooldownButtonFill",
-             UserProfile::getInstance()->header().functionCooldown[function]);
+             functions().cooldown[size_t(function)]);
 }
 
 void Hud::updateCooldown(int slot) {
     const int function = slotFunction(slot);
     if (function == hud::kEmptySlot) return;
-    const PROFILE_HEADER& header = UserProfile::getInstance()->header();
     showDots(child(cooldownBarName(slot)), "spriteCooldownDotBack", "spriteCooldownDotFill",
-             header.functionCooldown[function]);
+             functions().cooldown[size_t(function)]);
     if (ui::Button* b = functionButton(slot))
-        setText(b->getChildByName("labelStock"), std::to_string(header.functionUses[function]));
+        setText(b->getChildByName("labelStock"), std::to_string(functions().uses[size_t(function)]));
 }
 
 // No cooldown: no dots at all. Otherwise five backs and one fill per turn left (five at most).

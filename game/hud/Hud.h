@@ -16,6 +16,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/scene/Scene.h"
+#include "game/model/FunctionRules.h"
 #include "game/turn/LevelScreens.h"
 
 namespace engine {
@@ -81,7 +82,8 @@ constexpr const char* kStockNone = " ";
 
 class Hud : public engine::Layer, public GameplayHud {
 public:
-    /// A HUD ready for the level: built from the profile's loadout, unlocked, alert 0.
+    /// A HUD ready for the level: built from the profile's loadout, unlocked, alert 0. The level
+    /// scene then shows the level model's loadout (showFunctions).
     static Hud* create();
     bool init() override;
     ~Hud() override;
@@ -132,6 +134,9 @@ public:
     void showAlert(int level) override;
     void closeButtons() override { closeButtonsHud(); }
     void pressFunctionSlot(int slot) override;
+    /// The buttons show these slots, charges and cooldowns from now on, and ask them whether a
+    /// function may be used (null: the profile's, as the HUD was built).
+    void showFunctions(const function_rules::FunctionLoadout* functions) override;
     void togglePanel() override;
     /// The function panel is shown and not closing.
     bool panelOpen() const;
@@ -173,6 +178,8 @@ private:
     void placeAlertBar();
 
     int slotFunction(int slot) const;
+    const function_rules::FunctionLoadout& functions() const { return *functions_; }
+    void takeFunctionsFromProfile();
     bool anySlotLoaded() const;
     void onTouchFunction(int slot);
     void press(int id);
@@ -191,6 +198,8 @@ private:
     void showAlertSegments();
 
     HudDelegate* delegate_ = nullptr;
+    function_rules::FunctionLoadout ownFunctions_;  // the profile's, until the level shows its own
+    const function_rules::FunctionLoadout* functions_ = &ownFunctions_;
     HudTacticalView* tacticalView_ = nullptr;
     engine::Node* layout_ = nullptr;
     HudConsole* console_ = nullptr;

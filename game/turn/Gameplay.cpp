@@ -92,6 +92,7 @@ void Gameplay::createHudAndWindows() {
     }
     addChild(hud, gameplay::kHudZ);
     hud_ = hud;
+    hud->showFunctions(&gameMap_->model().functions());
     pause_ = addWindow(Pause::create(), "pause");
     lose_ = addWindow(LoseInterface::create(), "lose");
     alert_ = addWindow(AlertInterface::create(), "alert");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene/Node.h"
+#include "game/model/FunctionRules.h"
 
 class HudDelegate;
 
@@ -28,6 +29,9 @@ public:
     virtual void pressFunctionSlot(int slot) = 0;
     /// Opens the function panel, or closes it when it is open (when its button may be used).
     virtual void togglePanel() = 0;
+    /// The loadout, charges and cooldowns the buttons show and test (the level model's); the HUD
+    /// keeps the pointer, which must outlive it or be replaced.
+    virtual void showFunctions(const function_rules::FunctionLoadout* functions) = 0;
 };
 
 /// A window of the level scene. The pause and alert windows report closed; the defeat window

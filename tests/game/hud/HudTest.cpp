@@ -39,16 +39,17 @@ protected:
     }
 
     /// Puts `function` in `slot` with its charges and cooldown.
-    static void equip(int slot, int function, int uses, int cooldown = 0) {
-        PROFILE_HEADER& header = UserProfile::getInstance()->header();
-        header.equippedFunctions[slot] = function;
-        header.functionUses[function] = uses;
-        header.functionCooldown[function] = cooldown;
+    /// What the level model would hold: the HUD shows and tests this loadout.
+    void equip(int slot, int function, int uses, int cooldown = 0) {
+        loadout.equipped[size_t(slot)] = function;
+        loadout.uses[size_t(function)] = uses;
+        loadout.cooldown[size_t(function)] = cooldown;
     }
     /// Builds the HUD in the scene and lets the fades of its start end.
     void build() {
         hud = Hud::create();
         ASSERT_NE(hud, nullptr);
+        hud->showFunctions(&loadout);
         hud->setDelegate(&delegate);
         scene->addChild(hud);
         advance(kFadeFrames);
@@ -87,6 +88,7 @@ protected:
     }
 
     Hud* hud = nullptr;
+    function_rules::FunctionLoadout loadout;
     RecordingDelegate delegate;
 };
 
@@ -113,7 +115,7 @@ TEST_F(HudTest, LockShowsEachSlotForItsChargesCooldownAndTheTurn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        UserProfile::getInstance()->initData();
+        loadout = {};
         if (c.loaded) equip(0, constants::kFunctionCrash, c.uses, c.cooldown);
         build();
         hud->lock(c.locked);
