@@ -8,10 +8,10 @@ bool Actor::init() {
 }
 
 void Actor::setEffect(int index, int turns) {
-    if (validEffectIndex(index)) record_->effects[index] = turns;
+    if (validEffectIndex(index)) ownRecord_.effects[index] = turns;
 }
 
-void Actor::enableInteract(bool enabled) { record_->interactEnabled = enabled; }
+void Actor::enableInteract(bool enabled) { ownRecord_.interactEnabled = enabled; }
 
 bool Actor::touched(const engine::Vec2& point) {
     (void)point;

@@ -6,7 +6,9 @@
 // place their sprites relative to it.
 //
 // That state is a record of the level model: the level world binds each actor to its record, so the
-// rules and the scene read one and the same state. An actor made on its own keeps a record of its own.
+// rules and the scene read one and the same state, and only the model writes it. An actor made on its
+// own (before it is bound, or in a test) keeps a record of its own, which its setters write: once the
+// actor is bound they change nothing the level reads, as the model has already decided that state.
 
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
@@ -41,9 +43,9 @@ public:
     virtual bool touched(const engine::Vec2& point);
 
     engine::Vec2 tileCoordinate() const { return record_->tile; }
-    void setTileCoordinate(const engine::Vec2& tile) { record_->tile = tile; }
+    void setTileCoordinate(const engine::Vec2& tile) { ownRecord_.tile = tile; }
     int floor() const { return record_->floor; }
-    void setFloor(int floor) { record_->floor = floor; }
+    void setFloor(int floor) { ownRecord_.floor = floor; }
     bool isAlive() const { return record_->alive; }
     /// True when the index is 0..2 and that effect has turns left.
     bool effect(int index) const;
@@ -53,11 +55,11 @@ public:
     bool isInteractEnabled() const { return record_->interactEnabled; }
     Direction direction() const { return record_->direction; }
     bool functionWaitEffect() const { return record_->functionWaitEffect; }
-    void setFunctionWaitEffect(bool flag) { record_->functionWaitEffect = flag; }
+    void setFunctionWaitEffect(bool flag) { ownRecord_.functionWaitEffect = flag; }
 
     /// Makes the actor show a record of the level model (which must outlive the actor); the
     /// record's state is kept as it is.
-    void bindRecord(ActorRecord* record) { record_ = record ? record : &ownRecord_; }
+    void bindRecord(const ActorRecord* record) { record_ = record ? record : &ownRecord_; }
     /// Keeps a copy of the bound record as the actor's own (the model is going away).
     void unbindRecord() {
         ownRecord_ = *record_;
@@ -67,9 +69,10 @@ public:
 
 protected:
     static bool validEffectIndex(int index) { return index >= 0 && index < kEffectCount; }
-    ActorRecord& state() { return *record_; }
+    /// The actor's own record (what it shows while it stands alone).
+    ActorRecord& ownState() { return ownRecord_; }
 
 private:
     ActorRecord ownRecord_;
-    ActorRecord* record_ = &ownRecord_;
+    const ActorRecord* record_ = &ownRecord_;
 };

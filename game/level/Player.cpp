@@ -174,7 +174,7 @@ void Player::walkToTile(const Vec2& position, Callback callback) {
 }
 
 void Player::setNewDirection(const Vec2& tile) {
-    state().direction = player_moves::facingForMove(tileCoordinate(), tile);
+    ownState().direction = player_moves::facingForMove(tileCoordinate(), tile);
     setTileCoordinate(tile);
 }
 
@@ -209,7 +209,7 @@ void Player::idle() {
 // ---- dying ------------------------------------------------------------------------------------
 
 void Player::kill() {
-    state().alive = false;
+    ownState().alive = false;
     onPlayerStartDying();
 }
 

@@ -36,7 +36,7 @@ bool Teleport::initWithPosition(const engine::Vec2& position, const engine::Vec2
 engine::Vec2 Teleport::effectPosition() const { return engine::Vec2(0.f, teleport_fx::kEffectRise); }
 
 void Teleport::activateTeleport() {
-    state().active = true;
+    ownState().active = true;
     if (particles_) particles_->removeFromParent();
     particles_ = engine::ParticleSystemQuad::create(teleport_fx::kActiveParticles);
     if (particles_) {
@@ -51,5 +51,5 @@ void Teleport::disableTeleport() {
         particles_->setAutoRemoveOnFinish(true);
         particles_ = nullptr;
     }
-    state().active = false;
+    ownState().active = false;
 }
