@@ -7,6 +7,7 @@
 #include "game/app/LocalizationManager.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/UserProfile.h"
+#include "game/model/Progress.h"
 #include "game/desktop/DebriefScreenCustomize.h"
 #include "game/desktop/DebriefScreenSelectFunctions.h"
 #include "game/desktop/DesktopScreen.h"
@@ -115,16 +116,14 @@ void DebriefScreenFunctions::buttonFunctionSelected(int function) {
 void DebriefScreenFunctions::onTouchButtonBuy() {
     screen::playButtonSound();
     UserProfile* profile = UserProfile::getInstance();
-    const int price = loadout_rules::functionUsePrice(selected_);
-    if (!loadout::functionUnlocked(selected_) || !loadout_rules::canAfford(profile->header().bitcoins, price)) {
+    const progress::Purchase bought = progress::buyFunctionUse(*profile, selected_);
+    if (!bought.paid) {
         profile->playSoundEffect(constants::kSoundError1);
         return;
     }
-    profile->addFunctionUses(1, selected_);
-    profile->addBitcoins(-price);
     loadout::showFunctionButton(root_, selected_);
     loadout::showCredits(root_, "labelBitcoins");
-    loadout::tracePurchase("charge", selected_, price, profile->header().bitcoins);
+    loadout::tracePurchase("charge", selected_, bought.price, bought.bitcoins);
     profile->save();
 }
 
