@@ -14,10 +14,10 @@
 #include "game/app/LocalizationManager.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/UserProfile.h"
-#include "game/model/Progress.h"
 #include "game/desktop/DebriefScreenFunctions.h"
 #include "game/desktop/DesktopScreen.h"
 #include "game/desktop/LoadoutScreen.h"
+#include "game/model/Progress.h"
 #include "game/widgets/LabelAnimated.h"
 
 using namespace engine;

@@ -7,13 +7,13 @@
 #include "game/app/LocalizationManager.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/UserProfile.h"
-#include "game/model/Progress.h"
 #include "game/desktop/DebriefScreenCustomize.h"
 #include "game/desktop/DebriefScreenSelectFunctions.h"
 #include "game/desktop/DesktopScreen.h"
 #include "game/desktop/Jobs.h"
 #include "game/desktop/LoadoutRules.h"
 #include "game/desktop/LoadoutScreen.h"
+#include "game/model/Progress.h"
 
 using namespace engine;
 using namespace function_shop;

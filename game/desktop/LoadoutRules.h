@@ -1,5 +1,6 @@
 #pragma once
-// What the loadout screens decide, as plain data: the price of a function use, the upgrades file and the
+// What the loadout screens decide, as plain data (the prices of function uses are the campaign's, in
+// game/model/ProgressPrices.h): the upgrades file and the
 // tier arithmetic of its three axes, and the rules of the three equipment slots. The screens play the
 // sounds and write the texts; everything that can be priced, refused or overrun is answered here.
 //

@@ -11,10 +11,10 @@
 #include "game/app/LocalizationManager.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/UserProfile.h"
-#include "game/model/Progress.h"
 #include "game/desktop/DesktopScreen.h"
 #include "game/desktop/Jobs.h"
 #include "game/model/CampaignRules.h"
+#include "game/model/Progress.h"
 #include "game/widgets/ScrollBar.h"
 
 using namespace engine;

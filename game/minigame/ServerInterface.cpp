@@ -11,8 +11,8 @@
 #include "engine/ui/Text.h"
 #include "game/app/LocalizationManager.h"
 #include "game/app/UserProfile.h"
-#include "game/model/Progress.h"
 #include "game/minigame/ServerCode.h"
+#include "game/model/Progress.h"
 #include "game/widgets/LabelAnimated.h"
 
 using engine::Vec2;
