@@ -4,6 +4,7 @@
 #include "game/app/UserProfile.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/Jobs.h"
+#include "game/model/Progress.h"
 #include "game/story/Episodes.h"
 
 using namespace engine;
@@ -26,15 +27,21 @@ constexpr StoryMail kStoryMails[] = {{1, 1, 1}, {3, 1, 2}};
 // else the desktop with its pack window.
 Scene* screenAfter(int pack, int mission, bool packFinished) {
     if (const episodes::Episode* episode = episodes::forMission(pack, mission)) return episode->createScene();
-    return packFinished ? Desktop::createScene(kDesktopWithPackWindow) : Jobs::createScene();
+    if (progress::screenAfterMission(packFinished) == progress::NextScreen::DesktopWithPacks)
+        return Desktop::createScene(kDesktopWithPackWindow);
+    return Jobs::createScene();
 }
 
 }  // namespace
 
-Scene* ConsoleLoadDesktop::createScene(int pack, int mission, int packFinished) {
+void ConsoleLoadDesktop::setFinishedMission(int pack, int mission, int packFinished) {
     pack_ = pack;
     mission_ = mission;
     packFinished_ = packFinished;
+}
+
+Scene* ConsoleLoadDesktop::createScene(int pack, int mission, int packFinished) {
+    setFinishedMission(pack, mission, packFinished);
     Scene* scene = Scene::create();
     if (ConsoleLoadDesktop* console = create()) scene->addChild(console);
     return scene;

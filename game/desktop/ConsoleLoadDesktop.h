@@ -12,6 +12,9 @@ class ConsoleLoadDesktop : public Console {
 public:
     /// Pack and mission 0-based, as the level's end passes them; kept until the next call.
     static engine::Scene* createScene(int pack, int mission, int packFinished);
+    /// Keeps the finished mission and whether it finished its pack, as the level's end decided: the
+    /// episode after this console reads them when it ends.
+    static void setFinishedMission(int pack, int mission, int packFinished);
     static ConsoleLoadDesktop* create();
     bool init() override;
 
@@ -22,6 +25,7 @@ public:
 
     static int pack() { return pack_; }
     static int mission() { return mission_; }
+    /// 1 when the finished mission was the last of its pack.
     static int packFinished() { return packFinished_; }
 
 protected:

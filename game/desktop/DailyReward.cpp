@@ -9,6 +9,7 @@
 #include "game/app/UserProfile.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/DesktopScreen.h"
+#include "game/model/Progress.h"
 #include "game/windows/WindowText.h"
 
 using namespace engine;
@@ -42,7 +43,7 @@ bool DailyReward::init() {
 
 void DailyReward::setTexts() {
     screen::setString(root(), "labelTitle", general("daily_reward_title"));
-    screen::setString(root(), "labelContent", window_text::fillNumber(general("daily_reward_description"), desktop_hub::kDailyRewardBitcoins));
+    screen::setString(root(), "labelContent", window_text::fillNumber(general("daily_reward_description"), progress::kDailyRewardBitcoins));
     screen::setString(screen::child(root(), "buttonAccept"), kLabelName, general("button_accept"));
     screen::setString(screen::child(root(), "buttonVideo"), kLabelName, general("duplicate"));
     if (ui::Button* video = screen::button(root(), "buttonVideo")) {
@@ -78,8 +79,8 @@ void DailyReward::onTouchVideo() {
 
 void DailyReward::onTouchAccept() {
     if (rewardedVideo()->takeFinishedReport()) {
-        UserProfile::getInstance()->addBitcoins(kVideoBonus);
-        if (trace::enabled()) trace::event("reward " + std::to_string(kVideoBonus));
+        const int bonus = progress::payVideoBonus(*UserProfile::getInstance());
+        if (trace::enabled()) trace::event("reward " + std::to_string(bonus));
     }
     close();
 }

@@ -11,7 +11,6 @@ namespace daily_reward {
 inline constexpr const char* kLayout = "desktopScreenReward.csb";
 inline constexpr int kCountdownStart = 5;
 inline constexpr float kCountdownStepSeconds = 2.f;
-inline constexpr int kVideoBonus = 200;
 inline constexpr uint8_t kVideoWaitingOpacity = 120;
 }  // namespace daily_reward
 

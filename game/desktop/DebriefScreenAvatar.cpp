@@ -27,6 +27,7 @@
 #include "game/desktop/ConsoleNmap.h"
 #include "game/desktop/DesktopScreen.h"
 #include "game/level/LibHelper.h"
+#include "game/model/Progress.h"
 #include "game/widgets/LabelAnimated.h"
 #include "game/widgets/ScrollBar.h"
 #include "game/windows/WindowText.h"
@@ -270,21 +271,17 @@ void DebriefScreenAvatar::onTouchButtonUnlock() {
     screen::playButtonSound();
     if (!row(selected_)) return;
     UserProfile* profile = UserProfile::getInstance();
-    PROFILE_HEADER& header = profile->header();
     const AVATAR_INFO& avatar = avatars_[size_t(selected_)];
-    // In 64 bits, so a huge price cannot wrap round into an affordable one.
-    if (profile->avatarUnlocked(selected_) || int64_t(header.bitcoins) - int64_t(avatar.price) < 0) {
+    const progress::Purchase bought = progress::buyAvatar(*profile, selected_, avatar.price);
+    if (!bought.paid) {
         playSound(constants::kSoundError1);
         return;
     }
     playSound(kSoundMinigameWin);
-    profile->addBitcoins(-avatar.price);
-    header.avatarUnlocked[selected_] = 1;
-    header.selectedAvatar = selected_;
     profile->save();
     if (trace::enabled())
-        trace::event("purchase avatar " + std::to_string(selected_) + " " + std::to_string(avatar.price) + " " +
-                     std::to_string(header.bitcoins));
+        trace::event("purchase avatar " + std::to_string(selected_) + " " + std::to_string(bought.price) + " " +
+                     std::to_string(bought.bitcoins));
     refreshBitcoins();
     showPriceInterface(false);
     typeUnlockedPermission(selected_);

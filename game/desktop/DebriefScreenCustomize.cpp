@@ -17,6 +17,7 @@
 #include "game/desktop/DebriefScreenFunctions.h"
 #include "game/desktop/DesktopScreen.h"
 #include "game/desktop/LoadoutScreen.h"
+#include "game/model/Progress.h"
 #include "game/widgets/LabelAnimated.h"
 
 using namespace engine;
@@ -251,15 +252,14 @@ void DebriefScreenCustomize::onTouchButtonUpgrade() {
     screen::playButtonSound();
     UserProfile* profile = UserProfile::getInstance();
     const FUNCTION_UPGRADE_DATA record = data();
-    const int price = rules::nextTierPrice(record, axis_, bought(axis_));
     // A tier that is not for sale has no price (0), so it is refused like a purchase beyond the balance.
-    if (!rules::canAfford(profile->header().bitcoins, price)) {
+    const int price = rules::nextTierPrice(record, axis_, bought(axis_));
+    const progress::Purchase tier = progress::buyFunctionTier(*profile, function_, axis_, price);
+    if (!tier.paid) {
         profile->playSoundEffect(constants::kSoundError1);
         return;
     }
-    profile->addBitcoins(-price);
-    profile->increaseFunctionTierUpgrade(function_, axis_);
-    loadout::tracePurchase("tier", function_, price, profile->header().bitcoins);
+    loadout::tracePurchase("tier", function_, tier.price, tier.bitcoins);
     profile->save();
     loadout::showCredits(root_, "labelBitcoins");
     selectUpgrade(axis_);

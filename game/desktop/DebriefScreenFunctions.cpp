@@ -13,6 +13,7 @@
 #include "game/desktop/Jobs.h"
 #include "game/desktop/LoadoutRules.h"
 #include "game/desktop/LoadoutScreen.h"
+#include "game/model/Progress.h"
 
 using namespace engine;
 using namespace function_shop;
@@ -115,16 +116,14 @@ void DebriefScreenFunctions::buttonFunctionSelected(int function) {
 void DebriefScreenFunctions::onTouchButtonBuy() {
     screen::playButtonSound();
     UserProfile* profile = UserProfile::getInstance();
-    const int price = loadout_rules::functionUsePrice(selected_);
-    if (!loadout::functionUnlocked(selected_) || !loadout_rules::canAfford(profile->header().bitcoins, price)) {
+    const progress::Purchase bought = progress::buyFunctionUse(*profile, selected_);
+    if (!bought.paid) {
         profile->playSoundEffect(constants::kSoundError1);
         return;
     }
-    profile->addFunctionUses(1, selected_);
-    profile->addBitcoins(-price);
     loadout::showFunctionButton(root_, selected_);
     loadout::showCredits(root_, "labelBitcoins");
-    loadout::tracePurchase("charge", selected_, price, profile->header().bitcoins);
+    loadout::tracePurchase("charge", selected_, bought.price, bought.bitcoins);
     profile->save();
 }
 

@@ -20,6 +20,7 @@
 #include "game/desktop/Settings.h"
 #include "game/desktop/Wallpapers.h"
 #include "game/desktop/Watch.h"
+#include "game/model/Progress.h"
 #include "game/windows/WindowLayout.h"
 
 using namespace engine;
@@ -53,7 +54,7 @@ Desktop::Clock s_clock = systemClock;
 int Desktop::s_initialWindow = kNoWindow;
 
 bool desktop_hub::dailyRewardDue(std::time_t lastReward, std::time_t now) {
-    return std::difftime(now, lastReward) / kSecondsPerHour >= kDailyRewardHours;
+    return progress::dailyRewardDue(lastReward, now);
 }
 
 Scene* Desktop::createScene(int initialWindow) {
@@ -86,7 +87,7 @@ bool Desktop::init(int initialWindow) {
     screen::addScreenOverlays(this);
     bindButtons();
     createWindows();
-    openWindow_ = kNoWindow;
+    openWindows_.clear();
     resume(initialWindow);
     pickMusic();
     dailyReward();
@@ -150,24 +151,32 @@ void Desktop::createWindows() {
         packs_->setVisible(false);
         packs_->setCloseHandler([this] {
             WindowLayout::traceWindow(kPacksTraceName, false);
-            resume(kNoWindow);
+            closeWindow(kPacksWindow);
         });
     }
-    addWindow(mails_ = Mails::create());
-    addWindow(wallpapers_ = Wallpapers::create());
-    addWindow(dailyReward_ = DailyReward::create());
-    addWindow(watch_ = Watch::create());
-    addWindow(settings_ = Settings::create());
+    addWindow(mails_ = Mails::create(), kMailsWindow);
+    addWindow(wallpapers_ = Wallpapers::create(), kWallpapersWindow);
+    addWindow(dailyReward_ = DailyReward::create(), kDailyRewardWindow);
+    addWindow(watch_ = Watch::create(), kWatchWindow);
+    addWindow(settings_ = Settings::create(), kSettingsWindow);
 }
 
-void Desktop::addWindow(DesktopWindow* window) {
+void Desktop::addWindow(DesktopWindow* window, int code) {
     if (!window) return;
     addChild(window);
-    window->setCloseHandler([this] { resume(kNoWindow); });
+    window->setCloseHandler([this, code] { closeWindow(code); });
+}
+
+int Desktop::openWindow() const { return openWindows_.empty() ? kNoWindow : openWindows_.back(); }
+
+void Desktop::closeWindow(int code) {
+    openWindows_.erase(std::remove(openWindows_.begin(), openWindows_.end(), code), openWindows_.end());
 }
 
 void Desktop::resume(int window) {
-    openWindow_ = window;
+    openWindows_.clear();
+    if (window == kNoWindow) return;
+    openWindows_.push_back(window);
     if (window == kPacksWindow) showPacksWindow();
 }
 
@@ -179,14 +188,15 @@ void Desktop::showPacksWindow() {
 }
 
 void Desktop::openFromIcon(DesktopWindow* window, int code) {
-    openWindow_ = code;
+    openWindows_.push_back(code);
     if (window) window->open();
 }
 
 void Desktop::onTouchAppJobs() {
     if (!iconMayOpen()) return;
     screen::playButtonSound();
-    resume(kPacksWindow);
+    openWindows_.push_back(kPacksWindow);
+    showPacksWindow();
 }
 
 void Desktop::onTouchAppMails() {
@@ -228,16 +238,13 @@ void Desktop::pickMusic() {
 
 void Desktop::dailyReward() {
     UserProfile* profile = UserProfile::getInstance();
-    PROFILE_HEADER& header = profile->header();
-    const std::time_t now = s_clock();
-    if (!dailyRewardDue(header.lastDailyReward, now)) return;
     // Paid and saved before the window shows: the window only announces it.
-    header.lastDailyReward = static_cast<int32_t>(now);
-    profile->addBitcoins(kDailyRewardBitcoins);
-    if (trace::enabled()) trace::event("daily-reward " + std::to_string(kDailyRewardBitcoins));
+    const int paid = progress::grantDailyReward(*profile, s_clock());
+    if (!paid) return;
+    if (trace::enabled()) trace::event("daily-reward " + std::to_string(paid));
     profile->save();
     if (dailyReward_) dailyReward_->open();
-    openWindow_ = kDailyRewardWindow;
+    openWindows_.push_back(kDailyRewardWindow);
 }
 
 void Desktop::loadWallpaper() {

@@ -35,9 +35,6 @@ inline constexpr float kIconMargin = 50.f;
 inline constexpr float kMailBlinkSeconds = 0.4f;
 inline constexpr int kMailBlinkTag = 0x6d61;
 
-inline constexpr double kDailyRewardHours = 12.0;
-inline constexpr int kDailyRewardBitcoins = 400;
-inline constexpr double kSecondsPerHour = 3600.0;
 
 /// Wallpaper line n has the tag kWallpaperFirstTag + n; removing the wallpaper removes the tags from
 /// kWallpaperRemovedFrom to kWallpaperRemovedTo (so lines past the 49th stay).
@@ -51,7 +48,7 @@ inline constexpr int kWallpaperMaxDrawnSize = 160;
 /// `selectedWallpaper` of the plain desktop.
 inline constexpr int kNoWallpaper = -1;
 
-/// Whether the daily reward is due at `now` after the last one at `lastReward` (seconds since the epoch).
+/// Whether the daily reward is due at `now` after the last one at `lastReward` (progress::dailyRewardDue).
 bool dailyRewardDue(std::time_t lastReward, std::time_t now);
 }  // namespace desktop_hub
 
@@ -73,10 +70,12 @@ public:
     /// The clock the daily reward reads; null restores the system clock.
     static void setClock(Clock clock);
 
-    /// Every window calls it when it closes, with 0; the desktop once when built, with its initial
-    /// window. 1 also shows the mission pack window and runs its unlock check.
+    /// The desktop once when built, with its initial window: 1 shows the mission pack window and runs
+    /// its unlock check; 0 leaves no window open.
     void resume(int window);
-    int openWindow() const { return openWindow_; }
+    /// The window on top of those shown: a window opened over another (the daily reward over the pack
+    /// window) hands the state back to the one below when it closes. 0 when none is shown.
+    int openWindow() const;
 
     void loadWallpaper();
     void unloadWallpaper();
@@ -112,10 +111,12 @@ private:
     void blinkMailIcon();
     void stopMailIconBlinking();
     void createWindows();
-    void addWindow(DesktopWindow* window);
+    void addWindow(DesktopWindow* window, int code);
+    /// Window `code` has closed: the one below it (if any) is the open one again.
+    void closeWindow(int code);
     void showPacksWindow();
     /// Icons act only while no window is open.
-    bool iconMayOpen() const { return openWindow_ == desktop_hub::kNoWindow; }
+    bool iconMayOpen() const { return openWindow() == desktop_hub::kNoWindow; }
     /// Shows `window` and records it as the open one under `code`.
     void openFromIcon(DesktopWindow* window, int code);
     void pickMusic();
@@ -129,5 +130,5 @@ private:
     DesktopWindow* dailyReward_ = nullptr;
     Watch* watch_ = nullptr;
     DesktopWindow* settings_ = nullptr;
-    int openWindow_ = desktop_hub::kNoWindow;
+    std::vector<int> openWindows_;  // the windows shown, the top one last
 };

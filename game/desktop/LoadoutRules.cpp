@@ -53,12 +53,6 @@ void readFunction(const pugi::xml_node& function, FUNCTION_UPGRADE_DATA& data) {
 
 }  // namespace
 
-int functionUsePrice(int function) {
-    return function >= 0 && function < kFunctions ? kFunctionUsePrices[function] : 0;
-}
-
-bool canAfford(int bitcoins, int price) { return price > 0 && bitcoins >= price; }
-
 std::vector<FUNCTION_UPGRADE_DATA> readUpgrades(const std::string& xml) {
     std::vector<FUNCTION_UPGRADE_DATA> list;
     pugi::xml_document document;

@@ -1,5 +1,6 @@
 #pragma once
-// What the loadout screens decide, as plain data: the price of a function use, the upgrades file and the
+// What the loadout screens decide, as plain data (the prices of function uses are the campaign's, in
+// game/model/ProgressPrices.h): the upgrades file and the
 // tier arithmetic of its three axes, and the rules of the three equipment slots. The screens play the
 // sounds and write the texts; everything that can be priced, refused or overrun is answered here.
 //
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "game/app/UserProfile.h"
+#include "game/model/Progress.h"
 
 /// One "Function" of the upgrades file: 23 int32 values in the file's order of fields.
 struct FUNCTION_UPGRADE_DATA {
@@ -29,17 +31,13 @@ static_assert(sizeof(FUNCTION_UPGRADE_DATA) == 23 * 4, "FUNCTION_UPGRADE_DATA is
 namespace loadout_rules {
 
 inline constexpr const char* kUpgradesFile = "debriefing/upgrades.xml";
-/// Bitcoins for one use of each function, by function id.
-inline constexpr int kFunctionUsePrices[profile_limits::kFunctions] = {150, 150, 250, 250, 400, 400};
 /// Tier prices read from the file are kept within 0..this, so no sum of balance and price can overflow.
 inline constexpr int kMaxTierPrice = 1000000;
 inline constexpr int kNoSlot = -1;
 
-/// The price of one use of `function`; 0 (not for sale) for an id outside 0..5.
-int functionUsePrice(int function);
-/// True when a purchase of `price` is possible with `bitcoins`: the price is positive and the balance
-/// covers it (exactly enough leaves 0).
-bool canAfford(int bitcoins, int price);
+// The prices of function uses and the rule of what a balance can pay are the campaign's.
+using progress::canAfford;
+using progress::functionUsePrice;
 
 /// The "Function" records of the upgrades file in document order, at most one per function id. A
 /// "Function" without one of the four elements keeps the previous function's values for it; missing

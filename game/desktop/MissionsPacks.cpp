@@ -14,6 +14,7 @@
 #include "game/desktop/DesktopScreen.h"
 #include "game/desktop/Jobs.h"
 #include "game/model/CampaignRules.h"
+#include "game/model/Progress.h"
 #include "game/widgets/ScrollBar.h"
 
 using namespace engine;
@@ -115,10 +116,9 @@ void MissionsPacks::unlockPack() {
     UserProfile* profile = UserProfile::getInstance();
     const std::vector<int> opened = campaign_rules::packsToUnlock(
         packs_, profile->totalChallenges(), [profile](int pack) { return profile->packUnlocked(pack); });
+    for (int pack : opened) progress::openPack(*profile, pack);
+    if (!opened.empty()) profile->save();
     for (int pack : opened) {
-        profile->unlockPack(pack);
-        profile->addLevelData(pack, 0, 0);  // the pack's first level becomes reachable
-        profile->save();
         Node* button = packButton(pack + 1);
         runAction(CallFunc::create([this, button, pack] { onShowNewPack(button, pack + 1); }));
     }

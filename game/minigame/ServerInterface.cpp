@@ -12,6 +12,7 @@
 #include "game/app/LocalizationManager.h"
 #include "game/app/UserProfile.h"
 #include "game/minigame/ServerCode.h"
+#include "game/model/Progress.h"
 #include "game/widgets/LabelAnimated.h"
 
 using engine::Vec2;
@@ -406,8 +407,8 @@ void ServerInterface::play(const MinigameEvents& events) {
             case MinigameEventKind::BypassPaid:
                 bypassed_ = true;
                 playSound(constants::kSoundMinigameWin);
-                UserProfile::getInstance()->addBitcoins(-e.value);
-                UserProfile::getInstance()->save();
+                // The model has settled the bypass on the balance it was given: the record pays it.
+                if (progress::buyMinigameBypass(*UserProfile::getInstance()).paid) UserProfile::getInstance()->save();
                 break;
             case MinigameEventKind::BypassRefused:
                 playSound(constants::kSoundError2);

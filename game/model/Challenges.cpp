@@ -157,21 +157,21 @@ std::vector<DEVICE_DATA> readNetworkDevices(const std::string& xmlText, std::str
     return devices;
 }
 
-int usedSlots(const DEVICE_DATA& device) {
-    int used = 0;
-    for (int id : device.ids) {
-        if (id != kEmptySlot) ++used;
-    }
-    return used;
+int usedSlots(const DEVICE_DATA& device) { return int(challengeSlots(device.ids).size()); }
+
+std::vector<int> challengeSlots(const int (&ids)[3]) {
+    std::vector<int> slots;
+    for (int slot = 0; slot < 3; ++slot)
+        if (ids[slot] != kEmptySlot) slots.push_back(slot);
+    return slots;
 }
 
-int usedSlots(const LEVEL_CHALLENGES& level) {
-    int used = 0;
-    for (int id : {level.id1, level.id2, level.id3}) {
-        if (id != kEmptySlot) ++used;
-    }
-    return used;
+std::vector<int> challengeSlots(const LEVEL_CHALLENGES& level) {
+    const int ids[3] = {level.id1, level.id2, level.id3};
+    return challengeSlots(ids);
 }
+
+int usedSlots(const LEVEL_CHALLENGES& level) { return int(challengeSlots(level).size()); }
 
 int turnLimit(const std::vector<LEVEL_CHALLENGES>& levels, int level) {
     if (level < 0 || size_t(level) >= levels.size()) return 0;

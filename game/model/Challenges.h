@@ -108,6 +108,12 @@ std::vector<DEVICE_DATA> readNetworkDevices(const std::string& xmlText, std::str
 int usedSlots(const LEVEL_CHALLENGES& level);
 int usedSlots(const DEVICE_DATA& device);
 
+/// The slots (0..2) that offer a challenge, in slot order: the lines of a level's challenge list. The
+/// line of slot s is drawn on the list's label s + 1, numbered s + 1, and reads the level record's
+/// challenge flag s, so an empty slot leaves its own line hidden and moves no other line.
+std::vector<int> challengeSlots(const int (&ids)[3]);
+std::vector<int> challengeSlots(const LEVEL_CHALLENGES& level);
+
 /// The turn limit of level `level` (0-based), or 0 when the file holds no such level.
 int turnLimit(const std::vector<LEVEL_CHALLENGES>& levels, int level);
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "game/model/ProgressPrices.h"
 
 namespace minigame_rules {
 constexpr int kCodes = 14;  // code ids 1..14
@@ -50,7 +51,7 @@ constexpr float kLongClockSeconds = 59.f;
 constexpr float kShortClockSeconds = 45.f;
 constexpr float kSecondsPerMinute = 60.f;
 constexpr int kWarningSeconds = 9;  // 00:09 and below is the last-ten-seconds warning
-constexpr int kBypassPrice = 500;
+constexpr int kBypassPrice = progress::kMinigameBypassPrice;
 
 /// The seconds on the clock when a game starts in `pack` (0-based).
 float clockSeconds(int pack);

@@ -10,9 +10,11 @@
 #include "game/app/Trace.h"
 #include "game/app/UserProfile.h"
 #include "game/desktop/ConsoleDesktop.h"
+#include "game/desktop/ConsoleLoadDesktop.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/DesktopScreen.h"
 #include "game/desktop/Jobs.h"
+#include "game/model/Progress.h"
 #include "game/story/Chat.h"
 #include "game/story/DesktopProgressBar.h"
 #include "game/story/DesktopTools.h"
@@ -216,12 +218,11 @@ void DesktopEpisode::finish() {
     finished_ = true;
     unscheduleUpdate();
     if (trace::enabled()) trace::event("episode " + std::to_string(setup_.number) + " end");
-    UserProfile* profile = UserProfile::getInstance();
-    if (profile->header().currentMission + 1 < tools_->totalJobs()) {
-        profile->temporalHeader().newMissionUnlocked = 1;
+    // The level's end has already moved the campaign to the next mission: whether one is left is what
+    // it decided, not what the current mission says now.
+    const bool packFinished = ConsoleLoadDesktop::packFinished() != 0;
+    if (progress::finishEpisode(*UserProfile::getInstance(), packFinished) == progress::NextScreen::Jobs)
         scene_flow::switchTo(scene_flow::Switch::EpisodeDoneToJobs, Jobs::createScene());
-    } else {
-        profile->temporalHeader().packProgressPending = 1;
+    else
         scene_flow::switchTo(scene_flow::Switch::EpisodeDoneToDesktop, Desktop::createScene(kDesktopReturning));
-    }
 }

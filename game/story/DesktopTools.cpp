@@ -43,12 +43,13 @@ void DesktopTools::setCaption(const char* label, const char* key) {
     if (!caption.empty()) screen::setString(root_, label, caption);
 }
 
+int DesktopTools::readJobsInPack(int pack) {
+    const std::string name = LocalizationManager::getInstance()->getFilename(campaign_files::jobsFileName(pack));
+    return readJobs(FileUtils::getInstance()->getStringFromFile(name)).fileCount;
+}
+
 void DesktopTools::countJobs() {
-    LocalizationManager* strings = LocalizationManager::getInstance();
-    for (int pack = 0; pack < kPackCount; ++pack) {
-        const std::string name = strings->getFilename(campaign_files::jobsFileName(pack));
-        jobs_[size_t(pack)] = readJobs(FileUtils::getInstance()->getStringFromFile(name)).fileCount;
-    }
+    for (int pack = 0; pack < kPackCount; ++pack) jobs_[size_t(pack)] = readJobsInPack(pack);
 }
 
 void DesktopTools::finish() { screen::setShown(root_, kChatButton, true); }

@@ -38,6 +38,8 @@ public:
     /// The mission count of the profile's current pack; 0 for a pack without a jobs file.
     int totalJobs() const;
     int jobsInPack(int pack) const;
+    /// The missions of pack `pack` (0-based) as its jobs file, in the player's language, lists them.
+    static int readJobsInPack(int pack);
 
     engine::Node* root() const { return root_; }
 

@@ -3,7 +3,9 @@
 #include <cctype>
 
 #include "game/app/UserProfile.h"
+#include "game/desktop/ConsoleLoadDesktop.h"
 #include "game/desktop/Desktop.h"
+#include "game/model/Progress.h"
 #include "game/story/DesktopATM.h"
 #include "game/story/DesktopCellPhone.h"
 #include "game/story/DesktopCookies.h"
@@ -12,6 +14,7 @@
 #include "game/story/DesktopRPG.h"
 #include "game/story/DesktopReview.h"
 #include "game/story/DesktopSpammer.h"
+#include "game/story/DesktopTools.h"
 
 namespace episodes {
 
@@ -69,6 +72,8 @@ engine::Scene* createStartScene(int number) {
     header.currentMission = episode->mission + 1;
     header.currentLevel = 0;
     header.currentSector = 0;
+    const bool packFinished = progress::packFinishedAfter(episode->mission, DesktopTools::readJobsInPack(episode->pack));
+    ConsoleLoadDesktop::setFinishedMission(episode->pack, episode->mission, packFinished ? 1 : 0);
     return episode->createScene();
 }
 

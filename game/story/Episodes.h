@@ -33,7 +33,8 @@ bool isEpisodeStart(const std::string& text);
 /// Reads "episode:N"; false with a one-line reason when N is not 1..8.
 bool parseEpisodeStart(const std::string& text, int& number, std::string& why);
 /// Reads the profile as the desktop would, points it at the episode's pack with its mission finished
-/// (the next mission current, as the level end leaves it), and builds the episode's scene.
+/// (the next mission current, as the level end leaves it), tells the episode whether that mission
+/// finished its pack, and builds the episode's scene.
 engine::Scene* createStartScene(int number);
 
 }  // namespace episodes

@@ -1,5 +1,7 @@
 #include "game/turn/DebriefLevel.h"
 
+#include <vector>
+
 #include "engine/actions/Action.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/layout/CSLoader.h"
@@ -12,6 +14,7 @@
 #include "game/app/RewardedVideo.h"
 #include "game/app/Trace.h"
 #include "game/app/UserProfile.h"
+#include "game/model/Progress.h"
 #include "game/turn/Challenges.h"
 
 using namespace engine;
@@ -38,6 +41,13 @@ void traceReward(int amount) {
 }
 
 bool levelExit(int type) { return type == 53 || type == 73; }
+
+/// The slots of the current level that offer a challenge, in order.
+std::vector<int> currentChallengeSlots() {
+    const UserProfile* profile = UserProfile::getInstance();
+    const int ids[debrief::kSlots] = {profile->challenge(0), profile->challenge(1), profile->challenge(2)};
+    return challengeSlots(ids);
+}
 
 }  // namespace
 
@@ -89,12 +99,7 @@ void DebriefLevel::setShown(const std::string& name, bool shown) {
     if (Node* node = child(name)) node->setVisible(shown);
 }
 
-int DebriefLevel::levelReward(int pack) {
-    if (pack == 0) return debrief::kRewardFirstPack;
-    return pack <= debrief::kLastMiddlePack ? debrief::kRewardMiddlePacks : debrief::kRewardLaterPacks;
-}
-
-int DebriefLevel::bitcoinsLevel() const { return levelReward(UserProfile::getInstance()->header().currentPack); }
+int DebriefLevel::bitcoinsLevel() const { return progress::levelPay(UserProfile::getInstance()->header().currentPack); }
 
 // ---- the sequence -----------------------------------------------------------------------------------
 
@@ -113,7 +118,7 @@ void DebriefLevel::fillFixedTexts() {
     if (ui::Text* custom = label("labelButtonCustomize")) custom->setString(localized(debrief::kKeyCustomize));
     if (ui::Text* resume = label("labelButtonResume")) resume->setString(localized(debrief::kKeyVideoButton));
     if (ui::Text* reward = label("labelReward"))
-        reward->setString(fillNumber(localized(debrief::kKeyVideoReward), debrief::kVideoBonus));
+        reward->setString(fillNumber(localized(debrief::kKeyVideoReward), progress::kVideoBonus));
 }
 
 // Each used slot gets its line from the level's record, which the level's end has just written.
@@ -121,20 +126,15 @@ void DebriefLevel::fillChallengeTexts() {
     UserProfile* profile = UserProfile::getInstance();
     const PROFILE_HEADER& header = profile->header();
     const LEVEL_DATA record = profile->levelData(header.currentPack, header.currentMission, header.currentLevel);
-    usedSlots_ = 0;
-    for (int slot = 1; slot <= debrief::kSlots; ++slot) {
-        const int id = profile->challenge(slot - 1);
-        ui::Text* line = label(challengeLabelName(slot));
-        if (id == challenge_rules::kEmptySlot) {
-            if (line) line->setVisible(false);
-            continue;
-        }
-        ++usedSlots_;
-        const bool met = record.challenges[slot - 1] != 0;
+    for (int slot = 1; slot <= debrief::kSlots; ++slot) setShown(challengeLabelName(slot), false);
+    const std::vector<int> slots = currentChallengeSlots();
+    usedSlots_ = int(slots.size());
+    const Challenges* challenges = Challenges::getInstance();
+    for (int slot : slots) {
+        ui::Text* line = label(challengeLabelName(slot + 1));
         if (!line) continue;
-        const Challenges* challenges = Challenges::getInstance();
-        line->setString(challenges->challengeLine(slot, id, met, challenges->turnLimit()));
-        line->setVisible(false);
+        const bool met = record.challenges[slot] != 0;
+        line->setString(challenges->challengeLine(slot + 1, profile->challenge(slot), met, challenges->turnLimit()));
         line->setOpacity(met ? 255 : challenges_file::kPendingOpacity);
     }
 }
@@ -145,10 +145,8 @@ void DebriefLevel::showTitle() {
 }
 
 void DebriefLevel::showChallenges() {
-    UserProfile* profile = UserProfile::getInstance();
-    for (int slot = 1; slot <= debrief::kSlots; ++slot) {
-        if (profile->challenge(slot - 1) == challenge_rules::kEmptySlot) continue;
-        setShown(challengeLabelName(slot), true);
+    for (int slot : currentChallengeSlots()) {
+        setShown(challengeLabelName(slot + 1), true);
         playSlotSound();
     }
 }
@@ -195,27 +193,24 @@ void DebriefLevel::pressContinue() {
 void DebriefLevel::onButtonStop() {
     if (finished_) return;
     UserProfile::getInstance()->playSoundEffect(constants::kSoundTap2);
-    if (rewardedVideo()->takeFinishedReport()) {
-        UserProfile::getInstance()->addBitcoins(debrief::kVideoBonus);
-        traceReward(debrief::kVideoBonus);
-    }
-    leave(false);
+    leave(false, rewardedVideo()->takeFinishedReport());
 }
 
 void DebriefLevel::onButtonCustomize() {
     if (finished_) return;
     UserProfile::getInstance()->playSoundEffect(constants::kSoundTap2);
-    leave(true);
+    leave(true, false);
 }
 
 // A second press before the scene changes must not pay the level twice: once finished, the buttons
 // do nothing.
-void DebriefLevel::leave(bool customize) {
+void DebriefLevel::leave(bool customize, bool videoWatched) {
     finished_ = true;
     customize_ = customize;
     UserProfile* profile = UserProfile::getInstance();
-    profile->addBitcoins(bitcoinsLevel());
-    traceReward(bitcoinsLevel());
+    const progress::DebriefPay paid = progress::payDebrief(*profile, videoWatched);
+    if (paid.videoBonus) traceReward(paid.videoBonus);
+    traceReward(paid.levelPay);
     profile->save();
 }
 

@@ -22,7 +22,6 @@ namespace debrief {
 constexpr const char* kLayout = "win.csb";
 constexpr float kStepSeconds = 1.f;
 constexpr int kSlots = 3;
-constexpr int kVideoBonus = 200;
 constexpr float kRewardBlinkSeconds = 0.5f;
 constexpr int kDefaultExitType = 53;
 constexpr const char* kCreditsFormat = "CREDITS... B%i";
@@ -32,11 +31,6 @@ constexpr const char* kKeyContinue = "debrief_continue";
 constexpr const char* kKeyCustomize = "debrief_customize";
 constexpr const char* kKeyVideoButton = "video_reward";
 constexpr const char* kKeyVideoReward = "text_reward_video";
-// What the level pays, by pack.
-constexpr int kRewardFirstPack = 100;
-constexpr int kRewardMiddlePacks = 150;
-constexpr int kRewardLaterPacks = 200;
-constexpr int kLastMiddlePack = 2;
 }  // namespace debrief
 
 class DebriefLevel : public engine::Layer {
@@ -55,10 +49,8 @@ public:
     bool customize() const { return customize_; }
     /// The slots that offer a challenge, counted when the sequence started.
     int usedSlots() const { return usedSlots_; }
-    /// The credits the current level pays.
+    /// The credits the current level pays (progress::levelPay of the current pack).
     int bitcoinsLevel() const;
-    /// What a level of pack `pack` pays: 100 in the first pack, 150 in the next two, 200 after.
-    static int levelReward(int pack);
 
     /// The keyboard's way to continue: the continue button, once it is shown.
     void pressContinue();
@@ -86,7 +78,8 @@ private:
     void showBitcoins();
     bool videoOffered() const;
     bool customizeOffered() const;
-    void leave(bool customize);
+    /// Pays the level (and the video bonus when a video was watched), saves, reports finished.
+    void leave(bool customize, bool videoWatched);
     void setShown(const std::string& name, bool shown);
     void layOutInVisibleArea();
 

@@ -1,8 +1,10 @@
 // The level's end: what the profile records when the avatar has left through the exit (the level,
 // the challenges it met), and what leaving the debrief banks and unlocks.
 
+#include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/app/SceneFlow.h"
 #include "game/app/Trace.h"
@@ -13,6 +15,7 @@
 #include "game/desktop/Jobs.h"
 #include "game/desktop/Network.h"
 #include "game/level/GameMap.h"
+#include "game/model/Progress.h"
 #include "game/story/Episodes.h"
 #include "game/turn/Challenges.h"
 #include "game/turn/DebriefLevel.h"
@@ -29,14 +32,26 @@ void switchToFunctions() {
     scene_flow::switchTo(scene_flow::Switch::LevelExitToFunctions, DebriefScreenFunctions::createScene());
 }
 
+/// The loot the player picked up on this run, as the level exit banks it.
+std::vector<progress::CollectedLoot> collectedLoot(const LevelModel& model) {
+    std::vector<progress::CollectedLoot> loot;
+    for (size_t i = 0; i < model.actors().size(); ++i) {
+        if (!model.lootCollected(int(i))) continue;
+        const LOOT_INFO* info = model.lootInfo(int(i));
+        progress::CollectedLoot taken;
+        taken.id = model.actors()[i].id;
+        taken.wallpaper = info && info->lootType == kLootTypeWallpaper;
+        taken.bitcoins = info && info->lootType == kLootTypeBitcoins ? info->total : 0;
+        loot.push_back(taken);
+    }
+    return loot;
+}
+
 }  // namespace
 
 void GameMap::showDebrief() {
-    UserProfile* profile = UserProfile::getInstance();
-    const LevelSetup& setup = model_->setup();
-    profile->addLevelData(setup.pack, setup.mission, setup.level);
     completeChallenges();
-    profile->save();
+    UserProfile::getInstance()->save();
     if (delegate_) delegate_->onLevelCompleted();
     if (debrief_) debrief_->showDebrief();
     applyMapEvent(MapEvent::DebriefShown);
@@ -44,74 +59,51 @@ void GameMap::showDebrief() {
 
 void GameMap::completeChallenges() {
     UserProfile* profile = UserProfile::getInstance();
-    const LevelSetup& setup = model_->setup();
     Challenges* challenges = Challenges::getInstance();
     challenges->progress(challenge_rules::kLevelCompleted, 1);
+    std::array<bool, kChallengeSlots> met{};
     for (int slot = 0; slot < kChallengeSlots; ++slot) {
         const int id = profile->challenge(slot);
         if (id == challenge_rules::kEmptySlot) continue;
-        const bool met = challenges->challengeComplete(id);
-        if (met) profile->completeChallenge(setup.pack, setup.mission, setup.level, slot);
+        met[size_t(slot)] = challenges->challengeComplete(id);
         if (trace::enabled())
-            trace::event("challenge " + std::to_string(slot + 1) + " " + std::to_string(id) + (met ? " ok" : " pending"));
+            trace::event("challenge " + std::to_string(slot + 1) + " " + std::to_string(id) +
+                         (met[size_t(slot)] ? " ok" : " pending"));
     }
-}
-
-void GameMap::saveCollectedLoot() {
-    UserProfile* profile = UserProfile::getInstance();
     const LevelSetup& setup = model_->setup();
-    for (size_t i = 0; i < model_->actors().size(); ++i) {
-        if (!model_->lootCollected(int(i))) continue;
-        const ActorRecord& record = model_->actors()[i];
-        profile->addLoot(setup.pack, setup.mission, setup.level, record.id);
-        const LOOT_INFO* loot = model_->lootInfo(int(i));
-        if (loot && loot->lootType == kLootTypeBitcoins) profile->addBitcoins(loot->total);
-        if (loot && loot->lootType == kLootTypeWallpaper) profile->unlockWallpaper();
-    }
+    progress::recordLevelCompleted(*profile, {setup.pack, setup.mission, setup.level}, met);
 }
 
 void GameMap::completeLevel() {
     applyMapEvent(MapEvent::DebriefFinished);
     UserProfile* profile = UserProfile::getInstance();
-    PROFILE_HEADER& header = profile->header();
+    const PROFILE_HEADER& header = profile->header();
     const int exitType = debrief_ ? debrief_->typeLevel() : debrief::kDefaultExitType;
     const std::optional<ExitType> exit = exitTypeFromGid(exitType);
-    if (exit && !endsMission(*exit)) {
-        profile->addLevelData(header.currentPack, header.currentMission, header.currentLevel + 1);  // unlocks it
-        saveCollectedLoot();
-        ++header.currentLevel;
-        profile->save();
-        if (debrief_ && debrief_->customize())
-            switchToFunctions();
-        else
-            scene_flow::switchTo(scene_flow::Switch::LevelExitToNetwork, Network::createScene());
-        return;
-    }
-    saveCollectedLoot();
-    const int finished = header.currentMission;
-    bool packFinished = false;
-    if (finished + 1 < missionCount(header.currentPack)) {
-        header.currentMission = finished + 1;
-        profile->unlockMission(header.currentPack, finished + 1);
-    } else {
-        packFinished = true;
-    }
-    header.currentLevel = 0;
-    header.currentSector = 0;
+    progress::LevelExit levelExit;
+    levelExit.endsMission = !exit || endsMission(*exit);
+    levelExit.customize = debrief_ && debrief_->customize();
+    levelExit.missionCount = missionCount(header.currentPack);
+    levelExit.missionHasEpisode = missionHasEpisode(header.currentPack, header.currentMission);
+    const LevelSetup& setup = model_->setup();
+    levelExit.played = {setup.pack, setup.mission, setup.level};
+    levelExit.loot = collectedLoot(*model_);
+    const progress::LevelExitResult result = progress::leaveLevel(*profile, levelExit);
     profile->save();
-    if (packFinished) {
-        profile->temporalHeader().packProgressPending = 1;
-    } else {
-        profile->addLevelData(header.currentPack, finished + 1, 0);
-        profile->temporalHeader().newMissionUnlocked = 1;
+    switch (result.next) {
+        case progress::NextScreen::Functions:
+            switchToFunctions();
+            return;
+        case progress::NextScreen::NetworkMap:
+            scene_flow::switchTo(scene_flow::Switch::LevelExitToNetwork, Network::createScene());
+            return;
+        default:
+            loadDesktop(header.currentPack, result.finishedMission, result.packFinished);
     }
-    loadDesktop(header.currentPack, finished, packFinished);
 }
 
+// The level exit has recorded the finished mission: its episode, else where the campaign goes on.
 void GameMap::loadDesktop(int pack, int mission, bool packFinished) {
-    UserProfile* profile = UserProfile::getInstance();
-    profile->addMission(pack, mission);
-    profile->save();
     if (missionHasEpisode(pack, mission))
         scene_flow::switchTo(scene_flow::Switch::MissionExitToConsoleLoadDesktop,
                              ConsoleLoadDesktop::createScene(pack, mission, packFinished ? 1 : 0));
@@ -120,7 +112,7 @@ void GameMap::loadDesktop(int pack, int mission, bool packFinished) {
 }
 
 void GameMap::goToJobs(bool packFinished) {
-    if (packFinished)
+    if (progress::screenAfterMission(packFinished) == progress::NextScreen::DesktopWithPacks)
         scene_flow::switchTo(scene_flow::Switch::MissionExitToDesktop, Desktop::createScene(kDesktopPackWindow));
     else
         scene_flow::switchTo(scene_flow::Switch::MissionExitToJobs, Jobs::createScene());

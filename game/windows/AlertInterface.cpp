@@ -30,7 +30,7 @@ void AlertInterface::onVisibleSizeChanged() {
 
 std::string AlertInterface::offerText(int bitcoins) {
     return fillNumber(localized(kKeyBitcoinsHave), bitcoins) + "\n" +
-           fillNumber(localized(kKeyReduceAlert), kReductionCost) + "\n\n" + localized(kKeyConfirm);
+           fillNumber(localized(kKeyReduceAlert), progress::kAlertReductionPrice) + "\n\n" + localized(kKeyConfirm);
 }
 
 std::string AlertInterface::refusalText(int bitcoins) {
@@ -62,10 +62,9 @@ void AlertInterface::fillTexts() {
 void AlertInterface::onButtonConfirm() {
     if (close_) return;
     UserProfile* profile = UserProfile::getInstance();
-    if (!affordable(profile->header().bitcoins)) return;
+    if (!progress::buyAlertReduction(*profile).paid) return;
     reduce_ = true;
     close_ = true;
-    profile->header().bitcoins -= kReductionCost;
     profile->save();
 }
 

@@ -12,13 +12,13 @@
 #include <string>
 
 #include "engine/scene/Scene.h"
+#include "game/model/Progress.h"
 #include "game/turn/LevelScreens.h"
 #include "game/windows/WindowLayout.h"
 
 namespace alert_window {
 constexpr const char* kLayout = "popup.csb";
 constexpr uint8_t kBackdropAlpha = 180;
-constexpr int kReductionCost = 500;
 /// "labelEnough" sits this far below its place in the layout (its text runs one line longer).
 constexpr float kEnoughLabelDrop = 35.f;
 constexpr uint8_t kFullOpacity = 255;
@@ -51,7 +51,7 @@ public:
     void onButtonBack();
 
     /// Whether a balance pays for the reduction.
-    static bool affordable(int bitcoins) { return bitcoins >= alert_window::kReductionCost; }
+    static bool affordable(int bitcoins) { return progress::canAfford(bitcoins, progress::kAlertReductionPrice); }
     /// The two texts for a balance: the offer (enough) and the refusal (not enough).
     static std::string offerText(int bitcoins);
     static std::string refusalText(int bitcoins);

@@ -83,7 +83,7 @@ TEST_F(EpisodeScenarioTest, EachBuiltEpisodeRunsFromItsStartThroughTheChatToTheN
     };
     const Case cases[] = {
         {"episode:1", "DesktopFeatured", "", "Jobs"},                           // pack 1 has missions left
-        {"episode:5", "DesktopATM", std::string("330 tap ") + kAtmContinue + "\n", "Desktop"},  // pack 3's last
+        {"episode:5", "DesktopATM", std::string("330 tap ") + kAtmContinue + "\n", "Jobs"},  // pack 3's mission 2 is left
         {"episode:7", "DesktopPolitics", "", "Jobs"},
     };
     for (const Case& c : cases) {

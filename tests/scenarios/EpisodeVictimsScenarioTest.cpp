@@ -35,15 +35,15 @@ struct EpisodeRun {
     const char* scene;        // the trace's name of the episode's screen
     const char* chatFile;     // the English chat, in the built asset tree
     float rewriteSeconds;     // from the hack tap to the chat button
-    const char* nextScene;    // where it returns (the pack has no mission after the current one)
+    const char* nextScene;    // where it returns: the jobs list while the pack has a mission left
 };
 
 const EpisodeRun kRuns[] = {
     {2, "DesktopRPG", "desktops/pack1/chatDesktopRPG_EN.xml", 12.f, "Desktop"},
-    {3, "DesktopReview", "desktops/pack2/chatDesktopReview_EN.xml", 15.f, "Desktop"},
+    {3, "DesktopReview", "desktops/pack2/chatDesktopReview_EN.xml", 15.f, "Jobs"},  // mission 2 is left
     {4, "DesktopCookies", "desktops/pack2/chatDesktopCookies_EN.xml", 3.9f, "Desktop"},
     {6, "DesktopSpammer", "desktops/pack3/chatDesktopSpammer_EN.xml", 10.f, "Desktop"},
-    {8, "DesktopCellPhone", "desktops/pack4/chatDesktopCellphone_EN.xml", 11.f, "Desktop"},
+    {8, "DesktopCellPhone", "desktops/pack4/chatDesktopCellphone_EN.xml", 11.f, "Jobs"},  // mission 2 is left
 };
 
 std::string tap(int frame, int x, int y) {

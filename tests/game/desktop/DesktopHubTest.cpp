@@ -400,12 +400,12 @@ TEST_F(DesktopHubTest, FlagOneAndTheJobsIconOpenThePackWindowWithItsUnlockCheck)
     EXPECT_TRUE(desktop->packsWindow()->isVisible());
     EXPECT_TRUE(UserProfile::getInstance()->packUnlocked(1)) << "checked at once";
 
-    // A reward due at the same time opens above it; closing it leaves the packs usable.
+    // A reward due at the same time opens above it; closing it hands the state back to the packs.
     g_now = kStart + kTwelveHours;
     desktop = showDesktop(1);
     EXPECT_EQ(desktop->openWindow(), desktop_hub::kDailyRewardWindow);
     desktop->dailyRewardWindow()->close();
-    EXPECT_EQ(desktop->openWindow(), desktop_hub::kNoWindow);
+    EXPECT_EQ(desktop->openWindow(), desktop_hub::kPacksWindow);
     EXPECT_TRUE(desktop->packsWindow()->isVisible());
     desktop->packsWindow()->selectPack(0);
     app_->advance(30);

@@ -13,8 +13,10 @@
 #include "game/app/LocalizationManager.h"
 #include "game/app/UserProfile.h"
 #include "game/desktop/ConsoleDesktop.h"
+#include "game/desktop/ConsoleLoadDesktop.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/Jobs.h"
+#include "game/model/Progress.h"
 #include "game/story/DesktopEpisode.h"
 #include "game/story/DesktopProgressBar.h"
 #include "game/story/DesktopTools.h"
@@ -168,9 +170,12 @@ TEST_F(EpisodeFlowTest, LeavingOpensTheJobsListWhileThePackHasAMissionLeftElseTh
     for (const Case c : {Case{0, true}, Case{1, true}, Case{2, false}, Case{5, false}}) {
         TearDown();  // a fresh episode for each case
         SetUp();
+        // As the level's end leaves it: the next mission current unless the pack is finished.
+        const bool packFinished = progress::packFinishedAfter(c.mission, 3);
+        ConsoleLoadDesktop::setFinishedMission(2, c.mission, packFinished ? 1 : 0);
         UserProfile* profile = UserProfile::getInstance();
         profile->header().currentPack = 2;
-        profile->header().currentMission = c.mission;
+        profile->header().currentMission = packFinished ? c.mission : c.mission + 1;
         episode_->finish();
         episode_->finish();  // only the first call leaves
         app_->advance(90);

@@ -12,6 +12,7 @@
 #include "game/app/RewardedVideo.h"
 #include "game/app/UserProfile.h"
 #include "game/desktop/Desktop.h"
+#include "game/model/Progress.h"
 #include "game/turn/Challenges.h"
 #include "game/turn/DebriefLevel.h"
 #include "support/LevelFixture.h"
@@ -146,7 +147,7 @@ TEST_F(DebriefLevelTest, TheOfferedButtonsFollowTheExitTheFunctionsAndTheVideoSe
 
 TEST_F(DebriefLevelTest, TheLevelPaysByPack) {
     const int expected[] = {100, 150, 150, 200, 200};
-    for (int pack = 0; pack < 5; ++pack) EXPECT_EQ(DebriefLevel::levelReward(pack), expected[pack]) << pack;
+    for (int pack = 0; pack < 5; ++pack) EXPECT_EQ(progress::levelPay(pack), expected[pack]) << pack;
 }
 
 TEST_F(DebriefLevelTest, ContinuePaysTheLevelOnceAndSaves) {
