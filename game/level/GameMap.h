@@ -203,8 +203,6 @@ public:
     void showDebrief();
     /// Marks the level completed (counter 0) and records each of its three challenges that is met.
     void completeChallenges();
-    /// Banks the loot taken on this run: its record, its bitcoins or the next wallpaper.
-    void saveCollectedLoot();
     /// Leaving the debrief: unlocks what comes next, saves, and replaces the scene by the next screen.
     void completeLevel();
     /// The mission is over: records it, then its story episode, the jobs list or the desktop.

@@ -60,10 +60,11 @@ void Pause::show() {
 
 void Pause::fillTexts() {
     layout_.setText("labelPause", fillNumber(localized(kKeyHeader), UserProfile::getInstance()->header().bitcoins));
-    for (int slot = 1; slot <= kChallengeLines; ++slot) {
-        const bool used = slot <= challengeCount_;
-        layout_.setShown(challengeLabelName(slot), used);
-        if (used) fillChallengeLine(slot, slotId(challenges_, slot));
+    // As the debrief lists them: each used slot on its own line, empty slots left out.
+    for (int slot = 1; slot <= kChallengeLines; ++slot) layout_.setShown(challengeLabelName(slot), false);
+    for (int slot : challengeSlots(challenges_)) {
+        layout_.setShown(challengeLabelName(slot + 1), true);
+        fillChallengeLine(slot + 1, slotId(challenges_, slot + 1));
     }
 }
 
