@@ -48,7 +48,8 @@ void Pause::readLevelChallenges() {
     const PROFILE_HEADER& header = UserProfile::getInstance()->header();
     const std::vector<LEVEL_CHALLENGES> levels = Challenges::readNetworkFile(header.currentPack, header.currentMission);
     const int level = header.currentLevel;
-    challenges_ = level >= 0 && level < int(levels.size()) ? levels[size_t(level)] : LEVEL_CHALLENGES{};
+    const LEVEL_CHALLENGES none{challenge_rules::kEmptySlot, challenge_rules::kEmptySlot, challenge_rules::kEmptySlot, 0};
+    challenges_ = level >= 0 && level < int(levels.size()) ? levels[size_t(level)] : none;
     challengeCount_ = level >= 0 && level < int(levels.size()) ? usedSlots(challenges_) : 0;
 }
 
