@@ -357,6 +357,7 @@ void Gameplay::updatePaused() {
     pause_->disable();
     hud_->lockHud(false);
     turn_.apply(TurnEvent::PauseClosed);
+    if (defeatWaitsForPause_) onShowLoseInterface();
 }
 
 void Gameplay::updateDefeat() {
@@ -406,7 +407,14 @@ void Gameplay::playerDie(bool fullAlert) {
                                        engine::CallFunc::create([this] { onShowLoseInterface(); })));
 }
 
+// Only the top window is shown and takes touches and keys: a defeat that comes while the pause
+// window is up waits under it, and shows once it is closed.
 void Gameplay::onShowLoseInterface() {
+    if (turn_.windowOpen(TurnState::Paused)) {
+        defeatWaitsForPause_ = true;
+        return;
+    }
+    defeatWaitsForPause_ = false;
     lose_->showWindow();
     lose_->start();
 }

@@ -156,6 +156,7 @@ private:
     int selectedFunction_ = gameplay::kNoFunction;
     bool touchReleased_ = false;
     bool deliveryLocksHud_ = false;
+    bool defeatWaitsForPause_ = false;
     std::optional<Direction> swipeDirection_;
     engine::Vec2 touchStart_;
     engine::Vec2 touchCurrent_;

@@ -548,6 +548,29 @@ TEST_F(GameplayTest, APatrolBotThatStepsOntoTheAvatarEndsTheAttempt) {
     ASSERT_LE(framesUntil([&] { return engine::Director::getInstance()->getRunningScene() != running; }), kLimit);
 }
 
+// Escape a few frames after the capture: the pause window opens over the coming defeat and is the
+// only window shown, so its buttons are the ones that act; the defeat shows once it is closed.
+TEST_F(GameplayTest, ADefeatThatComesWhileThePauseIsUpWaitsUnderIt) {
+    useLevels(LevelFiles::Shipped);
+    pointProfileAt(0, 0, 1);
+    startLevel();
+    input().keyPressed("Right");
+    finishTurn();
+    input().keyPressed("Down");  // onto the bot's next step
+    ASSERT_LE(framesUntil([&] { return gameplay_->state() == TurnState::PlayerDead; }), kLimit);
+    advance(3);
+    input().keyPressed("Escape");
+    ASSERT_EQ(gameplay_->state(), TurnState::Paused);
+    advance(2 * kFramesPerSecond);
+    EXPECT_TRUE(gameplay_->pauseWindow()->windowNode()->isVisible());
+    EXPECT_FALSE(gameplay_->loseWindow()->windowNode()->isVisible()) << "the defeat waits under the pause";
+    input().keyPressed("Escape");
+    ASSERT_LE(framesUntil([&] { return gameplay_->loseWindow()->windowNode()->isVisible(); }), 3);
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerDead);
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    ASSERT_LE(framesUntil([&] { return engine::Director::getInstance()->getRunningScene() != running; }), kLimit);
+}
+
 // Going round the bot's loop behind it reaches the exit.
 TEST_F(GameplayTest, TheSecondShippedLevelIsWonBehindThePatrol) {
     useLevels(LevelFiles::Shipped);
