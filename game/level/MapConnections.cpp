@@ -85,13 +85,20 @@ void MapConnections::showHiddenPieces() {
     }
 }
 
+// The graph holds the rule of the repair; the callback that waits for its picture is kept here.
 void MapConnections::reconnect(int group, std::function<void()> callback) {
-    // The pieces hidden now are shown again once they are path tiles, before the caller hears of it.
-    auto done = [this, callback = std::move(callback)] {
-        showHiddenPieces();
-        if (callback) callback();
-    };
-    for (const REPAIR_PIECE& piece : graph_->reconnect(group, std::move(done))) drawRepairPiece(piece);
+    repairDone_ = std::move(callback);
+    for (const REPAIR_PIECE& piece : graph_->reconnect(group)) drawRepairPiece(piece);
+    if (!graph_->repairAnimating()) finishRepair();
+}
+
+// The pieces hidden during the repair are shown again once they are path tiles, before the caller
+// hears of it. The callback is taken out first: it may start the next repair.
+void MapConnections::finishRepair() {
+    showHiddenPieces();
+    std::function<void()> done = std::move(repairDone_);
+    repairDone_ = nullptr;
+    if (done) done();
 }
 
 void MapConnections::drawRepairPiece(const REPAIR_PIECE& piece) {
@@ -123,6 +130,12 @@ void MapConnections::showEffect(engine::Vec2 tile, bool flipped, bool endsRepair
     hidePiece(tile);
 }
 
-void MapConnections::onConnectionAnimationEnd() { graph_->onConnectionAnimationEnd(); }
+void MapConnections::onConnectionAnimationEnd() {
+    graph_->onConnectionAnimationEnd();
+    finishRepair();
+}
 
-void MapConnections::calculateReconnection() { graph_->calculateReconnection(); }
+void MapConnections::calculateReconnection() {
+    graph_->calculateReconnection();
+    finishRepair();
+}

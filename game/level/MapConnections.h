@@ -94,10 +94,12 @@ private:
     void showEffect(engine::Vec2 tile, bool flipped, bool endsRepair);
     void hidePiece(engine::Vec2 tile);
     void showHiddenPieces();
+    void finishRepair();
     bool attach(std::unique_ptr<DrawnNodeLayer> layer);
 
     std::unique_ptr<DrawnNodeLayer> layer_;
     std::unique_ptr<NodeGraph> ownGraph_;  // when the graph is this node's own
+    std::function<void()> repairDone_;     // the repair's callback, until its picture is over
     NodeGraph* graph_ = nullptr;
     MapConnectionAnimate* animate_ = nullptr;  // child
     std::vector<engine::Vec2> hiddenPieces_;    // pictures hidden by the repair in progress

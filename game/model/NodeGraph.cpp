@@ -163,9 +163,8 @@ bool NodeGraph::isBlockedPath(int gid) const {
     return gid >= first && gid < first + NodeGids::kPiecesPerGroup;
 }
 
-std::vector<REPAIR_PIECE> NodeGraph::reconnect(int group, std::function<void()> callback) {
+std::vector<REPAIR_PIECE> NodeGraph::reconnect(int group) {
     group_ = group;
-    repairCallback_ = std::move(callback);
     std::vector<REPAIR_PIECE> pieces;
     for (int y = 0; y < layer_.height(); ++y) {
         for (int x = 0; x < layer_.width(); ++x) {
@@ -174,9 +173,9 @@ std::vector<REPAIR_PIECE> NodeGraph::reconnect(int group, std::function<void()> 
                 pieces.push_back(reconnectBlockedTileAnimation(pieceGid, {static_cast<float>(x), static_cast<float>(y)}));
         }
     }
-    // Without an effect to wait for, nothing would ever end the repair and the caller's callback
-    // (a server's action script) would wait forever: complete it now. No picture is to be hidden
-    // then, since every piece is already a path tile again.
+    // Without an effect to wait for, nothing would ever end the repair and a server's action script
+    // would wait for it forever: complete it now. No picture is to be hidden then, since every
+    // piece is already a path tile again.
     if (repairState_ == RepairState::Idle) {
         calculateReconnection();
         pieces.clear();
@@ -232,10 +231,6 @@ std::vector<engine::Vec2> NodeGraph::calculateReconnection() {
         }
     }
     findConnections();
-    // Taken out first: the callback may start the next repair on this graph.
-    std::function<void()> done = std::move(repairCallback_);
-    repairCallback_ = nullptr;
-    if (done) done();
     return repaired;
 }
 

@@ -98,10 +98,11 @@ public:
 
     // --- repair of broken paths -------------------------------------------------------------
     /// Starts the repair of the broken pieces of a group (1, or 2 for any other value) and
-    /// returns, in scan order, the pieces whose pictures change. `callback` runs once the repair
-    /// is complete. When no piece starts an effect that ends the repair (the group has no effect
-    /// pieces on this layer) the repair completes at once, before returning, and the list is empty.
-    std::vector<REPAIR_PIECE> reconnect(int group, std::function<void()> callback);
+    /// returns, in scan order, the pieces whose pictures change. The repair completes when the
+    /// effect that ends it is over (onConnectionAnimationEnd); when no piece starts such an effect
+    /// (the group has no effect pieces on this layer) it completes at once, before returning, and
+    /// the list is empty. Whoever shows the repair hears of its end from repairAnimating().
+    std::vector<REPAIR_PIECE> reconnect(int group);
     /// The picture change of one piece of the group being repaired.
     REPAIR_PIECE reconnectBlockedTileAnimation(int gid, engine::Vec2 tile);
     /// Marks an effect as running; true when this effect is the one that ends the repair.
@@ -109,8 +110,8 @@ public:
     /// The end of the effect that ends the repair: completes it. Returns the repaired tiles, whose
     /// pictures are shown again.
     std::vector<engine::Vec2> onConnectionAnimationEnd();
-    /// Every piece of the group becomes a path tile, the table is rebuilt, then the stored
-    /// callback runs and is released. Returns the repaired tiles.
+    /// Every piece of the group becomes a path tile and the table is rebuilt. Returns the repaired
+    /// tiles.
     std::vector<engine::Vec2> calculateReconnection();
     /// Rewrites one broken piece into the path tile it becomes.
     void reconnectBlockedTile(int gid, engine::Vec2 tile);
@@ -140,5 +141,4 @@ private:
     int group_ = 0;
     RepairState repairState_ = RepairState::Idle;
     unsigned version_ = 0;
-    std::function<void()> repairCallback_;
 };

@@ -216,7 +216,7 @@ TEST_F(LevelMapTest, FixtureHasTwoFloorsJoinedByATeleportPair) {
     const Vec2 behind(6, 6);
     EXPECT_EQ(floor0.path(avatar[0], behind).size(), 1u);
     EXPECT_TRUE(floor0.neighbours(behind).empty());
-    floor0.reconnect(1, nullptr);
+    floor0.reconnect(1);
     if (floor0.repairAnimating()) floor0.onConnectionAnimationEnd();
     EXPECT_EQ(tilesText(floor0.neighbours(behind)), "(3,6) (6,3)");
     expectNodesJoinedThreeApart(floor0, "nodes0 repaired");

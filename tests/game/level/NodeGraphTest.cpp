@@ -210,15 +210,12 @@ std::string piecesText(const std::vector<REPAIR_PIECE>& pieces) {
 }
 
 TEST_F(NetworkGraph, RepairWaitsForTheFirstEffectThenRebuildsTheLinks) {
-    int calls = 0;
-    const std::vector<REPAIR_PIECE> pieces = graph.reconnect(1, [&calls] { ++calls; });
+    const std::vector<REPAIR_PIECE> pieces = graph.reconnect(1);
     EXPECT_EQ(piecesText(pieces), "(4,0):26:effect:ends (5,0):27:hidden (0,5):26:effect");
     EXPECT_TRUE(graph.repairAnimating());
-    EXPECT_EQ(calls, 0);
     EXPECT_EQ(tilesText(graph.neighbours({3, 0})), "(0,0)");  // nothing changes before the end
 
     EXPECT_EQ(tilesText(graph.onConnectionAnimationEnd()), "(4,0) (5,0) (0,5)");
-    EXPECT_EQ(calls, 1);
     EXPECT_FALSE(graph.repairAnimating());
     EXPECT_EQ(layer.gid(4, 0), 21);
     EXPECT_EQ(layer.gid(5, 0), 21);
@@ -227,8 +224,7 @@ TEST_F(NetworkGraph, RepairWaitsForTheFirstEffectThenRebuildsTheLinks) {
     EXPECT_EQ(tilesText(graph.neighbours({0, 6})), "(0,2)");
     EXPECT_EQ(tilesText(graph.path({0, 0}, {6, 0})), "(0,0) (3,0) (6,0)");
 
-    graph.onConnectionAnimationEnd();  // a stray end finds nothing to repair and no callback
-    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(graph.onConnectionAnimationEnd().empty());  // a stray end finds nothing to repair
 }
 
 TEST(NodeGraphRepair, GroupsAreSeparateAndMirroredPairsBecomeGid19) {
@@ -238,36 +234,17 @@ TEST(NodeGraphRepair, GroupsAreSeparateAndMirroredPairsBecomeGid19) {
     EXPECT_TRUE(graph.isBlockedPath(31));
     EXPECT_FALSE(graph.isBlockedPath(26));
 
-    EXPECT_EQ(piecesText(graph.reconnect(2, nullptr)), "(4,0):31:effect:ends (5,0):32:hidden");
+    EXPECT_EQ(piecesText(graph.reconnect(2)), "(4,0):31:effect:ends (5,0):32:hidden");
     graph.onConnectionAnimationEnd();
     EXPECT_EQ(layer.gid(4, 0), 21);
     EXPECT_EQ(layer.gid(1, 0), 28);  // group 1 is left broken
     EXPECT_EQ(tilesText(graph.neighbours({3, 0})), "(6,0)");
 
-    EXPECT_EQ(piecesText(graph.reconnect(1, nullptr)), "(1,0):28:mirrored:ends (2,0):29:hidden");
+    EXPECT_EQ(piecesText(graph.reconnect(1)), "(1,0):28:mirrored:ends (2,0):29:hidden");
     graph.onConnectionAnimationEnd();
     EXPECT_EQ(layer.gid(1, 0), 19);
     EXPECT_EQ(layer.gid(2, 0), 19);
     EXPECT_EQ(tilesText(graph.neighbours({3, 0})), "(0,0) (6,0)");
-}
-
-TEST(NodeGraphRepair, ARepairStartedFromTheCallbackKeepsItsOwnCallback) {
-    GridNodeLayer layer = layerFromRows({"NcdNABN"});
-    NodeGraph graph(layer, 1, 18, 21);
-    std::vector<std::string> calls;
-    std::vector<REPAIR_PIECE> nextPieces;
-    graph.reconnect(2, [&] {
-        calls.push_back("group 2");
-        nextPieces = graph.reconnect(1, [&] { calls.push_back("group 1"); });
-    });
-    graph.onConnectionAnimationEnd();
-    ASSERT_EQ(calls, std::vector<std::string>{"group 2"});
-    EXPECT_EQ(piecesText(nextPieces), "(1,0):28:mirrored:ends (2,0):29:hidden");
-    EXPECT_TRUE(graph.repairAnimating());
-
-    graph.onConnectionAnimationEnd();
-    EXPECT_EQ(calls, (std::vector<std::string>{"group 2", "group 1"}));
-    EXPECT_EQ(tilesText(graph.neighbours({0, 0})), "(3,0)");
 }
 
 TEST(NodeGraphRepair, WithoutAnEffectToWaitForTheRepairCompletesAtOnce) {
@@ -284,9 +261,7 @@ TEST(NodeGraphRepair, WithoutAnEffectToWaitForTheRepairCompletesAtOnce) {
         SCOPED_TRACE(std::string(c.row) + " group " + std::to_string(c.group));
         GridNodeLayer layer = layerFromRows({c.row});
         NodeGraph graph(layer, 1, 18, 21);
-        int calls = 0;
-        EXPECT_TRUE(graph.reconnect(c.group, [&calls] { ++calls; }).empty());
-        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(graph.reconnect(c.group).empty());
         EXPECT_FALSE(graph.repairAnimating());
         EXPECT_EQ(tilesText(graph.neighbours({0, 0})), c.after);
         EXPECT_EQ(layer.gid(3, 0), 30);

@@ -87,7 +87,7 @@ protected:
             played.push_back(step);
             if (step.kind != int(ServerActionKind::LoadPath)) continue;
             NodeGraph* graph = model.graph(step.value2 == 1 ? 1 : 0);
-            graph->reconnect(step.value, nullptr);
+            graph->reconnect(step.value);
             if (graph->repairAnimating()) graph->onConnectionAnimationEnd();
         }
         EXPECT_TRUE(skipped.empty()) << skipped.front();
