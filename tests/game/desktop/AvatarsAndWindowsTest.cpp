@@ -418,7 +418,7 @@ TEST_P(AvatarsAndWindowsPicturesTest, EachScreenIsDrawnWithItsTexts) {
         picture.open(*this);
         app_->advance(picture.frames);
         int w = 0, h = 0;
-        const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
+        const std::vector<uint8_t> rgba = app_->readPixels(w, h);
         const fs::path file = test_pictures::folder("zembrak-desktop-screens") / (std::string(picture.name) + "_" + language + "_1136x640.png");
         EXPECT_TRUE(engine::writePng(file.string(), rgba.data(), w, h)) << file;
         EXPECT_GT(test_pictures::textPixels(rgba), 500) << picture.name << ": no text drawn";
@@ -431,7 +431,7 @@ TEST_P(AvatarsAndWindowsPicturesTest, EachScreenIsDrawnWithItsTexts) {
     video.show();
     app_->advance(kSecond);
     int w = 0, h = 0;
-    const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
+    const std::vector<uint8_t> rgba = app_->readPixels(w, h);
     EXPECT_TRUE(engine::writePng((test_pictures::folder("zembrak-desktop-screens") / (std::string("video_") + language + "_1136x640.png")).string(),
                                  rgba.data(), w, h));
     EXPECT_GT(test_pictures::textPixels(rgba), 300) << "the seconds left";

@@ -449,7 +449,7 @@ TEST_P(DesktopHubPicturesTest, TheDesktopReadsWellWithAWallpaperAndWithThePackWi
         Desktop* desktop = showDesktop(picture.initialWindow);
         app_->advance(60);
         int w = 0, h = 0;
-        const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
+        const std::vector<uint8_t> rgba = app_->readPixels(w, h);
         ASSERT_EQ(w, width);
         const fs::path file = test_pictures::folder("zembrak-desktop-screens") / ("hub_" + std::string(picture.name) + "_" + language + "_" +
                                                  std::to_string(width) + "x" + std::to_string(height) + ".png");

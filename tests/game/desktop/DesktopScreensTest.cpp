@@ -395,7 +395,7 @@ TEST_P(DesktopPicturesTest, EveryScreenIsDrawnWithItsTexts) {
         show(screen.make());
         app_->advance(screen.frames);
         int w = 0, h = 0;
-        const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
+        const std::vector<uint8_t> rgba = app_->readPixels(w, h);
         ASSERT_EQ(w, width);
         const fs::path file = test_pictures::folder("zembrak-desktop-screens") / (std::string(screen.name) + "_" + language + "_" +
                                                  std::to_string(width) + "x" + std::to_string(height) + ".png");

@@ -551,7 +551,7 @@ TEST_P(LoadoutPicturesTest, EachScreenIsDrawnWithItsTexts) {
         if (screen.touch) screen.touch(app_->scene());
         app_->advance(120);
         int w = 0, h = 0;
-        const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
+        const std::vector<uint8_t> rgba = app_->readPixels(w, h);
         const fs::path file = test_pictures::folder("zembrak-desktop-screens") / (std::string("loadout_") + screen.name + "_" + language + ".png");
         EXPECT_TRUE(engine::writePng(file.string(), rgba.data(), w, h)) << file;
         EXPECT_GT(test_pictures::textPixels(rgba), 500) << screen.name << ": no text drawn";

@@ -391,7 +391,7 @@ TEST_P(MailsPicturesTest, TheWindowIsDrawnWithThePromotionMailOpen) {
     window->selectedItemEvent(1);  // mail 1
     app_->advance(30);
     int w = 0, h = 0;
-    const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
+    const std::vector<uint8_t> rgba = app_->readPixels(w, h);
     const fs::path file = test_pictures::folder("zembrak-desktop-screens") / (std::string("mail_") + language + "_1136x640.png");
     EXPECT_TRUE(engine::writePng(file.string(), rgba.data(), w, h)) << file;
     EXPECT_GT(test_pictures::textPixels(rgba), 500) << "no text drawn";

@@ -518,7 +518,7 @@ TEST_F(ChatWindowTest, APictureOfTheChatWithLinesAndRepliesInEachLanguage) {
         EXPECT_EQ(listTexts(chat).size(), 9u) << "three lines, the reply, five lines: more than the list shows at once";
         EXPECT_TRUE(shown(chat->optionButton(0)));
         int w = 0, h = 0;
-        const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
+        const std::vector<uint8_t> rgba = app_->readPixels(w, h);
         const fs::path file = test_pictures::folder("zembrak-story-screens") / (std::string("chat_") + language + ".png");
         EXPECT_TRUE(engine::writePng(file.string(), rgba.data(), w, h)) << file;
         int green = 0;

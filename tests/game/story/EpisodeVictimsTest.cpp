@@ -376,7 +376,7 @@ protected:
     void SetUp() override {}
     void picture(const std::string& name) {
         int w = 0, h = 0;
-        const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
+        const std::vector<uint8_t> rgba = app_->readPixels(w, h);
         const fs::path file = test_pictures::folder("zembrak-episode-screens") / (name + "_" + GetParam() + ".png");
         EXPECT_TRUE(engine::writePng(file.string(), rgba.data(), w, h)) << file;
         // A frame that drew nothing is one colour.
