@@ -109,6 +109,28 @@ INSTANTIATE_TEST_SUITE_P(Episodes, MonkeyEpisodeTest,
                                            std::pair{7, "DesktopPolitics"}, std::pair{8, "DesktopCellPhone"}),
                          [](const auto& info) { return std::string(info.param.second); });
 
+// A rich profile (every function charged and equipped, every playable pack open) in the functions'
+// mission: the monkey selects functions and aims them, and any fault it reports fails the run — a turn
+// stuck past its bound, a function used or a defeat after the avatar has left through the exit.
+TEST_F(MonkeyScenarioTest, ARichRunThroughTheFunctionsMissionReportsNoFault) {
+    const MonkeyRun run = runIn("data", "--monkey 5000 --seed 4 --monkey-profile rich --start level:1,4,1");
+    ASSERT_NE(run.summary, "") << run.log;
+    EXPECT_EQ(run.log.find("failure:"), std::string::npos) << run.log;
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_NE(screensOf(run.summary).find(" Gameplay "), std::string::npos) << run.summary;
+    EXPECT_NE(run.summary.find("functions used ("), std::string::npos) << run.summary;
+    EXPECT_GT(countOf(run.summary, "avatar moves"), 0) << run.summary;
+}
+
+TEST_F(MonkeyScenarioTest, TheMonkeysProfileIsFreshOrRichAndARichOneNeedsItsOwnDataFolder) {
+    EXPECT_EQ(runIn("data", "--monkey 10 --monkey-profile poor").exitCode, 2);
+    EXPECT_EQ(runIn("data", "--headless --frames 5 --monkey-profile rich").exitCode, 2);
+    const std::string command = std::string("SDL_AUDIODRIVER=dummy '") + ZEMBRAK_BIN + "' --assets '" + ZEMBRAK_ASSETS +
+                                "' --monkey 10 --monkey-profile rich > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << "the default data folder is the player's own";
+}
+
 TEST_F(MonkeyScenarioTest, TheMonkeyMakesItsOwnInput) {
     std::ofstream(dir_ + "/script.txt") << "10 key Escape\n";
     const MonkeyRun run = runIn("data", "--monkey 10 --input '" + dir_ + "/script.txt'");
