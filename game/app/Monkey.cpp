@@ -24,8 +24,11 @@
 #include "game/app/UserProfile.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/NetworkDevice.h"
+#include "game/functions/HighlightPath.h"
 #include "game/functions/TargetMarker.h"
 #include "game/level/GameMap.h"
+#include "game/level/LibHelper.h"
+#include "game/model/NetworkRules.h"
 #include "game/model/LevelModel.h"
 #include "game/model/LevelTypes.h"
 #include "game/model/TurnStateMachine.h"
@@ -134,21 +137,27 @@ bool onScreen(Vec2 p) {
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-/// The visible markers of a selected function's targets.
-void collectMarks(const TargetMarker& marker, Monkey::Targets& targets) {
-    for (int slot = 0; slot < target_marker::kSlots; ++slot) {
-        const engine::Node* mark = marker.markerNode(slot);
-        if (!mark || !mark->isVisible()) continue;
-        const Vec2 p = mark->convertToWorldSpace(Vec2());
-        if (onScreen(p)) targets.marks.push_back(p);
-    }
+/// Where a tap chooses a network device: the point whose tile, moved as the map moves a touch, is the
+/// device's own (the map's nodes stand at their tiles' corners, not under the finger). False when no
+/// point on the map maps back onto it.
+bool devicePoint(const NetworkDevice& device, Vec2& point) {
+    const LibHelper* helper = LibHelper::getInstance();
+    if (!helper->getMap()) return false;
+    const Vec2 under = device.tileCoordinate() - network_rules::kTouchTileOffset;
+    point = helper->getMap()->getPosition() + helper->tilePixelCoordinateFromTile(under);
+    const int frameWidth = int(engine::Director::getInstance()->getFrameSize().width);
+    return network_rules::touchTile(helper->tileCoordinateFromPixel(point.x, point.y, 1.f), frameWidth) ==
+           device.tileCoordinate();
 }
 
 /// Visible widgets that take touches, and network devices, under `node`.
 void collectTouchables(const engine::Node& node, Monkey::Targets& targets) {
     for (const engine::Node* child : node.getChildren()) {
         if (!child->isVisible()) continue;
-        if (const auto* marker = dynamic_cast<const TargetMarker*>(child)) collectMarks(*marker, targets);
+        if (const auto* device = dynamic_cast<const NetworkDevice*>(child)) {
+            Vec2 p;
+            if (devicePoint(*device, p) && onScreen(p)) targets.devices.push_back(p);
+        }
         const auto* widget = dynamic_cast<const engine::ui::Widget*>(child);
         const bool touchable = (widget && widget->isTouchEnabled() && widget->isEnabled()) ||
                                dynamic_cast<const NetworkDevice*>(child);
@@ -157,7 +166,7 @@ void collectTouchables(const engine::Node& node, Monkey::Targets& targets) {
             if (onScreen(p)) {
                 targets.buttons.push_back(p);
                 if (namedLikeBack(child->getName())) targets.backs.push_back(p);
-                if (dynamic_cast<const NetworkDevice*>(child)) targets.devices.push_back(p);
+                if (child->getName() == monkey::kResumeButton) targets.resume.push_back(p);
                 if (startsWith(child->getName(), monkey::kFunctionButtonPrefix) ||
                     child->getName() == monkey::kFunctionPanelButton)
                     targets.functions.push_back(p);
@@ -196,9 +205,18 @@ void collectNodes(const Gameplay& level, Monkey::Targets& targets) {
         const bool aimed = ActorTag::isBot(actor.tag) || actor.interactuable;
         if (!aimed || !actor.alive || actor.floor != avatar->floor) continue;
         const Vec2 p = map.screenPointOfTile(actor.tile);
-        if (onScreen(p)) targets.actors.push_back(p);
+        if (!onScreen(p)) continue;
+        targets.actors.push_back(p);
+        if (actor.interactEnabled) targets.interact.push_back(p);
+    }
+    // The nodes a selected block or teleport marks as its targets.
+    const TargetMarker* marker = map.highlightPath() ? map.highlightPath()->marker() : nullptr;
+    for (Vec2 tile : marker && marker->markersShown() > 0 ? graph->neighbours(avatar->tile, 0) : std::vector<Vec2>{}) {
+        const Vec2 p = map.screenPointOfTile(tile);
+        if (marker->isMarked(tile) && onScreen(p)) targets.marks.push_back(p);
     }
     targets.targeting = level.state() == TurnState::FunctionSelected || level.state() == TurnState::TacticalView;
+    targets.paused = level.state() == TurnState::Paused;
     targets.fingerprint = mix(mixPoint(targets.fingerprint, avatar->tile), uint64_t(level.state()));
 }
 
@@ -309,6 +327,15 @@ void Monkey::feedEvent(long frame) {
         return;
     }
     std::vector<Vec2> aims = targets.buttons;
+    if (rich_ && screen_ == monkey::kNetworkScreen) {
+        // A rich run stays on the network map until it has chosen a device (a stuck map still gets
+        // its back button).
+        aims.erase(std::remove_if(aims.begin(), aims.end(),
+                                  [&](Vec2 p) {
+                                      return std::find(targets.backs.begin(), targets.backs.end(), p) != targets.backs.end();
+                                  }),
+                   aims.end());
+    }
     aims.insert(aims.end(), targets.nodes.begin(), targets.nodes.end());
     if (!targets.near.empty() && percent() < 50) aims = targets.near;  // walking is what a level is about
     if (roll < monkey::kKeyPercent + monkey::kDragPercent) {
@@ -325,12 +352,20 @@ void Monkey::feedEvent(long frame) {
 bool Monkey::aimInLevel(long frame, const Targets& targets) {
     if (!targets.level) return false;
     const int roll = percent();
+    if (targets.paused && !targets.resume.empty() && roll < monkey::kResumePercent) {
+        queueTap(frame, pick(targets.resume));
+        return true;
+    }
     if (targets.targeting) {
         if (roll >= monkey::kTargetingPercent) return false;
         std::vector<Vec2> aims = !targets.marks.empty() && percent() < 50 ? targets.marks : targets.actors;
         if (aims.empty() || percent() < 25) aims.insert(aims.end(), targets.nodes.begin(), targets.nodes.end());
         if (aims.empty()) return false;
         queueTap(frame, pick(aims));
+        return true;
+    }
+    if (!targets.interact.empty() && roll < monkey::kInteractPercent) {
+        queueTap(frame, pick(targets.interact));
         return true;
     }
     if (roll < monkey::kFunctionButtonPercent && !targets.functions.empty()) {

@@ -77,7 +77,13 @@ inline constexpr const char* kFunctionPanelButton = "buttonShowFunctions";
 /// A rich run's shares of the aimed events in a level, in percent: while a function waits for its
 /// target, taps on what it offers; during the player's turn, taps on the function buttons and on the
 /// level's actors (servers among them).
-inline constexpr int kTargetingPercent = 70, kFunctionButtonPercent = 12, kActorPercent = 8;
+inline constexpr int kTargetingPercent = 70, kFunctionButtonPercent = 8, kActorPercent = 8;
+/// ... and, next to a server or a hub, taps on it.
+inline constexpr int kInteractPercent = 40;
+/// A rich run's share of the events on a level's pause window that go back to play.
+inline constexpr const char* kResumeButton = "buttonResume";
+inline constexpr int kResumePercent = 90;
+inline constexpr const char* kNetworkScreen = "Network";
 /// A rich run's share of the events on the network map that choose a device (two taps on it).
 inline constexpr int kDevicePercent = 60;
 /// A rich run opens a story episode from the desktop or the jobs list once in this many events there.
@@ -111,10 +117,13 @@ public:
         std::vector<engine::Vec2> nodes;    // a level's neighbour nodes first, then other node tiles
         std::vector<engine::Vec2> near;     // the avatar's joined neighbours (a subset of nodes)
         std::vector<engine::Vec2> devices;    // the network map's devices (among buttons)
+        std::vector<engine::Vec2> resume;     // the level's pause window's way back to play
         std::vector<engine::Vec2> functions;  // a level HUD's function buttons (among buttons)
-        std::vector<engine::Vec2> marks;      // the targets a selected function marks
+        std::vector<engine::Vec2> marks;      // the nodes a selected block or teleport marks
         std::vector<engine::Vec2> actors;     // the level's bots and servers on the avatar's floor
+        std::vector<engine::Vec2> interact;   // among them, those the avatar stands next to and may touch
         bool level = false;
+        bool paused = false;     // the level's pause window is up
         bool targeting = false;  // a function waits for its target (or the tactical view is open)
         engine::Vec2 avatar;
         uint64_t fingerprint = 0;  // changes when what the screen offers changes

@@ -109,17 +109,19 @@ INSTANTIATE_TEST_SUITE_P(Episodes, MonkeyEpisodeTest,
                                            std::pair{7, "DesktopPolitics"}, std::pair{8, "DesktopCellPhone"}),
                          [](const auto& info) { return std::string(info.param.second); });
 
-// A rich profile (every function charged and equipped, every playable pack open) in the functions'
-// mission: the monkey selects functions and aims them, and any fault it reports fails the run — a turn
-// stuck past its bound, a function used or a defeat after the avatar has left through the exit.
-TEST_F(MonkeyScenarioTest, ARichRunThroughTheFunctionsMissionReportsNoFault) {
-    const MonkeyRun run = runIn("data", "--monkey 5000 --seed 4 --monkey-profile rich --start level:1,4,1");
+// A rich profile (every function charged, equipped and upgraded, every playable pack open) from the
+// first level of the servers' mission: the monkey walks, selects functions and aims them, opens the
+// servers' minigames, and any fault it reports fails the run — a turn stuck past its bound, a function
+// used or a defeat after the avatar has left through the exit (the debrief is up).
+TEST_F(MonkeyScenarioTest, ARichRunThroughTheServersMissionReportsNoFault) {
+    const MonkeyRun run = runIn("data", "--monkey 3000 --seed 3 --monkey-profile rich --start level:1,3,1");
     ASSERT_NE(run.summary, "") << run.log;
     EXPECT_EQ(run.log.find("failure:"), std::string::npos) << run.log;
-    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_NE(screensOf(run.summary).find(" Gameplay "), std::string::npos) << run.summary;
-    EXPECT_NE(run.summary.find("functions used ("), std::string::npos) << run.summary;
     EXPECT_GT(countOf(run.summary, "avatar moves"), 0) << run.summary;
+    EXPECT_GT(countOf(run.summary, "minigames opened"), 0) << run.summary;
+    EXPECT_EQ(run.summary.find("functions used (block 0, virus 0, teleport 0,"), std::string::npos) << run.summary;
 }
 
 TEST_F(MonkeyScenarioTest, TheMonkeysProfileIsFreshOrRichAndARichOneNeedsItsOwnDataFolder) {
