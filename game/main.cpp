@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
     engine::RunOptions run = cl.run;
     if (run.frames < 0) run.frames = std::numeric_limits<long>::max();
     engine::Application::getInstance()->setOptions(run);
-    Monkey monkey(seed, cl.monkeyEvents);
+    if (cl.monkeyRich) Monkey::writeRichProfile();
+    Monkey monkey(seed, cl.monkeyEvents, cl.monkeyRich);
     monkey.install();
     return monkey.finish(engine::Application::getInstance()->run(app));
 }

@@ -52,6 +52,11 @@ public:
     bool isAnimating() const { return animating_; }
     /// Runs one frame (does nothing while the animation is stopped).
     void runFrame(bool draw = true);
+    /// Draws the running scene as it stands, outside the frame loop (nothing without a renderer): a
+    /// headless run can update every frame with runFrame(false) and draw only the frames it reads back.
+    void drawCurrentFrame() {
+        if (renderer_) drawScene();
+    }
 
     // --- resolution -------------------------------------------------------------------------------
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);

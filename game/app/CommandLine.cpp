@@ -39,6 +39,7 @@ bool parseScreenshot(const std::string& text, std::string& file, long& frame) {
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     CommandLineResult r;
     CommandLine& o = r.options;
+    bool monkeyProfileGiven = false;
     auto fail = [&](const std::string& why) {
         r.ok = false;
         r.error = why;
@@ -92,6 +93,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--monkey") {
             if (!value(v) || !parseLong(v, o.monkeyEvents) || o.monkeyEvents <= 0)
                 return fail("--monkey needs a number of events");
+        } else if (a == "--monkey-profile") {
+            if (!value(v) || (v != "fresh" && v != "rich")) return fail("--monkey-profile needs fresh or rich");
+            o.monkeyRich = v == "rich";
+            monkeyProfileGiven = true;
         } else if (a == "--start") {
             if (!value(o.start)) return fail("--start needs a screen: level:P,M,L, desktop, jobs:P, network:P,M or episode:N");
         } else if (a == "--render-map") {
@@ -115,6 +120,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     }
     if (!o.renderMap.empty() && o.renderOut.empty()) return fail("--render-map needs --out FILE.png");
     if (o.monkeyEvents > 0 && !o.run.inputScript.empty()) return fail("--monkey makes its own input: drop --input");
+    if (monkeyProfileGiven && o.monkeyEvents <= 0) return fail("--monkey-profile goes with --monkey N");
+    if (o.monkeyRich && o.dataDir.empty())
+        return fail("--monkey-profile rich writes its own save file: give it a --data-dir");
     if (o.monkeyEvents > 0) o.run.headless = true;
     return r;
 }
@@ -133,6 +141,9 @@ std::string commandLineHelp() {
            "  --record FILE          write this session's events in the script format\n"
            "  --monkey N             headless: feed N random taps, drags and keys through every screen (with\n"
            "                         --seed to repeat a run); ends with one summary line, exit 4 on a failure\n"
+           "  --monkey-profile fresh|rich   the monkey's profile: a new one (default), or one with every function\n"
+           "                         unlocked, charged, equipped and upgraded, plenty of bitcoins and every pack,\n"
+           "                         mission and level open (with it the monkey also opens the story episodes)\n"
            "  --renderer NAME        force an SDL render driver (software, opengl, opengles2)\n"
            "  --start level:P,M,L    open pack P, mission M, level L (1-based) directly\n"
            "  --start desktop | jobs:P | network:P,M   open the desktop, a pack's jobs list or a mission's network map\n"

@@ -22,6 +22,8 @@ struct CommandLine {
     std::string traceFile;
     /// "--monkey N": feed N random events through the screens, headless (0: not a monkey run).
     long monkeyEvents = 0;
+    /// "--monkey-profile rich": the monkey starts from a profile with everything open (default: a fresh one).
+    bool monkeyRich = false;
     /// "--start level:PACK,MISSION,LEVEL" (1-based): open that level directly.
     std::string start;
     /// Level-designer tools.

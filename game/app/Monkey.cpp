@@ -11,19 +11,29 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <sstream>
 #include <typeinfo>
 
 #include "engine/app/Application.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 #include "game/app/SceneFlow.h"
+#include "game/app/Trace.h"
+#include "game/app/UserProfile.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/NetworkDevice.h"
+#include "game/functions/HighlightPath.h"
+#include "game/functions/TargetMarker.h"
 #include "game/level/GameMap.h"
+#include "game/level/LibHelper.h"
+#include "game/model/NetworkRules.h"
 #include "game/model/LevelModel.h"
+#include "game/model/LevelTypes.h"
 #include "game/model/TurnStateMachine.h"
 #include "game/turn/GameMapMoves.h"
+#include "game/story/Episodes.h"
 #include "game/turn/Gameplay.h"
 
 // A sanitizer runtime, when one is linked, calls this back just before it ends the process.
@@ -125,10 +135,29 @@ bool onScreen(Vec2 p) {
     return p.x >= 0.f && p.y >= 0.f && p.x < visible.width && p.y < visible.height;
 }
 
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+/// Where a tap chooses a network device: the point whose tile, moved as the map moves a touch, is the
+/// device's own (the map's nodes stand at their tiles' corners, not under the finger). False when no
+/// point on the map maps back onto it.
+bool devicePoint(const NetworkDevice& device, Vec2& point) {
+    const LibHelper* helper = LibHelper::getInstance();
+    if (!helper->getMap()) return false;
+    const Vec2 under = device.tileCoordinate() - network_rules::kTouchTileOffset;
+    point = helper->getMap()->getPosition() + helper->tilePixelCoordinateFromTile(under);
+    const int frameWidth = int(engine::Director::getInstance()->getFrameSize().width);
+    return network_rules::touchTile(helper->tileCoordinateFromPixel(point.x, point.y, 1.f), frameWidth) ==
+           device.tileCoordinate();
+}
+
 /// Visible widgets that take touches, and network devices, under `node`.
 void collectTouchables(const engine::Node& node, Monkey::Targets& targets) {
     for (const engine::Node* child : node.getChildren()) {
         if (!child->isVisible()) continue;
+        if (const auto* device = dynamic_cast<const NetworkDevice*>(child)) {
+            Vec2 p;
+            if (devicePoint(*device, p) && onScreen(p)) targets.devices.push_back(p);
+        }
         const auto* widget = dynamic_cast<const engine::ui::Widget*>(child);
         const bool touchable = (widget && widget->isTouchEnabled() && widget->isEnabled()) ||
                                dynamic_cast<const NetworkDevice*>(child);
@@ -137,6 +166,10 @@ void collectTouchables(const engine::Node& node, Monkey::Targets& targets) {
             if (onScreen(p)) {
                 targets.buttons.push_back(p);
                 if (namedLikeBack(child->getName())) targets.backs.push_back(p);
+                if (child->getName() == monkey::kResumeButton) targets.resume.push_back(p);
+                if (startsWith(child->getName(), monkey::kFunctionButtonPrefix) ||
+                    child->getName() == monkey::kFunctionPanelButton)
+                    targets.functions.push_back(p);
                 targets.fingerprint = mixPoint(mix(targets.fingerprint, widget && widget->isHighlighted()), p);
             }
         }
@@ -168,6 +201,22 @@ void collectNodes(const Gameplay& level, Monkey::Targets& targets) {
         const Vec2 p = map.screenPointOfTile(tile);
         if (onScreen(p)) targets.nodes.push_back(p);
     }
+    for (const ActorRecord& actor : map.model().actors()) {
+        const bool aimed = ActorTag::isBot(actor.tag) || actor.interactuable;
+        if (!aimed || !actor.alive || actor.floor != avatar->floor) continue;
+        const Vec2 p = map.screenPointOfTile(actor.tile);
+        if (!onScreen(p)) continue;
+        targets.actors.push_back(p);
+        if (actor.interactEnabled) targets.interact.push_back(p);
+    }
+    // The nodes a selected block or teleport marks as its targets.
+    const TargetMarker* marker = map.highlightPath() ? map.highlightPath()->marker() : nullptr;
+    for (Vec2 tile : marker && marker->markersShown() > 0 ? graph->neighbours(avatar->tile, 0) : std::vector<Vec2>{}) {
+        const Vec2 p = map.screenPointOfTile(tile);
+        if (marker->isMarked(tile) && onScreen(p)) targets.marks.push_back(p);
+    }
+    targets.targeting = level.state() == TurnState::FunctionSelected || level.state() == TurnState::TacticalView;
+    targets.paused = level.state() == TurnState::Paused;
     targets.fingerprint = mix(mixPoint(targets.fingerprint, avatar->tile), uint64_t(level.state()));
 }
 
@@ -182,7 +231,8 @@ long residentBytes() {
     return read ? resident * ::sysconf(_SC_PAGESIZE) : -1;
 }
 
-Monkey::Monkey(unsigned long long seed, long events) : random_(seed), seed_(seed), total_(events) {}
+Monkey::Monkey(unsigned long long seed, long events, bool rich)
+    : random_(seed), seed_(seed), total_(events), rich_(rich) {}
 
 Monkey::~Monkey() {
     {
@@ -192,12 +242,14 @@ Monkey::~Monkey() {
     watchWake_.notify_all();
     if (watchdog_.joinable()) watchdog_.join();
     TurnStateMachine::setFaultHandler(nullptr);
+    trace::setListener(nullptr);
 }
 
 void Monkey::install() {
     engine::Application::getInstance()->setInputSource(
         [this](long frame, std::vector<InputEvent>& out) { onFrame(frame, out); });
     TurnStateMachine::setFaultHandler([this](const std::string& fault) { fail("stuck turn: " + fault); });
+    trace::setListener([this](const std::string& text) { onTrace(text); });
     installCrashReports();
     watchdog_ = std::thread([this] { watch(); });
 }
@@ -260,6 +312,14 @@ void Monkey::feedEvent(long frame) {
         unstick(frame, targets);
         return;
     }
+    if (rich_ && (jumpToEpisode(frame) || aimInLevel(frame, targets))) return;
+    if (rich_ && !targets.devices.empty() && percent() < monkey::kDevicePercent) {
+        // A device is chosen by tapping it twice: the first tap selects it, the second starts its level.
+        const Vec2 device = pick(targets.devices);
+        queueTap(frame, device);
+        queueTap(frame + kMaxTapHoldFrames + 2, device);
+        return;
+    }
     const int roll = percent();
     if (roll < monkey::kKeyPercent) {
         const size_t keys = std::size(monkey::kKeys);
@@ -267,6 +327,15 @@ void Monkey::feedEvent(long frame) {
         return;
     }
     std::vector<Vec2> aims = targets.buttons;
+    if (rich_ && screen_ == monkey::kNetworkScreen) {
+        // A rich run stays on the network map until it has chosen a device (a stuck map still gets
+        // its back button).
+        aims.erase(std::remove_if(aims.begin(), aims.end(),
+                                  [&](Vec2 p) {
+                                      return std::find(targets.backs.begin(), targets.backs.end(), p) != targets.backs.end();
+                                  }),
+                   aims.end());
+    }
     aims.insert(aims.end(), targets.nodes.begin(), targets.nodes.end());
     if (!targets.near.empty() && percent() < 50) aims = targets.near;  // walking is what a level is about
     if (roll < monkey::kKeyPercent + monkey::kDragPercent) {
@@ -276,6 +345,54 @@ void Monkey::feedEvent(long frame) {
     }
     const bool aimed = roll < monkey::kKeyPercent + monkey::kDragPercent + monkey::kTargetTapPercent;
     queueTap(frame, aimed && !aims.empty() ? pick(aims) : anywhere());
+}
+
+/// A rich run's taps in a level: on what a selected function offers, on the function buttons, on the
+/// bots and servers. False when the event is left to the common shares.
+bool Monkey::aimInLevel(long frame, const Targets& targets) {
+    if (!targets.level) return false;
+    const int roll = percent();
+    if (targets.paused && !targets.resume.empty() && roll < monkey::kResumePercent) {
+        queueTap(frame, pick(targets.resume));
+        return true;
+    }
+    if (targets.targeting) {
+        if (roll >= monkey::kTargetingPercent) return false;
+        std::vector<Vec2> aims = !targets.marks.empty() && percent() < 50 ? targets.marks : targets.actors;
+        if (aims.empty() || percent() < 25) aims.insert(aims.end(), targets.nodes.begin(), targets.nodes.end());
+        if (aims.empty()) return false;
+        queueTap(frame, pick(aims));
+        return true;
+    }
+    if (!targets.interact.empty() && roll < monkey::kInteractPercent) {
+        queueTap(frame, pick(targets.interact));
+        return true;
+    }
+    if (roll < monkey::kFunctionButtonPercent && !targets.functions.empty()) {
+        queueTap(frame, pick(targets.functions));
+        return true;
+    }
+    if (roll >= monkey::kFunctionButtonPercent && roll < monkey::kFunctionButtonPercent + monkey::kActorPercent &&
+        !targets.actors.empty()) {
+        queueTap(frame, pick(targets.actors));
+        return true;
+    }
+    return false;
+}
+
+/// Now and then, from the desktop or the jobs list, a story episode (the shipped levels end no
+/// mission that has one).
+bool Monkey::jumpToEpisode(long frame) {
+    if (screen_ != "Desktop" && screen_ != "Jobs") return false;
+    if (std::uniform_int_distribution<int>(1, monkey::kEpisodeJumpEvents)(random_) != 1) return false;
+    ++jumps_;
+    unchangedSince_ = frame;
+    const PROFILE_HEADER& header = UserProfile::getInstance()->header();
+    placeBeforeJump_ = {header.currentPack, header.currentMission, header.currentLevel, header.currentSector};
+    jumped_ = true;
+    const int number = std::uniform_int_distribution<int>(1, 8)(random_);
+    scene_flow::replaceWithFade(episodes::createStartScene(number), scene_flow::kFadeNone);
+    return true;
 }
 
 /// The screen has shown no change for a long while, or the scene has run very long; each way out
@@ -363,6 +480,48 @@ const T& Monkey::pick(const std::vector<T>& from) {
 
 int Monkey::percent() { return std::uniform_int_distribution<int>(0, 99)(random_); }
 
+// ---- what the game reports ------------------------------------------------------------------------
+
+void Monkey::onTrace(const std::string& text) {
+    std::istringstream in(text);
+    std::string event, first, second;
+    in >> event >> first >> second;
+    if (event == "scene") {
+        avatarGone_ = false;  // a new screen: no level, or a new one
+        if (first == monkey::kUpgradeScreen) ++upgradeVisits_;
+    } else if (event == "avatar-tile") {
+        ++avatarMoves_;
+    } else if (event == "avatar-vanish") {
+        avatarGone_ = true;
+    } else if (event == "function-use") {
+        const int id = std::atoi(first.c_str());
+        if (id >= 0 && id < int(std::size(functionUses_))) ++functionUses_[id];
+        if (avatarGone_) fail("function used after the avatar vanished through the exit (" + text + ")");
+    } else if (event == "defeat" || (event == "window" && first == "defeat" && second == "open")) {
+        if (avatarGone_) fail("defeat after the avatar vanished through the exit, under the debrief (" + text + ")");
+    } else if (event == "server-open") {
+        ++minigamesOpened_;
+    } else if (event == "minigame-end") {
+        if (second == "won") ++minigamesWon_;
+        if (second == "lost") ++minigamesLost_;
+    } else if (event == "chat-line" && first == "0") {
+        ++chats_;
+    } else if (event == "episode" && second == "start") {
+        ++episodes_;
+        episodeNumbers_.insert(std::atoi(first.c_str()));
+    } else if (event == "episode" && second == "end" && jumped_) {
+        // The episode was opened as after its mission; the campaign goes on where it was.
+        jumped_ = false;
+        UserProfile* profile = UserProfile::getInstance();
+        PROFILE_HEADER& header = profile->header();
+        header.currentPack = placeBeforeJump_[0];
+        header.currentMission = placeBeforeJump_[1];
+        header.currentLevel = placeBeforeJump_[2];
+        header.currentSector = placeBeforeJump_[3];
+        profile->save();
+    }
+}
+
 // ---- failures and the end -----------------------------------------------------------------------
 
 std::string Monkey::where() const {
@@ -407,12 +566,49 @@ int Monkey::finish(int runCode) {
     if (watchdog_.joinable()) watchdog_.join();
     std::string names;
     for (const std::string& name : screens_) names += (names.empty() ? "" : " ") + name;
+    trace::setListener(nullptr);
+    std::string uses, numbers;
+    for (size_t id = 0; id < std::size(functionUses_); ++id)
+        uses += (id ? ", " : "") + std::string(monkey::kFunctionNames[id]) + " " + std::to_string(functionUses_[id]);
+    for (int number : episodeNumbers_) numbers += (numbers.empty() ? "" : " ") + std::to_string(number);
     std::printf("monkey: seed %llu, %ld events, %ld frames, %zu screens (%s), %ld escapes, %ld backs, %ld restarts, "
+                "%ld jumps, %ld avatar moves, functions used (%s), %ld minigames opened, %ld won, %ld lost, "
+                "%ld chats played, %ld episodes (%s), %ld upgrade screen visits, "
                 "memory %.1f MiB at start, %.1f MiB when the last new screen was seen, %.1f MiB at end\n",
-                seed_, fed_, lastFrame_ + 1, screens_.size(), names.c_str(), escapes_, backs_, restarts_,
-                double(memoryStart_) / kBytesPerMiB, double(memoryAllScreens_) / kBytesPerMiB,
-                double(residentBytes()) / kBytesPerMiB);
+                seed_, fed_, lastFrame_ + 1, screens_.size(), names.c_str(), escapes_, backs_, restarts_, jumps_,
+                avatarMoves_, uses.c_str(), minigamesOpened_, minigamesWon_, minigamesLost_, chats_, episodes_,
+                numbers.c_str(), upgradeVisits_, double(memoryStart_) / kBytesPerMiB,
+                double(memoryAllScreens_) / kBytesPerMiB, double(residentBytes()) / kBytesPerMiB);
     std::fflush(stdout);
     if (failed_) return monkey::kExitFailure;
     return runCode;
+}
+
+void Monkey::writeRichProfile() {
+    UserProfile* profile = UserProfile::getInstance();
+    profile->initData();
+    PROFILE_HEADER& header = profile->header();
+    constexpr int kRichBitcoins = 1000000, kRichCharges = 999, kRichTiers = 2;
+    constexpr int kPacks = 5, kMissions = 6, kLevels = 3;
+    constexpr const char* kNetworkFormat = "networks/pack%d/mission1/network.tmx";
+    profile->addBitcoins(kRichBitcoins);
+    for (int id = 0; id < profile_limits::kFunctions; ++id) {
+        header.functionUnlocked[id] = 1;
+        profile->addFunctionUses(kRichCharges, id);
+        for (int axis = 0; axis < profile_limits::kUpgradeAxes; ++axis)
+            for (int tier = 0; tier < kRichTiers; ++tier) profile->increaseFunctionTierUpgrade(id, axis);
+    }
+    for (int slot = 0; slot < profile_limits::kEquippedSlots; ++slot) header.equippedFunctions[slot] = slot;
+    for (int pack = 0; pack < kPacks; ++pack) {
+        // Only the packs whose missions have network maps: the others hold no level to play (their
+        // episodes are reached by the run's jumps).
+        char network[64];
+        std::snprintf(network, sizeof network, kNetworkFormat, pack + 1);
+        if (!engine::FileUtils::getInstance()->isFileExist(network)) continue;
+        if (!profile->packUnlocked(pack)) profile->unlockPack(pack);
+        profile->unlockMission(pack, kMissions - 1);
+        for (int mission = 0; mission < kMissions; ++mission)
+            for (int level = 0; level < kLevels; ++level) profile->addLevelData(pack, mission, level);
+    }
+    profile->save();
 }

@@ -15,10 +15,23 @@
 // a sanitizer report (the line is written before the process dies), or a hang — a watchdog thread
 // aborts the program when one frame has run longer than kHangSeconds.
 //
+// The game's own trace events (heard through the trace's listener) are both counted and checked: a
+// function used, or a defeat, after the avatar has vanished through the exit (the debrief is up) is a
+// failure too.
+//
+// A rich run (--monkey-profile rich) starts from a profile with every function unlocked, charged,
+// equipped and upgraded, plenty of bitcoins and every pack, mission and level open. In a level it then
+// aims at the HUD's function buttons, at the targets a selected function offers (their markers, the
+// bots, the nodes) and at the servers; and now and then it opens a story episode from the desktop or
+// the jobs list (counted as a jump; like a restart, a jump ends the replay of a recording).
+//
 // At the end one line on stdout: events fed, frames, the distinct screens visited (by the names the
-// trace gives them), the escapes, backs and restarts, and the resident memory at the start, when the
-// last new screen was first seen, and at the end.
+// trace gives them), the escapes, backs, restarts and jumps, what was played (avatar moves, function
+// uses per function, minigames opened, won and lost, chats played, episodes started, upgrade screen
+// visits), and the resident memory at the start, when the last new screen was first seen, and at the
+// end.
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -26,6 +39,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <iterator>
 #include <thread>
 #include <typeinfo>
 #include <vector>
@@ -57,11 +71,32 @@ inline constexpr const char* kKeys[] = {"Escape", "Return", "Keypad_Enter", "Spa
                                         "Left", "Right", "Up", "Down", "A", "D", "W", "S"};
 /// Widget names that read as a way back, for a stuck screen.
 inline constexpr const char* kBackNames[] = {"back", "close", "exit", "cancel", "resume"};
+/// The level HUD's function buttons (the slots, and the panel that shows them).
+inline constexpr const char* kFunctionButtonPrefix = "buttonFunction";
+inline constexpr const char* kFunctionPanelButton = "buttonShowFunctions";
+/// A rich run's shares of the aimed events in a level, in percent: while a function waits for its
+/// target, taps on what it offers; during the player's turn, taps on the function buttons and on the
+/// level's actors (servers among them).
+inline constexpr int kTargetingPercent = 70, kFunctionButtonPercent = 8, kActorPercent = 8;
+/// ... and, next to a server or a hub, taps on it.
+inline constexpr int kInteractPercent = 40;
+/// A rich run's share of the events on a level's pause window that go back to play.
+inline constexpr const char* kResumeButton = "buttonResume";
+inline constexpr int kResumePercent = 90;
+inline constexpr const char* kNetworkScreen = "Network";
+/// A rich run's share of the events on the network map that choose a device (two taps on it).
+inline constexpr int kDevicePercent = 60;
+/// A rich run opens a story episode from the desktop or the jobs list once in this many events there.
+inline constexpr int kEpisodeJumpEvents = 400;
+/// The names the closing line gives functions 0..5.
+inline constexpr const char* kFunctionNames[] = {"block", "virus", "teleport", "crash", "ping", "delete"};
+/// The screen that upgrades a function.
+inline constexpr const char* kUpgradeScreen = "DebriefScreenCustomize";
 }  // namespace monkey
 
 class Monkey {
 public:
-    Monkey(unsigned long long seed, long events);
+    Monkey(unsigned long long seed, long events, bool rich = false);
     ~Monkey();
     Monkey(const Monkey&) = delete;
     Monkey& operator=(const Monkey&) = delete;
@@ -71,6 +106,9 @@ public:
     /// After the run: stops the watchdog, prints the summary line and returns the exit code (a failure
     /// overrides the run's own code).
     int finish(int runCode);
+    /// Writes the rich run's profile as the save file of the writable folder (before the desktop
+    /// reads it).
+    static void writeRichProfile();
 
     /// What a screen offers to touch, in design coordinates.
     struct Targets {
@@ -78,7 +116,15 @@ public:
         std::vector<engine::Vec2> backs;    // among them, those named like a way back
         std::vector<engine::Vec2> nodes;    // a level's neighbour nodes first, then other node tiles
         std::vector<engine::Vec2> near;     // the avatar's joined neighbours (a subset of nodes)
+        std::vector<engine::Vec2> devices;    // the network map's devices (among buttons)
+        std::vector<engine::Vec2> resume;     // the level's pause window's way back to play
+        std::vector<engine::Vec2> functions;  // a level HUD's function buttons (among buttons)
+        std::vector<engine::Vec2> marks;      // the nodes a selected block or teleport marks
+        std::vector<engine::Vec2> actors;     // the level's bots and servers on the avatar's floor
+        std::vector<engine::Vec2> interact;   // among them, those the avatar stands next to and may touch
         bool level = false;
+        bool paused = false;     // the level's pause window is up
+        bool targeting = false;  // a function waits for its target (or the tactical view is open)
         engine::Vec2 avatar;
         uint64_t fingerprint = 0;  // changes when what the screen offers changes
     };
@@ -102,6 +148,9 @@ private:
     template <class T>
     const T& pick(const std::vector<T>& from);
     int percent();
+    bool aimInLevel(long frame, const Targets& targets);
+    bool jumpToEpisode(long frame);
+    void onTrace(const std::string& text);
     void fail(const std::string& what);
     void watch();
     std::string where() const;
@@ -122,8 +171,18 @@ private:
     long unchangedSince_ = 0;
     int stuckStep_ = 0;  // ways out tried since the screen last changed
     std::set<std::string> screens_;
+    const bool rich_;
     // Counts for the summary.
-    long escapes_ = 0, backs_ = 0, restarts_ = 0;
+    long escapes_ = 0, backs_ = 0, restarts_ = 0, jumps_ = 0;
+    long avatarMoves_ = 0, minigamesOpened_ = 0, minigamesWon_ = 0, minigamesLost_ = 0, chats_ = 0;
+    long episodes_ = 0, upgradeVisits_ = 0;
+    long functionUses_[std::size(monkey::kFunctionNames)] = {};
+    std::set<int> episodeNumbers_;
+    // The level being played: its avatar has left through the exit (the debrief is up).
+    bool avatarGone_ = false;
+    // A jump to an episode, and the campaign's place (pack, mission, level, sector) it returns to.
+    bool jumped_ = false;
+    std::array<int, 4> placeBeforeJump_{};
     long memoryStart_ = -1, memoryAllScreens_ = -1;
     bool failed_ = false;
     // The watchdog.

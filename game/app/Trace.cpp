@@ -1,6 +1,7 @@
 #include "game/app/Trace.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/scene/Director.h"
 
@@ -8,7 +9,10 @@ namespace trace {
 
 namespace {
 std::FILE* g_file = nullptr;
-}
+std::function<void(const std::string&)> g_listener;
+}  // namespace
+
+void setListener(std::function<void(const std::string& text)> listener) { g_listener = std::move(listener); }
 
 bool open(const std::string& path) {
     close();
@@ -21,9 +25,10 @@ void close() {
     g_file = nullptr;
 }
 
-bool enabled() { return g_file != nullptr; }
+bool enabled() { return g_file != nullptr || g_listener; }
 
 void event(const std::string& text) {
+    if (g_listener) g_listener(text);
     if (!g_file) return;
     const engine::Director* director = engine::Director::peekInstance();
     std::fprintf(g_file, "%ld %s\n", director ? director->getTotalFrames() : 0L, text.c_str());

@@ -109,6 +109,30 @@ INSTANTIATE_TEST_SUITE_P(Episodes, MonkeyEpisodeTest,
                                            std::pair{7, "DesktopPolitics"}, std::pair{8, "DesktopCellPhone"}),
                          [](const auto& info) { return std::string(info.param.second); });
 
+// A rich profile (every function charged, equipped and upgraded, every playable pack open) from the
+// first level of the servers' mission: the monkey walks, selects functions and aims them, opens the
+// servers' minigames, and any fault it reports fails the run — a turn stuck past its bound, a function
+// used or a defeat after the avatar has left through the exit (the debrief is up).
+TEST_F(MonkeyScenarioTest, ARichRunThroughTheServersMissionReportsNoFault) {
+    const MonkeyRun run = runIn("data", "--monkey 3000 --seed 3 --monkey-profile rich --start level:1,3,1");
+    ASSERT_NE(run.summary, "") << run.log;
+    EXPECT_EQ(run.log.find("failure:"), std::string::npos) << run.log;
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_NE(screensOf(run.summary).find(" Gameplay "), std::string::npos) << run.summary;
+    EXPECT_GT(countOf(run.summary, "avatar moves"), 0) << run.summary;
+    EXPECT_GT(countOf(run.summary, "minigames opened"), 0) << run.summary;
+    EXPECT_EQ(run.summary.find("functions used (block 0, virus 0, teleport 0,"), std::string::npos) << run.summary;
+}
+
+TEST_F(MonkeyScenarioTest, TheMonkeysProfileIsFreshOrRichAndARichOneNeedsItsOwnDataFolder) {
+    EXPECT_EQ(runIn("data", "--monkey 10 --monkey-profile poor").exitCode, 2);
+    EXPECT_EQ(runIn("data", "--headless --frames 5 --monkey-profile rich").exitCode, 2);
+    const std::string command = std::string("SDL_AUDIODRIVER=dummy '") + ZEMBRAK_BIN + "' --assets '" + ZEMBRAK_ASSETS +
+                                "' --monkey 10 --monkey-profile rich > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << "the default data folder is the player's own";
+}
+
 TEST_F(MonkeyScenarioTest, TheMonkeyMakesItsOwnInput) {
     std::ofstream(dir_ + "/script.txt") << "10 key Escape\n";
     const MonkeyRun run = runIn("data", "--monkey 10 --input '" + dir_ + "/script.txt'");

@@ -3,7 +3,9 @@
 // random source and a fresh Director at 1136 x 640 (fixed width). advance(n) runs n frames on the fixed
 // clock; tap, swipe and key feed the input dispatcher the way an input script does (events are handed in
 // before the frame they belong to runs). startRenderer() adds SDL's offscreen video driver and a renderer,
-// so frames are drawn and their pixels can be read back.
+// so that frames can be drawn and their pixels read back: advance() updates every frame without drawing
+// it, and readPixels() (or pixel()) draws the frame that stands before reading it, so a test pays for
+// drawing only the frames it looks at.
 //
 //   TestApp app;                       // or TestApp app("/some/resource/root");
 //   engine::Scene* scene = app.runScene();
@@ -67,6 +69,7 @@ public:
     /// Drops every scene, node, action and schedule and starts again on frame 0 (no scene running).
     void restart() {
         engine::Director::destroyInstance();
+        drawnFrame_ = -1;
         engine::Director* d = engine::Director::getInstance();
         d->setAnimationInterval(1.0 / 60.0);
         int w = int(kDesignWidth), h = int(kDesignHeight);
@@ -116,9 +119,9 @@ public:
     }
     engine::Scene* scene() const { return director()->getRunningScene(); }
 
-    /// Runs `frames` frames (drawn when a renderer was started).
+    /// Runs `frames` frames, updated but not drawn (readPixels draws the one it reads).
     void advance(int frames = 1) {
-        for (int i = 0; i < frames; ++i) director()->runFrame(rendering_);
+        for (int i = 0; i < frames; ++i) director()->runFrame(false);
     }
     long frame() const { return director()->getTotalFrames(); }
 
@@ -171,15 +174,36 @@ public:
         std::ofstream(file, std::ios::binary) << bytes;
     }
 
-    /// RGBA of the window pixel (x, y), origin top-left, from the last drawn frame; all 0 without a renderer.
+    /// Draws the frame that stands now, unless it was drawn already (nothing without a renderer).
+    void draw() const {
+        if (!view() || drawnFrame_ == frame()) return;
+        director()->drawCurrentFrame();
+        drawnFrame_ = frame();
+    }
+    /// Runs `frames` frames and draws the last, for tests of what drawing does (draw calls, tiles drawn).
+    void advanceDrawn(int frames = 1) {
+        advance(frames);
+        draw();
+    }
+
+    /// The window's RGBA pixels (origin top-left, `width` x `height`) of the frame that stands now, drawn
+    /// first unless it was drawn already; empty without a renderer.
+    std::vector<uint8_t> readPixels(int& width, int& height) const {
+        width = height = 0;
+        if (!view()) return {};
+        draw();
+        return view()->readPixels(width, height);
+    }
+
+    /// RGBA of the window pixel (x, y), origin top-left, of the frame that stands now; all 0 without a
+    /// renderer.
     struct Pixel {
         uint8_t r = 0, g = 0, b = 0, a = 0;
     };
     Pixel pixel(int x, int y) const {
         Pixel p;
-        if (!view()) return p;
         int w = 0, h = 0;
-        std::vector<uint8_t> rgba = view()->readPixels(w, h);
+        std::vector<uint8_t> rgba = readPixels(w, h);
         if (x < 0 || y < 0 || x >= w || y >= h || rgba.empty()) return p;
         const uint8_t* q = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
         p.r = q[0];
@@ -205,6 +229,7 @@ private:
     std::string dir_ = temp_.path();
     std::string error_;
     bool rendering_ = false;
+    mutable long drawnFrame_ = -1;  // the frame the window's pixels show (drawn on the first read)
 };
 
 }  // namespace engine_test

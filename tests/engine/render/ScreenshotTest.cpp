@@ -151,7 +151,7 @@ TEST_F(ScreenshotTest, ConsecutiveQuadsOfOneTextureShareADrawCall) {
         }
     };
     addSprites(20, 100.f);
-    app.advance(1);
+    app.advanceDrawn();
     Renderer* renderer = app.director()->getRenderer();
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->getQuadsDrawn(), 20);
@@ -160,17 +160,17 @@ TEST_F(ScreenshotTest, ConsecutiveQuadsOfOneTextureShareADrawCall) {
     // A shape between two runs of sprites splits them; so does another blend mode.
     rect(scene, Vec2(0.f, 300.f), Vec2(10.f, 310.f), Color4F(1.f, 1.f, 1.f, 1.f));
     addSprites(5, 400.f);
-    app.advance(1);
+    app.advanceDrawn();
     EXPECT_EQ(renderer->getDrawCalls(), 3);
     Sprite* additive = Sprite::createWithTexture(texture);
     additive->setBlendMode(BlendMode::Additive);
     scene->addChild(additive);
     addSprites(1, 500.f);
-    app.advance(1);
+    app.advanceDrawn();
     EXPECT_EQ(renderer->getDrawCalls(), 5);
     // An invisible sprite costs nothing and no longer splits the run.
     additive->setVisible(false);
-    app.advance(1);
+    app.advanceDrawn();
     EXPECT_EQ(renderer->getDrawCalls(), 3);
 }
 
@@ -180,7 +180,7 @@ TEST_F(ScreenshotTest, LabelLettersShareTheAtlasAndDrawInOneCall) {
     Label* label = Label::createWithTTF("HHHHHHHHHH", "DejaVuSansMono.ttf", 40.f);
     label->setPosition(Vec2(568.f, 320.f));
     scene->addChild(label);
-    app.advance(1);
+    app.advanceDrawn();
     EXPECT_EQ(app.director()->getRenderer()->getDrawCalls(), 1);
     EXPECT_EQ(app.director()->getRenderer()->getQuadsDrawn(), 10);
     // The middle of the first H's left stem is lit.

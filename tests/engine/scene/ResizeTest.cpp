@@ -29,7 +29,7 @@ void resizeWindow(TestApp& app, int width, int height) {
 struct Frame {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
-    explicit Frame(const TestApp& app) { rgba = app.view()->readPixels(width, height); }
+    explicit Frame(const TestApp& app) { rgba = app.readPixels(width, height); }
     bool isRed(int x, int y) const {
         const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
         return p[0] == 255 && p[1] == 0 && p[2] == 0;

@@ -482,18 +482,18 @@ TEST_F(TilemapTest, CullingDrawsOnlyVisibleTilesInOneBatchWithTheSamePixels) {
         ASSERT_NE(map, nullptr);
         map->setPosition(c.position);
         scene->addChild(map);
-        app_.advance(1);
+        app_.advanceDrawn();
         TMXLayer* layer = map->getLayer("l");
         const int culled = layer->getTilesDrawnLastFrame();
         EXPECT_EQ(app_.view()->getRenderer()->getDrawCalls(), 1);
         int w = 0, h = 0;
-        const std::vector<uint8_t> withCulling = app_.view()->readPixels(w, h);
+        const std::vector<uint8_t> withCulling = app_.readPixels(w, h);
         map->setCullingEnabled(false);
-        app_.advance(1);
+        app_.advanceDrawn();
         EXPECT_EQ(layer->getTilesDrawnLastFrame(), 200 * 200);
         EXPECT_GT(culled, 0);
         EXPECT_LT(culled, 200 * 200 / 3);
-        EXPECT_TRUE(app_.view()->readPixels(w, h) == withCulling) << "culling changed the picture";
+        EXPECT_TRUE(app_.readPixels(w, h) == withCulling) << "culling changed the picture";
         // Extreme zooms around the map's centre: nothing at scale 0, the whole map when it is a
         // few pixels, a handful of tiles when one tile covers the screen.
         map->setCullingEnabled(true);
@@ -505,7 +505,7 @@ TEST_F(TilemapTest, CullingDrawsOnlyVisibleTilesInOneBatchWithTheSamePixels) {
         for (const auto& z : zooms) {
             map->setScale(z.scale);
             map->setPosition(Vec2(568.f - size.width * 0.5f * z.scale, 320.f - size.height * 0.5f * z.scale));
-            app_.advance(1);
+            app_.advanceDrawn();
             EXPECT_GE(layer->getTilesDrawnLastFrame(), z.least) << z.scale;
             EXPECT_LE(layer->getTilesDrawnLastFrame(), z.most) << z.scale;
         }

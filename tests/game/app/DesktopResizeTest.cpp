@@ -7,18 +7,20 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/desktop/Desktop.h"
+#include "support/DesktopFixture.h"
 #include "support/TestApp.h"
 
 using namespace engine;
 
 namespace {
 
-TEST(DesktopResize, TheDesktopLayoutIsLaidOutAgainInTheNewVisibleArea) {
-    engine_test::TestApp app(ZEMBRAK_ASSETS);
-    FileUtils::getInstance()->setSearchPaths({"interfaces/SD"});  // where the desktop layout lives
+class DesktopResize : public DesktopFixture {};
+
+TEST_F(DesktopResize, TheDesktopLayoutIsLaidOutAgainInTheNewVisibleArea) {
+    startApp();
+    engine_test::TestApp& app = *app_;
     Director* director = app.director();
-    director->runWithScene(Desktop::createScene(0));
-    app.advance(1);
+    showDesktop();
     Node* background = app.find("panelBackground");
     Node* jobs = app.find("buttonDesktopJobs");
     ASSERT_NE(background, nullptr);

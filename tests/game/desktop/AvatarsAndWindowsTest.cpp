@@ -36,6 +36,7 @@
 #include "game/desktop/Watch.h"
 #include "game/turn/Challenges.h"
 #include "support/Pictures.h"
+#include "support/DesktopFixture.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -54,66 +55,31 @@ std::string textOf(engine::Node* node) {
     return text ? text->getString() : std::string("<no text>");
 }
 
-class AvatarsAndWindowsTest : public ::testing::Test {
+class AvatarsAndWindowsTest : public DesktopFixture {
 protected:
     void SetUp() override { start("en"); }
     void TearDown() override { stop(); }
 
     void start(const std::string& language) {
-        app_ = std::make_unique<TestApp>(ZEMBRAK_ASSETS);
-        engine::FileUtils::getInstance()->setSearchPaths({"interfaces/SD", "levels/SD"});
-        Desktop::addContentSearchPaths();
-        engine::setDeviceLanguageOverride(language);
-        engine::AudioEngine::getInstance()->init(true);
-        engine::UserDefault::destroyInstance();
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
-        UserProfile* profile = UserProfile::getInstance();
-        profile->initData();
-        profile->header().musicOn = 0;
-        profile->header().lastDailyReward = 0x7fffffff;  // no reward window unless a test opens it
-        profile->save();
+        PROFILE_HEADER& profile = startApp(ZEMBRAK_ASSETS, language);
+        profile.lastDailyReward = 0x7fffffff;  // no reward window unless a test opens it
+        UserProfile::getInstance()->save();
     }
     void stop() {
         setRewardedVideo(nullptr);
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::instance().drain();
-        Challenges::destroyInstance();
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::AudioEngine::destroyInstance();
-        engine::setDeviceLanguageOverride("");
-        app_.reset();
+        stopApp();
     }
 
 public:  // the picture table's openers call these
-    void show(engine::Scene* scene) {
-        ASSERT_NE(scene, nullptr);
-        if (app_->director()->getRunningScene())
-            app_->director()->replaceScene(scene);
-        else
-            app_->director()->runWithScene(scene);
-        app_->advance(1);
-    }
-    template <typename T>
-    T* first() const {
-        for (engine::Node* child : app_->scene()->getChildren())
-            if (auto* found = dynamic_cast<T*>(child)) return found;
-        return nullptr;
-    }
+    using DesktopFixture::first;
+    using DesktopFixture::header;
+    using DesktopFixture::show;
+    Desktop* showDesktop() { return DesktopFixture::showDesktop(); }
     DebriefScreenAvatar* showAvatars() {
         show(DebriefScreenAvatar::createScene());
         return first<DebriefScreenAvatar>();
     }
-    Desktop* showDesktop() {
-        show(Desktop::createScene(0));
-        return first<Desktop>();
-    }
-    static PROFILE_HEADER& header() { return UserProfile::getInstance()->header(); }
     static std::string saved() { return readFile(UserProfile::saveFilePath()); }
-
-    std::unique_ptr<TestApp> app_;
 };
 
 // ---- avatars -----------------------------------------------------------------------------------------
@@ -418,7 +384,7 @@ TEST_P(AvatarsAndWindowsPicturesTest, EachScreenIsDrawnWithItsTexts) {
         picture.open(*this);
         app_->advance(picture.frames);
         int w = 0, h = 0;
-        const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
+        const std::vector<uint8_t> rgba = app_->readPixels(w, h);
         const fs::path file = test_pictures::folder("zembrak-desktop-screens") / (std::string(picture.name) + "_" + language + "_1136x640.png");
         EXPECT_TRUE(engine::writePng(file.string(), rgba.data(), w, h)) << file;
         EXPECT_GT(test_pictures::textPixels(rgba), 500) << picture.name << ": no text drawn";
@@ -431,7 +397,7 @@ TEST_P(AvatarsAndWindowsPicturesTest, EachScreenIsDrawnWithItsTexts) {
     video.show();
     app_->advance(kSecond);
     int w = 0, h = 0;
-    const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
+    const std::vector<uint8_t> rgba = app_->readPixels(w, h);
     EXPECT_TRUE(engine::writePng((test_pictures::folder("zembrak-desktop-screens") / (std::string("video_") + language + "_1136x640.png")).string(),
                                  rgba.data(), w, h));
     EXPECT_GT(test_pictures::textPixels(rgba), 300) << "the seconds left";

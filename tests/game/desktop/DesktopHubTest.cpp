@@ -33,6 +33,7 @@
 #include "support/Damage.h"
 #include "support/Pictures.h"
 #include "support/TempDir.h"
+#include "support/DesktopFixture.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -63,47 +64,25 @@ std::vector<std::string> fileLines(const fs::path& path) {
     return lines;
 }
 
-class DesktopHubTest : public ::testing::Test {
+class DesktopHubTest : public DesktopFixture {
 protected:
     void SetUp() override {
-        const fs::path built = ZEMBRAK_ASSETS;
-        for (const char* folder : {"strings", "fonts", "missionsPacks", "jobs", "networks", "wallpapers"})
-            fs::copy(built / folder, root_ / folder, fs::copy_options::recursive);
-        fs::create_directories(root_ / "interfaces/SD");
-        fs::create_directories(root_ / "levels/SD");
-        for (const auto& entry : fs::directory_iterator(built / "interfaces/SD")) {
-            const std::string name = entry.path().filename().string();
-            if (entry.path().extension() == ".layout" || name.rfind("desktop.", 0) == 0)
-                fs::copy_file(entry.path(), root_ / "interfaces/SD" / name);
-        }
+        copyDesktopContent(root_, {"strings", "fonts", "missionsPacks", "jobs", "networks", "wallpapers"}, {"desktop."});
         start("en");
     }
     void TearDown() override { stop(); }
 
     void start(const std::string& language) {
-        app_ = std::make_unique<TestApp>(root_.string());
-        engine::FileUtils::getInstance()->setSearchPaths({"interfaces/SD", "levels/SD"});
-        engine::setDeviceLanguageOverride(language);
-        engine::AudioEngine::getInstance()->init(true);
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
+        startApp(root_.string(), language);
         g_now = kStart;
         UserProfile::setTimeSource(testClock);
         Desktop::setClock(testClock);
         newProfile();
     }
     void stop() {
-        trace::close();
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::instance().drain();
-        Challenges::destroyInstance();
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
+        stopApp();
         UserProfile::setTimeSource(nullptr);
         Desktop::setClock(nullptr);
-        engine::AudioEngine::destroyInstance();
-        engine::setDeviceLanguageOverride("");
-        app_.reset();
     }
 
     /// A new profile, silent music, kept on disk: the desktop reads the profile from there.
@@ -115,19 +94,6 @@ protected:
         return profile->header();
     }
     static void save() { UserProfile::getInstance()->save(); }
-
-    /// Builds the desktop with `initialWindow` and runs it (at once, without a fade).
-    Desktop* showDesktop(int initialWindow = 0) {
-        engine::Scene* scene = Desktop::createScene(initialWindow);
-        if (app_->director()->getRunningScene())
-            app_->director()->replaceScene(scene);
-        else
-            app_->director()->runWithScene(scene);
-        app_->advance(1);
-        for (engine::Node* child : scene->getChildren())
-            if (auto* desktop = dynamic_cast<Desktop*>(child)) return desktop;
-        return nullptr;
-    }
 
     /// Taps the middle of the node called `name` below `root`.
     void tapNode(engine::Node* root, const std::string& name) {
@@ -163,7 +129,6 @@ protected:
 
     TempDir scratch_;
     fs::path root_ = scratch_.path();
-    std::unique_ptr<TestApp> app_;
 };
 
 // ---- the daily reward ----------------------------------------------------------------------------
@@ -449,7 +414,7 @@ TEST_P(DesktopHubPicturesTest, TheDesktopReadsWellWithAWallpaperAndWithThePackWi
         Desktop* desktop = showDesktop(picture.initialWindow);
         app_->advance(60);
         int w = 0, h = 0;
-        const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
+        const std::vector<uint8_t> rgba = app_->readPixels(w, h);
         ASSERT_EQ(w, width);
         const fs::path file = test_pictures::folder("zembrak-desktop-screens") / ("hub_" + std::string(picture.name) + "_" + language + "_" +
                                                  std::to_string(width) + "x" + std::to_string(height) + ".png");

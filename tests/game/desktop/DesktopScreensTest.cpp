@@ -38,6 +38,7 @@
 #include "support/Damage.h"
 #include "support/Pictures.h"
 #include "support/TempDir.h"
+#include "support/DesktopFixture.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -50,49 +51,12 @@ std::string readFile(const fs::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-class DesktopScreensTest : public ::testing::Test {
+class DesktopScreensTest : public DesktopFixture {
 protected:
     void SetUp() override { start(ZEMBRAK_ASSETS, "en"); }
-    void TearDown() override { stop(); }
 
-    void start(const std::string& root, const std::string& language) {
-        app_ = std::make_unique<TestApp>(root);
-        engine::FileUtils::getInstance()->setSearchPaths({"interfaces/SD", "levels/SD"});
-        Desktop::addContentSearchPaths();
-        engine::setDeviceLanguageOverride(language);
-        engine::AudioEngine::getInstance()->init(true);
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
-        UserProfile* profile = UserProfile::getInstance();
-        profile->initData();
-        profile->header().musicOn = 0;
-    }
-    void stop() {
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::instance().drain();
-        Challenges::destroyInstance();
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
-        engine::AudioEngine::destroyInstance();
-        engine::setDeviceLanguageOverride("");
-        app_.reset();
-    }
+    void start(const std::string& root, const std::string& language) { startApp(root, language); }
 
-    /// Makes `scene` the running one (at once, without a fade).
-    void show(engine::Scene* scene) {
-        ASSERT_NE(scene, nullptr);
-        if (app_->director()->getRunningScene())
-            app_->director()->replaceScene(scene);
-        else
-            app_->director()->runWithScene(scene);
-        app_->advance(1);
-    }
-    template <typename T>
-    T* first() const {
-        for (engine::Node* child : app_->scene()->getChildren())
-            if (auto* found = dynamic_cast<T*>(child)) return found;
-        return nullptr;
-    }
     /// Completed challenges in level records of pack 0 until the total is `total`.
     static void completeChallenges(int total) {
         UserProfile* profile = UserProfile::getInstance();
@@ -102,8 +66,6 @@ protected:
         }
         ASSERT_EQ(profile->totalChallenges(), total);
     }
-
-    std::unique_ptr<TestApp> app_;
 };
 
 TEST_F(DesktopScreensTest, ANewProfileSeesTheFirstPacksFirstMissionOpenAndTheOthersLocked) {
@@ -286,17 +248,9 @@ class DamagedDesktopFilesTest : public DesktopScreensTest {
 protected:
     void SetUp() override {
         ASSERT_FALSE(scratch_.empty());
-        const fs::path built = ZEMBRAK_ASSETS;
-        for (const char* folder : {"strings", "jobs", "missionsPacks", "networks", "consoles", "fonts", "avatars",
-                                   "wallpapers"})
-            fs::copy(built / folder, scratch_ / folder, fs::copy_options::recursive);
-        fs::create_directories(scratch_ / "interfaces/SD");
-        fs::create_directories(scratch_ / "levels/SD");
-        for (const auto& entry : fs::directory_iterator(built / "interfaces/SD")) {
-            const std::string name = entry.path().filename().string();
-            if (entry.path().extension() == ".layout" || name.rfind("desktop.", 0) == 0)
-                fs::copy_file(entry.path(), scratch_ / "interfaces/SD" / name);
-        }
+        copyDesktopContent(scratch_, {"strings", "jobs", "missionsPacks", "networks", "consoles", "fonts", "avatars",
+                                      "wallpapers"},
+                           {"desktop."});
         start(scratch_.string(), "en");
     }
     TempDir scratchDir_;
@@ -395,13 +349,13 @@ TEST_P(DesktopPicturesTest, EveryScreenIsDrawnWithItsTexts) {
         show(screen.make());
         app_->advance(screen.frames);
         int w = 0, h = 0;
-        const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
+        const std::vector<uint8_t> rgba = app_->readPixels(w, h);
         ASSERT_EQ(w, width);
         const fs::path file = test_pictures::folder("zembrak-desktop-screens") / (std::string(screen.name) + "_" + language + "_" +
                                                  std::to_string(width) + "x" + std::to_string(height) + ".png");
         EXPECT_TRUE(engine::writePng(file.string(), rgba.data(), w, h)) << file;
         EXPECT_GT(test_pictures::textPixels(rgba), 500) << screen.name << ": no text drawn";
-        stop();
+        stopApp();
     }
 }
 

@@ -33,6 +33,7 @@
 #include "support/Damage.h"
 #include "support/Pictures.h"
 #include "support/TempDir.h"
+#include "support/DesktopFixture.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -220,47 +221,11 @@ TEST(LoadoutRules, EquippingFillsTheFirstEmptySlotAndNeverTwiceTheSameFunction) 
 
 // ---- the screens -------------------------------------------------------------------------------
 
-class LoadoutScreensTest : public ::testing::Test {
+class LoadoutScreensTest : public DesktopFixture {
 protected:
     void SetUp() override { start(ZEMBRAK_ASSETS, "en"); }
-    void TearDown() override { stop(); }
 
-    void start(const std::string& root, const std::string& language) {
-        app_ = std::make_unique<TestApp>(root);
-        engine::FileUtils::getInstance()->setSearchPaths({"interfaces/SD", "levels/SD"});
-        Desktop::addContentSearchPaths();
-        engine::setDeviceLanguageOverride(language);
-        engine::AudioEngine::getInstance()->init(true);
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
-        UserProfile* profile = UserProfile::getInstance();
-        profile->initData();
-        profile->header().musicOn = 0;
-    }
-    void stop() {
-        trace::close();
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::instance().drain();
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
-        engine::AudioEngine::destroyInstance();
-        engine::setDeviceLanguageOverride("");
-        app_.reset();
-    }
-    void show(engine::Scene* scene) {
-        ASSERT_NE(scene, nullptr);
-        if (app_->director()->getRunningScene())
-            app_->director()->replaceScene(scene);
-        else
-            app_->director()->runWithScene(scene);
-        app_->advance(1);
-    }
-    template <typename T>
-    T* first() const {
-        for (engine::Node* child : app_->scene()->getChildren())
-            if (auto* found = dynamic_cast<T*>(child)) return found;
-        return nullptr;
-    }
+    void start(const std::string& root, const std::string& language) { startApp(root, language); }
     std::string textOf(const std::string& name) const {
         auto* label = app_->find<engine::ui::Text>(name);
         return label ? label->getString() : "(missing " + name + ")";
@@ -278,7 +243,6 @@ protected:
         return value;
     }
 
-    std::unique_ptr<TestApp> app_;
     TempDir traceDir_;
 };
 
@@ -551,11 +515,11 @@ TEST_P(LoadoutPicturesTest, EachScreenIsDrawnWithItsTexts) {
         if (screen.touch) screen.touch(app_->scene());
         app_->advance(120);
         int w = 0, h = 0;
-        const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
+        const std::vector<uint8_t> rgba = app_->readPixels(w, h);
         const fs::path file = test_pictures::folder("zembrak-desktop-screens") / (std::string("loadout_") + screen.name + "_" + language + ".png");
         EXPECT_TRUE(engine::writePng(file.string(), rgba.data(), w, h)) << file;
         EXPECT_GT(test_pictures::textPixels(rgba), 500) << screen.name << ": no text drawn";
-        stop();
+        stopApp();
     }
 }
 

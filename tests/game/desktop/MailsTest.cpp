@@ -35,6 +35,7 @@
 #include "support/Damage.h"
 #include "support/Pictures.h"
 #include "support/TempDir.h"
+#include "support/DesktopFixture.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -120,20 +121,11 @@ TEST(MailFile, TheListNamesReceivedMailsNewestFirstAndOnlyThoseTheFileHas) {
 // ---- the window ------------------------------------------------------------------------------------------
 
 /// The window on a copy of the shipped content, so a test can replace the mail file.
-class MailsTest : public ::testing::Test {
+class MailsTest : public DesktopFixture {
 protected:
     void SetUp() override {
-        const fs::path built = ZEMBRAK_ASSETS;
-        for (const char* folder : {"strings", "fonts", "mails", "missionsPacks", "jobs", "networks", "wallpapers"})
-            fs::copy(built / folder, root_ / folder, fs::copy_options::recursive);
-        fs::create_directories(root_ / "interfaces/SD");
-        fs::create_directories(root_ / "levels/SD");
-        for (const auto& entry : fs::directory_iterator(built / "interfaces/SD")) {
-            const std::string name = entry.path().filename().string();
-            if (entry.path().extension() == ".layout" || name.rfind("desktop.", 0) == 0 ||
-                name.rfind("mailSprites.", 0) == 0)
-                fs::copy_file(entry.path(), root_ / "interfaces/SD" / name);
-        }
+        copyDesktopContent(root_, {"strings", "fonts", "mails", "missionsPacks", "jobs", "networks", "wallpapers"},
+                           {"desktop.", "mailSprites."});
         Mails::setUrlOpener([this](const std::string& url) {
             opened_.push_back(url);
             return true;
@@ -141,33 +133,12 @@ protected:
         start(root_.string(), "en");
     }
     void TearDown() override {
-        stop();
+        stopApp();
         Mails::setUrlOpener(nullptr);
     }
 
     void start(const std::string& resources, const std::string& language) {
-        app_ = std::make_unique<TestApp>(resources);
-        engine::FileUtils::getInstance()->setSearchPaths({"interfaces/SD", "levels/SD"});
-        Desktop::addContentSearchPaths();
-        engine::setDeviceLanguageOverride(language);
-        engine::AudioEngine::getInstance()->init(true);
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
-        UserProfile* profile = UserProfile::getInstance();
-        profile->initData();
-        profile->header().musicOn = 0;
-        profile->header().lastDailyReward = 0x7fffffff;  // no reward window over the mails
-    }
-    void stop() {
-        trace::close();
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::instance().drain();
-        Challenges::destroyInstance();
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
-        engine::AudioEngine::destroyInstance();
-        engine::setDeviceLanguageOverride("");
-        app_.reset();
+        startApp(resources, language).lastDailyReward = 0x7fffffff;  // no reward window over the mails
     }
 
     /// The window alone in a running scene, built from the profile as it stands.
@@ -218,7 +189,6 @@ protected:
     fs::path root_ = rootDir_.path();
     TempDir traceDir_;
     std::vector<std::string> opened_;
-    std::unique_ptr<TestApp> app_;
 };
 
 TEST_F(MailsTest, TheListShowsReceivedMailsNewestFirstAndSkipsEmptySlotsAndMailsTheFileLacks) {
@@ -332,11 +302,7 @@ TEST_F(MailsTest, AMissingMailFileListsNothingWhateverTheProfileHolds) {
 }
 
 TEST_F(MailsTest, TheCloseButtonHandsTheDesktopBackAndTheOpenedMailIconStaysQuiet) {
-    app_->director()->runWithScene(Desktop::createScene(0));
-    app_->advance(1);
-    Desktop* desktop = nullptr;
-    for (engine::Node* child : app_->scene()->getChildren())
-        if ((desktop = dynamic_cast<Desktop*>(child))) break;
+    Desktop* desktop = showDesktop();
     ASSERT_NE(desktop, nullptr);
     desktop->onTouchAppMails();
     EXPECT_EQ(desktop->openWindow(), desktop_hub::kMailsWindow);
@@ -379,11 +345,7 @@ TEST_P(MailsPicturesTest, TheWindowIsDrawnWithThePromotionMailOpen) {
     if (!app_->startRenderer(1136, 640)) GTEST_SKIP() << app_->error();
     receive({0, 1, 2});
     UserProfile::getInstance()->save();
-    app_->director()->runWithScene(Desktop::createScene(0));
-    app_->advance(1);
-    Desktop* desktop = nullptr;
-    for (engine::Node* child : app_->scene()->getChildren())
-        if ((desktop = dynamic_cast<Desktop*>(child))) break;
+    Desktop* desktop = showDesktop();
     ASSERT_NE(desktop, nullptr);
     desktop->onTouchAppMails();
     auto* window = dynamic_cast<Mails*>(desktop->mailsWindow());
@@ -391,7 +353,7 @@ TEST_P(MailsPicturesTest, TheWindowIsDrawnWithThePromotionMailOpen) {
     window->selectedItemEvent(1);  // mail 1
     app_->advance(30);
     int w = 0, h = 0;
-    const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
+    const std::vector<uint8_t> rgba = app_->readPixels(w, h);
     const fs::path file = test_pictures::folder("zembrak-desktop-screens") / (std::string("mail_") + language + "_1136x640.png");
     EXPECT_TRUE(engine::writePng(file.string(), rgba.data(), w, h)) << file;
     EXPECT_GT(test_pictures::textPixels(rgba), 500) << "no text drawn";

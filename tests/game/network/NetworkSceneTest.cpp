@@ -190,7 +190,7 @@ TEST(NetworkScreenshotTest, MissionOnesMapIsDrawnHeadless) {
     app.director()->runWithScene(Network::createScene(0, 0));
     app.advance(200);  // the camera travel and the cable to device 1
     int w = 0, h = 0;
-    const std::vector<uint8_t> rgba = app.view()->readPixels(w, h);
+    const std::vector<uint8_t> rgba = app.readPixels(w, h);
     ASSERT_EQ(size_t(w) * size_t(h) * 4, rgba.size());
     const std::string file = (std::filesystem::current_path() / "network_pack1_mission1.png").string();
     EXPECT_TRUE(engine::writePng(file, rgba.data(), w, h)) << file;

@@ -27,6 +27,7 @@
 #include "support/Damage.h"
 #include "support/Pictures.h"
 #include "support/TempDir.h"
+#include "support/DesktopFixture.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -271,21 +272,11 @@ const char* const kShippedChats[] = {
     "desktops/pack4/chatDesktopPolitics.xml", "desktops/pack4/chatDesktopCellphone.xml",
 };
 
-class ChatWindowTest : public ::testing::Test {
+class ChatWindowTest : public DesktopFixture {
 protected:
-    void TearDown() override { stop(); }
-
-    /// An app on `root` in `language` with the desktop's search paths.
+    /// An app on `root` in `language` with the desktop's search paths, running an empty scene.
     void start(const std::string& root, const std::string& language) {
-        app_ = std::make_unique<TestApp>(root);
-        engine::FileUtils::getInstance()->setSearchPaths({"interfaces/SD", "levels/SD"});
-        Desktop::addContentSearchPaths();
-        engine::setDeviceLanguageOverride(language);
-        engine::AudioEngine::getInstance()->init(true);
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
-        UserProfile::getInstance()->initData();
-        UserProfile::getInstance()->header().musicOn = 0;
+        startApp(root, language);
         app_->runScene();
     }
     /// A scratch root holding the window's layout, font and strings and `chat` as "story/chat_EN.xml".
@@ -297,16 +288,6 @@ protected:
         }
         scratch_.write("story/chat_EN.xml", chat);
         start(scratch_.path(), "en");
-    }
-    void stop() {
-        if (!app_) return;
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::instance().drain();
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
-        engine::AudioEngine::destroyInstance();
-        engine::setDeviceLanguageOverride("");
-        app_.reset();
     }
 
     Chat* addChat(const std::string& file) {
@@ -345,7 +326,6 @@ protected:
     }
 
     TempDir scratch_;
-    std::unique_ptr<TestApp> app_;
 };
 
 TEST_F(ChatWindowTest, AMissingFileEndsAtTheFirstTick) {
@@ -495,7 +475,7 @@ TEST_F(ChatWindowTest, EveryShippedChatReadsInBothLanguagesWithARealChoice) {
                     EXPECT_LE(label->getContentSize().width, 840.f) << file << " " << language << ": " << option.text;
                 }
         }
-        stop();
+        stopApp();
     }
 }
 
@@ -518,14 +498,14 @@ TEST_F(ChatWindowTest, APictureOfTheChatWithLinesAndRepliesInEachLanguage) {
         EXPECT_EQ(listTexts(chat).size(), 9u) << "three lines, the reply, five lines: more than the list shows at once";
         EXPECT_TRUE(shown(chat->optionButton(0)));
         int w = 0, h = 0;
-        const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
+        const std::vector<uint8_t> rgba = app_->readPixels(w, h);
         const fs::path file = test_pictures::folder("zembrak-story-screens") / (std::string("chat_") + language + ".png");
         EXPECT_TRUE(engine::writePng(file.string(), rgba.data(), w, h)) << file;
         int green = 0;
         for (size_t i = 0; i + 3 < rgba.size(); i += 4)
             if (rgba[i + 1] > 150 && rgba[i] < 140) ++green;
         EXPECT_GT(green, 500) << "no text drawn";
-        stop();
+        stopApp();
     }
 }
 

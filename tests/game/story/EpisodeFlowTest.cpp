@@ -20,6 +20,7 @@
 #include "game/story/DesktopEpisode.h"
 #include "game/story/DesktopProgressBar.h"
 #include "game/story/DesktopTools.h"
+#include "support/DesktopFixture.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -54,30 +55,13 @@ public:
     int rewriteCalls = 0;
 };
 
-class EpisodeFlowTest : public ::testing::Test {
+class EpisodeFlowTest : public DesktopFixture {
 protected:
     void SetUp() override {
-        app_ = std::make_unique<TestApp>(ZEMBRAK_ASSETS);
-        engine::FileUtils::getInstance()->setSearchPaths({"interfaces/SD", "levels/SD"});
-        Desktop::addContentSearchPaths();
-        engine::setDeviceLanguageOverride("en");
-        engine::AudioEngine::getInstance()->init(true);
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
-        UserProfile::getInstance()->initData();
-        UserProfile::getInstance()->header().musicOn = 0;
+        startApp();
         episode_ = engine::createObject<TwoStepEpisode>();
         ASSERT_NE(episode_, nullptr);
         app_->runScene()->addChild(episode_);
-    }
-    void TearDown() override {
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::instance().drain();
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
-        engine::AudioEngine::destroyInstance();
-        engine::setDeviceLanguageOverride("");
-        app_.reset();
     }
 
     /// Taps the middle of a tool bar button.
@@ -100,7 +84,6 @@ protected:
         ASSERT_EQ(episode_->state(), State::Rewritten);
     }
 
-    std::unique_ptr<TestApp> app_;
     TwoStepEpisode* episode_ = nullptr;
 };
 

@@ -25,6 +25,7 @@
 #include "game/story/Episodes.h"
 #include "game/story/PiggyATM.h"
 #include "support/TempDir.h"
+#include "support/DesktopFixture.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -33,29 +34,11 @@ namespace fs = std::filesystem;
 using engine_test::TestApp;
 using State = DesktopEpisode::State;
 
-class EpisodeScreensTest : public ::testing::Test {
+class EpisodeScreensTest : public DesktopFixture {
 protected:
-    void TearDown() override {
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::instance().drain();
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
-        engine::AudioEngine::destroyInstance();
-        engine::setDeviceLanguageOverride("");
-        app_.reset();
-    }
     /// Runs the scene of episode `number` on `root`, with the profile in pack 1's first missions.
     DesktopEpisode* start(int number, const std::string& root = ZEMBRAK_ASSETS) {
-        app_ = std::make_unique<TestApp>(root);
-        engine::FileUtils::getInstance()->setSearchPaths({"interfaces/SD", "levels/SD"});
-        Desktop::addContentSearchPaths();
-        engine::setDeviceLanguageOverride("en");
-        engine::AudioEngine::getInstance()->init(true);
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
-        UserProfile::getInstance()->initData();
-        UserProfile::getInstance()->header().musicOn = 0;
-        UserProfile::getInstance()->header().currentPack = 1;
+        startApp(root).currentPack = 1;
         const episodes::Episode* episode = episodes::byNumber(number);
         app_->director()->runWithScene(episode->createScene());
         app_->advance(1);
@@ -83,7 +66,6 @@ protected:
         return node && node->isVisible();
     }
 
-    std::unique_ptr<TestApp> app_;
 };
 
 TEST_F(EpisodeScreensTest, TheCashMachineTypesThePinWaitsForContinueAndCanBeBrowsed) {

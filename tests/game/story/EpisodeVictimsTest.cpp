@@ -33,6 +33,7 @@
 #include "game/story/DesktopTools.h"
 #include "game/story/VictimScreen.h"
 #include "support/Pictures.h"
+#include "support/DesktopFixture.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -46,32 +47,18 @@ constexpr int kFramesPerSecond = 60;
 
 int frames(float seconds) { return static_cast<int>(seconds * kFramesPerSecond + 0.5f); }
 
-class EpisodeVictimsTest : public ::testing::Test {
+class EpisodeVictimsTest : public DesktopFixture {
 protected:
     void SetUp() override { start("en"); }
     void TearDown() override { stop(); }
 
     void start(const std::string& language, bool render = false, int width = 1136, int height = 640) {
-        app_ = std::make_unique<TestApp>(ZEMBRAK_ASSETS);
-        engine::FileUtils::getInstance()->setSearchPaths({"interfaces/SD", "levels/SD"});
-        Desktop::addContentSearchPaths();
-        engine::setDeviceLanguageOverride(language);
-        engine::AudioEngine::getInstance()->init(true);
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
-        UserProfile::getInstance()->initData();
-        UserProfile::getInstance()->header().musicOn = 0;
+        startApp(ZEMBRAK_ASSETS, language);
         if (render) rendering_ = app_->startRenderer(width, height);
     }
     void stop() {
         episode_ = nullptr;
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::instance().drain();
-        LocalizationManager::destroyInstance();
-        UserProfile::destroyInstance();
-        engine::AudioEngine::destroyInstance();
-        engine::setDeviceLanguageOverride("");
-        app_.reset();
+        stopApp();
     }
 
 public:
@@ -114,7 +101,6 @@ protected:
         return node && node->isVisible();
     }
 
-    std::unique_ptr<TestApp> app_;
     DesktopEpisode* episode_ = nullptr;
     int elapsed_ = 0;
     bool rendering_ = false;
@@ -376,7 +362,7 @@ protected:
     void SetUp() override {}
     void picture(const std::string& name) {
         int w = 0, h = 0;
-        const std::vector<uint8_t> rgba = app_->view()->readPixels(w, h);
+        const std::vector<uint8_t> rgba = app_->readPixels(w, h);
         const fs::path file = test_pictures::folder("zembrak-episode-screens") / (name + "_" + GetParam() + ".png");
         EXPECT_TRUE(engine::writePng(file.string(), rgba.data(), w, h)) << file;
         // A frame that drew nothing is one colour.
