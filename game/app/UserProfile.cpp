@@ -14,17 +14,13 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "game/model/UpgradesFile.h"
 
 using namespace profile_limits;
 
 namespace {
 
 // ---- The profile's own constants ----------------------------------------------------------------
-constexpr const char* kUpgradesFile = "debriefing/upgrades.xml";
-constexpr const char* kUpgradesRoot = "Upgrades";
-constexpr const char* kUpgradesFunction = "Function";
-constexpr const char* kUpgradeAxisElements[kUpgradeAxes] = {"distance", "duration", "cooldown"};
-constexpr const char* kUpgradeTierAttributes[kUpgradeTiers] = {"tier1", "tier2", "tier3", "tier4"};
 constexpr const char* kMusicPathPattern = "music/%s.mp3";
 
 static_assert(kMusicTracks == constants::kMusicTrackCount, "one title per music track");
@@ -140,36 +136,6 @@ size_t tierOffset(int function, int axis) {
     return save_file::kTiersOffset + 4 * size_t(function * kUpgradeAxes + axis);
 }
 
-// ---- Upgrades file ------------------------------------------------------------------------------
-
-int axisForElement(const char* name) {
-    for (int axis = 0; axis < kUpgradeAxes; ++axis) {
-        if (std::strcmp(name, kUpgradeAxisElements[axis]) == 0) return axis;
-    }
-    return -1;
-}
-
-/// Fills one function's tiers from the "distance", "duration" and "cooldown" children of a
-/// "Function" element; a missing tier attribute reads as 0, other children are ignored.
-// A value out of its axis's range (a reach without end, a negative cooldown) is clamped into it and
-// said under --verbose.
-void readFunctionUpgrades(const pugi::xml_node& function, int index, int32_t (&axes)[kUpgradeAxes][kUpgradeTiers]) {
-    for (pugi::xml_node child = function.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
-        const int axis = axisForElement(child.name());
-        if (axis < 0) continue;
-        for (int tier = 0; tier < kUpgradeTiers; ++tier) {
-            const int value = child.attribute(kUpgradeTierAttributes[tier]).as_int(0);
-            const int kept = std::clamp(value, 0, profile_limits::kUpgradeAxisMax[axis]);
-            if (kept != value)
-                engine::logVerbose(std::string(kUpgradesFile) + ": function " + std::to_string(index) + " " +
-                                   child.name() + " " + kUpgradeTierAttributes[tier] + " " + std::to_string(value) +
-                                   " is kept at " + std::to_string(kept));
-            axes[axis][tier] = kept;
-        }
-    }
-}
-
 }  // namespace
 
 // ---- Singleton ----------------------------------------------------------------------------------
@@ -269,18 +235,15 @@ void UserProfile::initData() { initRecord(s_timeSource()); }
 
 void UserProfile::loadUpgradesFromXml() {
     std::memset(upgradeTiers_, 0, sizeof(upgradeTiers_));
-    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(kUpgradesFile);
-    pugi::xml_document document;
-    if (!document.load_buffer(text.data(), text.size())) {
-        engine::logVerbose(std::string("Upgrades file missing or malformed: ") + kUpgradesFile);
+    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(upgrades_file::kFileName);
+    UPGRADE_TABLE table;
+    std::vector<std::string> notes;
+    if (!upgrades_file::read(text, table, &notes)) {
+        engine::logVerbose(std::string("Upgrades file missing or malformed: ") + upgrades_file::kFileName);
         return;
     }
-    const pugi::xml_node root = document.child(kUpgradesRoot);
-    int function = 0;
-    for (pugi::xml_node node = root.child(kUpgradesFunction); node && function < kFunctions;
-         node = node.next_sibling(kUpgradesFunction), ++function) {
-        readFunctionUpgrades(node, function, upgradeTable_.values[function]);
-    }
+    for (const std::string& note : notes) engine::logVerbose(note);
+    setUpgradeTable(table);
 }
 
 // ---- Sound and music ----------------------------------------------------------------------------

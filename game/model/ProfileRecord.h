@@ -204,6 +204,8 @@ public:
     void increaseFunctionTierUpgrade(int function, int axis);
     int functionTierUpgrade(int function, int axis) const;
     const UPGRADE_TABLE& upgradeTable() const { return upgradeTable_; }
+    /// The tier values, as the upgrades file gives them (game/model/UpgradesFile.h).
+    void setUpgradeTable(const UPGRADE_TABLE& table) { upgradeTable_ = table; }
     void setUnlockedNewFunction(bool value) { unlockedNewFunction_ = value; }
     bool unlockedNewFunction() const { return unlockedNewFunction_; }
     void setUnlockedNewFunctionTutorial(bool value) { unlockedNewFunctionTutorial_ = value; }
