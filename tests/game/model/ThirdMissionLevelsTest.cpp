@@ -15,7 +15,9 @@
 #include "engine/platform/FileUtils.h"
 #include "game/model/BotsFile.h"
 #include "game/model/Challenges.h"
+#include "game/model/LevelFiles.h"
 #include "game/model/LevelModel.h"
+#include "game/model/LevelTurns.h"
 #include "game/model/NodeGids.h"
 #include "game/model/PlayerMoves.h"
 
@@ -26,9 +28,7 @@ namespace {
 
 constexpr int kMission = 2;  // pack 1, mission 3, 0-based as the profile holds it
 constexpr int kTurnMargin = 3;
-const std::string kFolder = "maps/pack1/mission3/";
 
-std::string levelFolder(int level) { return kFolder + "level" + std::to_string(level) + "/"; }
 
 class ThirdMissionLevelsTest : public ::testing::Test {
 protected:
@@ -39,33 +39,17 @@ protected:
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setResourceRoot(ZEMBRAK_ASSETS);
         files->setSearchPaths({"interfaces/SD", "levels/SD"});
-        const std::string folder = levelFolder(level);
-        engine::TmxMap map;
-        const engine::TmxLoadResult loaded = map.loadFromFile(folder + "sector1.tmx");
-        ASSERT_TRUE(loaded.ok) << loaded.error;
         LevelSetup setup;
         setup.mission = kMission;
         setup.level = level - 1;
         std::string error;
-        ASSERT_TRUE(model.build(map, setup, &error)) << error;
-        std::vector<std::string> problems;
-        model.addBots(readBotsFile(files->getStringFromFile(folder + "sector1.json"), model.geometry(),
-                                   {model.graph(0), model.graph(1)}, &problems));
-        EXPECT_TRUE(problems.empty()) << problems.front();
-        const std::string loot = files->getStringFromFile(folder + "loot1.xml");
-        if (!loot.empty()) {
-            EXPECT_TRUE(model.readLootFile(loot, &error)) << error;
+        std::vector<std::string> notes;
+        ASSERT_TRUE(level_files::load(model, setup, &error, &notes)) << error;
+        EXPECT_TRUE(notes.empty()) << notes.front();
+        for (const ActorRecord& actor : model.actors()) {
+            if (actor.tag != ActorTag::kServer) continue;
+            EXPECT_FALSE(model.actions(serverActor(actor.id)).empty()) << "server " << actor.id << " has its script";
         }
-        for (size_t i = 0; i < model.actors().size(); ++i) {
-            if (model.actors()[i].tag != ActorTag::kServer) continue;
-            const std::string name = folder + "server1_" + std::to_string(model.actors()[i].id) + ".xml";
-            const std::string text = files->getStringFromFile(name);
-            ASSERT_FALSE(text.empty()) << name;
-            model.readServerFile(int(i), text, &error);
-            EXPECT_TRUE(error.empty()) << name << ": " << error;
-        }
-        model.applyMapEvent(MapEvent::AvatarAppeared);
-        play(model.showBotsVision());
     }
 
     int serverActor(int id) const {
@@ -99,13 +83,9 @@ protected:
     /// A tap on `tile`, the walk, and the bots' turn, as the level scene plays them. False when the
     /// tap selects no move to that node.
     bool move(Vec2 tile) {
-        if (model.tapMove(tile) != tile) return false;
-        play(model.startMove(tile));
-        play(model.endMove());
-        play(model.botsVisionDetect());
-        play(model.processIATurn());
-        play(model.showBotsVision());
-        return true;
+        const LevelEvents events = level_turns::move(model, tile);
+        play(events);
+        return !events.empty();
     }
 
     void play(const LevelEvents& events) {

@@ -1,0 +1,41 @@
+#pragma once
+// A level's files, read into a level model without a scene: the tile map, the bots file, the loot
+// file and each server's and hub's file, under the file layer's search paths. What a driver of the
+// model alone (a test, a benchmark, a level checker, a solver) builds a shipped level with, and the
+// set-up a player's record gives a level.
+
+#include <string>
+#include <vector>
+
+#include "game/model/LevelModel.h"
+#include "game/model/ProfileRecord.h"
+
+namespace level_files {
+
+// The files of a level: pack, mission, level and sector, each + 1; a server's or hub's file adds its id.
+inline constexpr const char* kTileMapFormat = "maps/pack%i/mission%i/level%i/sector%i.tmx";
+inline constexpr const char* kBotsFileFormat = "maps/pack%i/mission%i/level%i/sector%i.json";
+inline constexpr const char* kLootFileFormat = "maps/pack%i/mission%i/level%i/loot%i.xml";
+inline constexpr const char* kServerFileFormat = "maps/pack%i/mission%i/level%i/server%i_%i.xml";
+inline constexpr const char* kHubFileFormat = "maps/pack%i/mission%i/level%i/serverhub%i_%i.xml";
+
+/// A level file's name from one of the formats above and the 0-based address.
+std::string fileName(const char* format, const LevelSetup& setup);
+/// A server's or hub's file name (`id` counts 1, 2, 3 ... per kind).
+std::string scriptFileName(const char* format, const LevelSetup& setup, int id);
+
+/// Reads the bots, loot, server and hub files of the level `model` was built for. A missing bots or
+/// loot file is a level without bots or loot; what a file holds that cannot be used goes to `notes`.
+void readLevelFiles(LevelModel& model, std::vector<std::string>* notes = nullptr);
+
+/// Builds `model` for `setup` from its tile map and reads its other files; the avatar has appeared
+/// and the level's first look has been taken (its events are dropped). False, with the reason in
+/// `error`, when the map cannot be read or has no node layer.
+bool load(LevelModel& model, const LevelSetup& setup, std::string* error = nullptr,
+          std::vector<std::string>* notes = nullptr);
+
+/// The set-up of the record's current level: its address, the loot taken on earlier runs and the
+/// functions carried (slots, charges and the upgrade values in force).
+LevelSetup setupFromRecord(const ProfileRecord& record);
+
+}  // namespace level_files
