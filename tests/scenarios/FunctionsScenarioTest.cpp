@@ -245,4 +245,19 @@ TEST_F(FunctionsScenarioTest, NoFunctionIsTakenWhileTheAvatarLeavesThroughTheExi
         << run.log;
 }
 
+// Two static vision bots that see the avatar at the level's first look: each sighting has its own
+// rise, as in every other phase (the first look used to report them as one "alert +6").
+TEST_F(FunctionsScenarioTest, EachSightingAtTheFirstLookRaisesItsOwnAlert) {
+    writeProfile({});
+    const std::string bots = R"({"totalBotsPatrol": 0, "totalBotsVision": 0, "totalBotsIdle": 0, "totalBotsVisionIdle": 2,
+        "botVisionIdle1": [[0, 0], [3, 0]], "botVisionIdleFloor1": "ground", "botVisionIdleClockwise1": "yes",
+        "botVisionIdle2": [[12, 0], [9, 0]], "botVisionIdleFloor2": "ground", "botVisionIdleClockwise2": "yes"})";
+    const ProgramRun run =
+        runProgram(writeLevel(bots, kLongFloor, {{ObjectGid::kAvatar, 6, 0}}), "level:1,1,2", "", 120);
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(traceLinesStarting(run, {"bot-seen", "alert +"}),
+              (std::vector<std::string>{"bot-seen 0", "alert +3 3", "bot-seen 1", "alert +3 6"}))
+        << run.log;
+}
+
 }  // namespace
