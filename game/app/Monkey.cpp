@@ -17,7 +17,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
-#include "game/app/SceneFlow.h"
+#include "game/core/SceneFlow.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/NetworkDevice.h"
 #include "game/level/GameMap.h"

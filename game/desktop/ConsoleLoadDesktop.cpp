@@ -1,7 +1,7 @@
 #include "game/desktop/ConsoleLoadDesktop.h"
 
-#include "game/app/SceneFlow.h"
-#include "game/app/UserProfile.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/UserProfile.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/Jobs.h"
 #include "game/model/Progress.h"

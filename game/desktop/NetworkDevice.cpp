@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/render/SpriteFrame.h"
-#include "game/app/UserProfile.h"
+#include "game/core/UserProfile.h"
 #include "game/level/LibHelper.h"
 
 using engine::Vec2;

@@ -7,10 +7,10 @@
 #include <iterator>
 
 #include "engine/tilemap/TMXTiledMap.h"
-#include "game/app/Constants.h"
-#include "game/app/LocalizationManager.h"
-#include "game/app/Trace.h"
-#include "game/app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/Trace.h"
+#include "game/core/UserProfile.h"
 #include "game/functions/HighlightPath.h"
 #include "game/functions/HighlightPathLoad.h"
 #include "game/functions/TargetBlock.h"

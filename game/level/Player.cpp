@@ -7,8 +7,8 @@
 #include "engine/actions/Animate.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
-#include "game/app/Constants.h"
-#include "game/app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/UserProfile.h"
 #include "game/level/LibHelper.h"
 #include "game/model/PlayerMoves.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "game/app/Constants.h"
-#include "game/app/LocalizationManager.h"
-#include "game/app/Trace.h"
-#include "game/app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/Trace.h"
+#include "game/core/UserProfile.h"
 #include "game/hud/HudVisionBots.h"
 #include "game/functions/TargetBlock.h"
 #include "game/level/GameMap.h"

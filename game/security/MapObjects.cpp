@@ -7,8 +7,8 @@
 #include "engine/layout/CSLoader.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
-#include "game/app/Constants.h"
-#include "game/app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/UserProfile.h"
 #include "game/level/LibHelper.h"
 #include "game/model/LevelTypes.h"
 

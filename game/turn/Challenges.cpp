@@ -2,8 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "game/app/LocalizationManager.h"
-#include "game/app/UserProfile.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/UserProfile.h"
 #include "game/level/GameMap.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/app/SceneFlow.h"
-#include "game/app/Trace.h"
-#include "game/app/UserProfile.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/Trace.h"
+#include "game/core/UserProfile.h"
 #include "game/desktop/ConsoleLoadDesktop.h"
 #include "game/desktop/DebriefScreenFunctions.h"
 #include "game/desktop/Desktop.h"

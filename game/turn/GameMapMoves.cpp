@@ -4,7 +4,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/tilemap/TMXTiledMap.h"
-#include "game/app/Trace.h"
+#include "game/core/Trace.h"
 #include "game/level/Actor.h"
 #include "game/level/GameMap.h"
 #include "game/level/LibHelper.h"

@@ -6,7 +6,7 @@
 #include "engine/data/TmxMap.h"
 #include "engine/platform/FileUtils.h"
 #include "game/app/AppDelegate.h"
-#include "game/app/UserProfile.h"
+#include "game/core/UserProfile.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/Jobs.h"
 #include "game/desktop/Network.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/ui/Text.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/UserProfile.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/UserProfile.h"
 #include "game/desktop/Network.h"
 #include "game/turn/Challenges.h"
 #include "game/windows/WindowText.h"

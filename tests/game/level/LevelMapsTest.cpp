@@ -12,7 +12,7 @@
 #include "support/NodeLayerText.h"
 #include "engine/data/TmxMap.h"
 #include "engine/platform/FileUtils.h"
-#include "game/app/Constants.h"
+#include "game/core/Constants.h"
 #include "game/level/Actor.h"
 #include "game/model/NodeGraph.h"
 

@@ -13,8 +13,8 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/app/Constants.h"
-#include "game/app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/UserProfile.h"
 #include "game/level/Player.h"
 #include "support/LevelFixture.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/UserProfile.h"
+#include "game/core/UserProfile.h"
 #include "game/functions/TargetBlock.h"
 #include "game/hud/HudEffectsBot.h"
 #include "game/security/Bot.h"

@@ -11,7 +11,7 @@
 
 #include "engine/platform/Device.h"
 #include "engine/tilemap/TMXTiledMap.h"
-#include "game/app/UserProfile.h"
+#include "game/core/UserProfile.h"
 #include "game/desktop/Desktop.h"
 #include "game/level/GameMap.h"
 #include "game/level/MapConnections.h"

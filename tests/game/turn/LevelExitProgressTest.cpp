@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/UserProfile.h"
+#include "game/core/UserProfile.h"
 #include "game/level/GameMap.h"
 #include "game/turn/DebriefLevel.h"
 #include "support/LevelFixture.h"

@@ -6,7 +6,7 @@
 // has no video to offer.
 
 #include "engine/scene/Scene.h"
-#include "game/app/RewardedVideo.h"
+#include "game/core/RewardedVideo.h"
 
 namespace engine::ui {
 class Text;

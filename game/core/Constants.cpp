@@ -1,4 +1,4 @@
-#include "app/Constants.h"
+#include "game/core/Constants.h"
 
 namespace constants {
 

@@ -1,4 +1,4 @@
-#include "app/UserProfile.h"
+#include "game/core/UserProfile.h"
 
 #include <pugixml.hpp>
 
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/Constants.h"
-#include "app/Trace.h"
+#include "game/core/Constants.h"
+#include "game/core/Trace.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"

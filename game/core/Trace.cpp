@@ -1,4 +1,4 @@
-#include "game/app/Trace.h"
+#include "game/core/Trace.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "game/app/RewardedVideo.h"
+#include "game/core/RewardedVideo.h"
 
 namespace {
 

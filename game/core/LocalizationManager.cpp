@@ -1,4 +1,4 @@
-#include "app/LocalizationManager.h"
+#include "game/core/LocalizationManager.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>

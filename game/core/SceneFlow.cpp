@@ -1,4 +1,4 @@
-#include "game/app/SceneFlow.h"
+#include "game/core/SceneFlow.h"
 
 #include <cxxabi.h>
 
@@ -8,7 +8,7 @@
 #include <typeinfo>
 
 #include "engine/scene/Director.h"
-#include "game/app/Trace.h"
+#include "game/core/Trace.h"
 
 namespace scene_flow {
 

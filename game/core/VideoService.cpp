@@ -1,12 +1,12 @@
-#include "game/app/VideoService.h"
+#include "game/core/VideoService.h"
 
 #include "engine/actions/Action.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/ui/Text.h"
-#include "game/app/Constants.h"
-#include "game/app/LocalizationManager.h"
-#include "game/app/Trace.h"
+#include "game/core/Constants.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/Trace.h"
 
 using namespace engine;
 using namespace video_service;
