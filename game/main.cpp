@@ -19,7 +19,7 @@
 #include "game/app/Monkey.h"
 #include "game/app/ScriptTargets.h"
 #include "game/story/Episodes.h"
-#include "game/turn/LevelStart.h"
+#include "game/app/LevelStart.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "game/core/UserProfile.h"
 #include "game/desktop/Network.h"
 #include "game/model/CampaignRules.h"
-#include "game/turn/LevelStart.h"
 
 using namespace engine;
 

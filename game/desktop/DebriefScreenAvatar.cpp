@@ -26,7 +26,7 @@
 #include "game/core/UserProfile.h"
 #include "game/desktop/ConsoleNmap.h"
 #include "game/desktop/DesktopScreen.h"
-#include "game/level/LibHelper.h"
+#include "game/world/LibHelper.h"
 #include "game/model/Progress.h"
 #include "game/widgets/LabelAnimated.h"
 #include "game/widgets/ScrollBar.h"

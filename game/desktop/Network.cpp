@@ -21,15 +21,14 @@
 #include "game/core/LocalizationManager.h"
 #include "game/core/SceneFlow.h"
 #include "game/desktop/ConsoleLoadLevel.h"
-#include "game/level/TiledBack.h"
+#include "game/world/TiledBack.h"
 #include "game/core/UserProfile.h"
 #include "game/desktop/DebriefScreenAvatar.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/DesktopScreen.h"
-#include "game/level/GameMap.h"
-#include "game/level/LibHelper.h"
-#include "game/level/MapConnections.h"
-#include "game/turn/Gameplay.h"
+#include "game/core/LevelFiles.h"
+#include "game/world/LibHelper.h"
+#include "game/world/MapConnections.h"
 
 using engine::Vec2;
 using namespace network_map;

@@ -5,7 +5,7 @@
 
 #include "engine/render/SpriteFrame.h"
 #include "game/core/UserProfile.h"
-#include "game/level/LibHelper.h"
+#include "game/world/LibHelper.h"
 
 using engine::Vec2;
 

@@ -17,7 +17,7 @@
 #include "game/hud/HudFunctionAction.h"
 #include "game/hud/HudVisionBots.h"
 #include "game/level/GameMap.h"
-#include "game/level/MapConnections.h"
+#include "game/world/MapConnections.h"
 #include "game/model/BotRules.h"
 #include "game/model/FunctionRules.h"
 

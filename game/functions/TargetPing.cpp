@@ -4,7 +4,7 @@
 #include "engine/layout/CSLoader.h"
 #include "game/core/Constants.h"
 #include "game/core/UserProfile.h"
-#include "game/level/LibHelper.h"
+#include "game/world/LibHelper.h"
 
 TargetPing* TargetPing::create() { return engine::createObject<TargetPing>(); }
 

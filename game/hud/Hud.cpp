@@ -18,7 +18,7 @@
 #include "game/core/UserProfile.h"
 #include "game/hud/HudConsole.h"
 #include "game/hud/HudTacticalView.h"
-#include "game/turn/HudDelegate.h"
+#include "game/world/HudDelegate.h"
 
 using namespace engine;
 

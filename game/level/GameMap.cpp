@@ -11,24 +11,18 @@
 #include "game/core/Constants.h"
 #include "game/core/LocalizationManager.h"
 #include "game/core/UserProfile.h"
-#include "game/level/Actor.h"
-#include "game/level/LibHelper.h"
-#include "game/level/MapConnections.h"
-#include "game/level/Player.h"
+#include "game/world/Actor.h"
+#include "game/world/LibHelper.h"
+#include "game/world/MapConnections.h"
+#include "game/world/Player.h"
 #include "game/model/CampaignFiles.h"
 #include "game/security/Bot.h"
 #include "game/level/BackMap.h"
 #include "game/servers/Server.h"
 #include "game/minigame/ServerCode.h"
 #include "game/hud/Hud.h"
-#include "game/turn/Challenges.h"
+#include "game/core/Challenges.h"
 #include "game/windows/TutorialMovement.h"
-
-std::string level_map::levelFileName(const char* format, int pack, int mission, int level, int sector) {
-    char name[160];
-    std::snprintf(name, sizeof(name), format, pack + 1, mission + 1, level + 1, sector + 1);
-    return name;
-}
 
 namespace {
 constexpr const char* kLevelEffectsSheet = "levelEffects.plist";

@@ -20,7 +20,8 @@
 
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
-#include "game/level/GameMapDelegate.h"
+#include "game/core/LevelFiles.h"
+#include "game/world/GameMapDelegate.h"
 #include "game/model/LevelModel.h"
 #include "game/model/MapGeometry.h"
 #include "game/model/MapStateMachine.h"
@@ -49,16 +50,6 @@ class TutorialMovement;
 enum class TacticalMode : int { Open = 0, Close = 1 };
 
 namespace level_map {
-// Files of a level (pack, mission, level, sector, each + 1).
-inline constexpr const char* kTileMapFormat = "maps/pack%i/mission%i/level%i/sector%i.tmx";
-inline constexpr const char* kBotsFileFormat = "maps/pack%i/mission%i/level%i/sector%i.json";
-inline constexpr const char* kLootFileFormat = "maps/pack%i/mission%i/level%i/loot%i.xml";
-inline constexpr const char* kNetworkFileFormat = "networks/pack%i/mission%i/network.xml";
-// Server and hub files: the level's address as above, then the server's or hub's id.
-inline constexpr const char* kServerFileFormat = "maps/pack%i/mission%i/level%i/server%i_%i.xml";
-inline constexpr const char* kHubFileFormat = "maps/pack%i/mission%i/level%i/serverhub%i_%i.xml";
-/// A level file's name from one of the formats above and the 0-based address.
-std::string levelFileName(const char* format, int pack, int mission, int level, int sector);
 /// The sprite sheets every level draws with (the avatar's skin among them): what a loading screen
 /// can load before the level is built.
 std::vector<std::string> levelSheets(const PROFILE_HEADER& header);

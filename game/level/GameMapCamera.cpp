@@ -12,8 +12,8 @@
 #include "game/core/UserProfile.h"
 #include "game/level/GameMap.h"
 #include "game/level/WireframeLayer.h"
-#include "game/level/LibHelper.h"
-#include "game/level/Player.h"
+#include "game/world/LibHelper.h"
+#include "game/world/Player.h"
 
 namespace {
 

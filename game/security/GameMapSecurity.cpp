@@ -13,11 +13,11 @@
 #include "game/hud/HudVisionBots.h"
 #include "game/functions/TargetBlock.h"
 #include "game/level/GameMap.h"
-#include "game/level/LibHelper.h"
-#include "game/level/Player.h"
+#include "game/world/LibHelper.h"
+#include "game/world/Player.h"
 #include "game/model/BotRules.h"
 #include "game/security/Bot.h"
-#include "game/security/MapObjects.h"
+#include "game/world/MapObjects.h"
 
 using engine::Vec2;
 using K = LevelEventKind;

@@ -15,7 +15,7 @@
 #include "game/core/Trace.h"
 #include "game/core/UserProfile.h"
 #include "game/level/GameMap.h"
-#include "game/level/MapConnections.h"
+#include "game/world/MapConnections.h"
 #include "game/minigame/ServerInterface.h"
 #include "game/servers/Server.h"
 

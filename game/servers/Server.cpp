@@ -15,7 +15,7 @@
 #include "game/core/Constants.h"
 #include "game/core/LocalizationManager.h"
 #include "game/core/UserProfile.h"
-#include "game/level/LibHelper.h"
+#include "game/world/LibHelper.h"
 #include "game/model/LevelTypes.h"
 
 using engine::Vec2;

@@ -17,8 +17,8 @@
 #include "game/level/GameMap.h"
 #include "game/model/Progress.h"
 #include "game/story/Episodes.h"
-#include "game/turn/Challenges.h"
-#include "game/turn/DebriefLevel.h"
+#include "game/core/Challenges.h"
+#include "game/debrief/DebriefLevel.h"
 
 namespace {
 

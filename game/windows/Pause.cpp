@@ -6,7 +6,7 @@
 #include "game/core/SceneFlow.h"
 #include "game/core/UserProfile.h"
 #include "game/desktop/Network.h"
-#include "game/turn/Challenges.h"
+#include "game/core/Challenges.h"
 #include "game/windows/WindowText.h"
 
 using namespace pause_window;

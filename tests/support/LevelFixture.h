@@ -24,8 +24,8 @@
 #include "engine/text/Label.h"
 #include "game/core/LocalizationManager.h"
 #include "game/core/UserProfile.h"
-#include "game/level/LibHelper.h"
-#include "game/turn/Challenges.h"
+#include "game/world/LibHelper.h"
+#include "game/core/Challenges.h"
 #include "support/TempDir.h"
 
 /// Which level files the resource root holds.

@@ -34,7 +34,7 @@
 #include "game/desktop/Settings.h"
 #include "game/desktop/Wallpapers.h"
 #include "game/desktop/Watch.h"
-#include "game/turn/Challenges.h"
+#include "game/core/Challenges.h"
 #include "support/Pictures.h"
 #include "support/TestApp.h"
 

@@ -29,7 +29,7 @@
 #include "game/desktop/Jobs.h"
 #include "game/desktop/MissionsPacks.h"
 #include "game/desktop/WallpaperFile.h"
-#include "game/turn/Challenges.h"
+#include "game/core/Challenges.h"
 #include "support/Damage.h"
 #include "support/Pictures.h"
 #include "support/TempDir.h"

@@ -34,7 +34,7 @@
 #include "game/desktop/Jobs.h"
 #include "game/desktop/MissionsPacks.h"
 #include "game/story/DesktopFeatured.h"
-#include "game/turn/Challenges.h"
+#include "game/core/Challenges.h"
 #include "support/Damage.h"
 #include "support/Pictures.h"
 #include "support/TempDir.h"

@@ -31,7 +31,7 @@
 #include "game/desktop/Desktop.h"
 #include "game/desktop/MailFile.h"
 #include "game/desktop/Mails.h"
-#include "game/turn/Challenges.h"
+#include "game/core/Challenges.h"
 #include "support/Damage.h"
 #include "support/Pictures.h"
 #include "support/TempDir.h"

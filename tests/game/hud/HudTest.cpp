@@ -17,7 +17,7 @@
 #include "game/core/Constants.h"
 #include "game/hud/Hud.h"
 #include "game/hud/HudConsole.h"
-#include "game/turn/HudDelegate.h"
+#include "game/world/HudDelegate.h"
 #include "support/LevelFixture.h"
 
 using engine::Vec2;

@@ -15,7 +15,7 @@
 #include "game/core/LocalizationManager.h"
 #include "game/core/UserProfile.h"
 #include "game/level/GameMap.h"
-#include "game/level/LibHelper.h"
+#include "game/world/LibHelper.h"
 #include "support/Damage.h"
 #include "support/TempDir.h"
 

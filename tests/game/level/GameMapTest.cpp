@@ -22,14 +22,14 @@
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/core/LocalizationManager.h"
 #include "game/core/UserProfile.h"
-#include "game/level/Actor.h"
+#include "game/world/Actor.h"
 #include "game/level/GameMap.h"
-#include "game/level/LibHelper.h"
-#include "game/level/MapConnectionAnimate.h"
-#include "game/level/MapConnections.h"
-#include "game/level/Player.h"
+#include "game/world/LibHelper.h"
+#include "game/world/MapConnectionAnimate.h"
+#include "game/world/MapConnections.h"
+#include "game/world/Player.h"
 #include "game/servers/Server.h"
-#include "game/turn/Teleport.h"
+#include "game/world/Teleport.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/data/TmxMap.h"
 #include "engine/platform/FileUtils.h"
 #include "game/core/Constants.h"
-#include "game/level/Actor.h"
+#include "game/world/Actor.h"
 #include "game/model/NodeGraph.h"
 
 using engine::Vec2;

@@ -15,7 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/Constants.h"
 #include "game/core/UserProfile.h"
-#include "game/level/Player.h"
+#include "game/world/Player.h"
 #include "support/LevelFixture.h"
 
 using engine::Vec2;

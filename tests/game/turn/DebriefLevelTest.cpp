@@ -13,8 +13,8 @@
 #include "game/core/UserProfile.h"
 #include "game/desktop/Desktop.h"
 #include "game/model/Progress.h"
-#include "game/turn/Challenges.h"
-#include "game/turn/DebriefLevel.h"
+#include "game/core/Challenges.h"
+#include "game/debrief/DebriefLevel.h"
 #include "support/LevelFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "game/core/UserProfile.h"
 #include "game/level/GameMap.h"
-#include "game/turn/DebriefLevel.h"
+#include "game/debrief/DebriefLevel.h"
 #include "support/LevelFixture.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "game/turn/Challenges.h"
+#include "game/core/Challenges.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "game/core/LocalizationManager.h"
 #include "game/core/UserProfile.h"
-#include "game/level/GameMap.h"
+#include "game/core/LevelFiles.h"
 
 namespace {
 Challenges* gInstance = nullptr;

@@ -1,4 +1,4 @@
-#include "game/level/Player.h"
+#include "game/world/Player.h"
 
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "game/core/Constants.h"
 #include "game/core/UserProfile.h"
-#include "game/level/LibHelper.h"
+#include "game/world/LibHelper.h"
 #include "game/model/PlayerMoves.h"
 
 using engine::Vec2;

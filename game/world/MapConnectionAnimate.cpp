@@ -1,4 +1,4 @@
-#include "game/level/MapConnectionAnimate.h"
+#include "game/world/MapConnectionAnimate.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "game/level/TiledBack.h"
+#include "game/world/TiledBack.h"
 
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"

@@ -1,4 +1,4 @@
-#include "game/turn/DebriefLevel.h"
+#include "game/debrief/DebriefLevel.h"
 
 #include <vector>
 
@@ -15,7 +15,7 @@
 #include "game/core/Trace.h"
 #include "game/core/UserProfile.h"
 #include "game/model/Progress.h"
-#include "game/turn/Challenges.h"
+#include "game/core/Challenges.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "game/security/MapObjects.h"
+#include "game/world/MapObjects.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "engine/text/Label.h"
 #include "game/core/Constants.h"
 #include "game/core/UserProfile.h"
-#include "game/level/LibHelper.h"
+#include "game/world/LibHelper.h"
 #include "game/model/LevelTypes.h"
 
 using engine::Vec2;

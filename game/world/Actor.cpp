@@ -1,4 +1,4 @@
-#include "game/level/Actor.h"
+#include "game/world/Actor.h"
 
 bool Actor::init() {
     if (!Node::init()) return false;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/base/Types.h"
-#include "game/level/Actor.h"
+#include "game/world/Actor.h"
 
 namespace engine {
 class ActionTimeline;

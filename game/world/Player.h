@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "engine/base/Types.h"
-#include "game/level/Actor.h"
+#include "game/world/Actor.h"
 
 namespace engine {
 class Animation;

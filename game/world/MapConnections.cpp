@@ -1,9 +1,9 @@
-#include "game/level/MapConnections.h"
+#include "game/world/MapConnections.h"
 
 #include <utility>
 
-#include "game/level/MapConnectionAnimate.h"
-#include "game/level/TMXNodeLayer.h"
+#include "game/world/MapConnectionAnimate.h"
+#include "game/world/TMXNodeLayer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/level/LibHelper.h"
+#include "game/world/LibHelper.h"
 
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Node.h"

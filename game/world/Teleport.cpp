@@ -1,4 +1,4 @@
-#include "game/turn/Teleport.h"
+#include "game/world/Teleport.h"
 
 #include "engine/layout/CSLoader.h"
 #include "engine/particles/ParticleSystemQuad.h"

@@ -4,7 +4,7 @@
 // active (from the start of a teleport to the next disableTeleports), a particle burst.
 
 #include "engine/base/Types.h"
-#include "game/level/Actor.h"
+#include "game/world/Actor.h"
 
 namespace engine {
 class ParticleSystem;

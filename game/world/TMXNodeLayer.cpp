@@ -1,4 +1,4 @@
-#include "game/level/TMXNodeLayer.h"
+#include "game/world/TMXNodeLayer.h"
 
 #include "engine/render/Sprite.h"
 

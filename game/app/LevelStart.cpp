@@ -1,4 +1,4 @@
-#include "game/turn/LevelStart.h"
+#include "game/app/LevelStart.h"
 
 #include <cctype>
 #include <initializer_list>
