@@ -20,7 +20,7 @@
 #include "game/core/Constants.h"
 #include "game/core/LocalizationManager.h"
 #include "game/core/SceneFlow.h"
-#include "game/desktop/ConsoleLoadLevel.h"
+#include "game/core/Scenes.h"
 #include "game/world/TiledBack.h"
 #include "game/core/UserProfile.h"
 #include "game/desktop/DebriefScreenAvatar.h"
@@ -54,7 +54,8 @@ std::string readText(const std::string& name) {
 // ---- the screens this one leads to -----------------------------------------------------------------
 
 void switchToLevelLoading() {
-    scene_flow::switchTo(scene_flow::Switch::NetworkLevelToConsoleLoadLevel, ConsoleLoadLevel::createScene());
+    scene_flow::switchTo(scene_flow::Switch::NetworkLevelToConsoleLoadLevel,
+                         scenes::create(scenes::SceneId::LevelLoading));
 }
 
 void switchToAvatarScreen() {

@@ -4,8 +4,8 @@
 
 #include "engine/ui/Text.h"
 #include "game/core/SceneFlow.h"
+#include "game/core/Scenes.h"
 #include "game/core/UserProfile.h"
-#include "game/desktop/Network.h"
 #include "game/core/Challenges.h"
 #include "game/windows/WindowText.h"
 
@@ -91,7 +91,7 @@ void Pause::requestClose() {
 void Pause::onButtonStop() {
     if (leaving_) return;
     leaving_ = true;
-    scene_flow::switchTo(scene_flow::Switch::GameplayPauseStopToNetwork, Network::createScene());
+    scene_flow::switchTo(scene_flow::Switch::GameplayPauseStopToNetwork, scenes::create(scenes::SceneId::NetworkMap));
 }
 
 void Pause::disabled() {

@@ -27,7 +27,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "game/desktop/ConsoleDesktop.h"
 #include "game/desktop/ConsoleLoadDesktop.h"
-#include "game/desktop/ConsoleLoadLevel.h"
+#include "game/turn/ConsoleLoadLevel.h"
 #include "game/desktop/ConsoleNmap.h"
 #include "game/desktop/DebriefScreenAvatar.h"
 #include "game/desktop/Desktop.h"

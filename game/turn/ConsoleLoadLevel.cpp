@@ -1,4 +1,4 @@
-#include "game/desktop/ConsoleLoadLevel.h"
+#include "game/turn/ConsoleLoadLevel.h"
 
 #include "engine/data/TmxMap.h"
 #include "engine/render/SpriteFrame.h"
