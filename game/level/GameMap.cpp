@@ -215,7 +215,7 @@ Actor* GameMap::createActorNode(int index, const ActorRecord& record, int& z) {
     using namespace level_map;
     if (ActorTag::isBot(record.tag)) {
         // Bots act, and are drawn in depth, in the order of the bots file.
-        z = kBotFirstZ + botNumber(index);
+        z = kBotFirstZ + security_->botNumber(index);
         const BotState* state = model_->botState(index);
         return state ? Bot::createWithRecord(*state) : nullptr;
     }
@@ -298,7 +298,7 @@ engine::Vec2 GameMap::screenPointOfTile(engine::Vec2 tile) const {
 // --- loading ends in the update -------------------------------------------------------------------
 
 void GameMap::update(float dt) {
-    tellDeferredOutcome();
+    security_->tellDeferredOutcome();
     switch (state()) {
         case MapState::HackingScreen:
             updateHackingScreen(dt);

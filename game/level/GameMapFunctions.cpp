@@ -135,7 +135,7 @@ void GameMap::traceFunctionUse(const LevelEvent& used) {
     const int id = used.value;
     if (id == kBlock) traceEvent("function-use " + std::to_string(kBlock) + " " + tileText(used.tile));
     if (id != kBlock && id != kTeleport) {
-        traceEvent("function-use " + std::to_string(id) + " bot " + std::to_string(botNumber(used.actor)));
+        traceEvent("function-use " + std::to_string(id) + " bot " + std::to_string(security_->botNumber(used.actor)));
         traceCooldown(id);
     }
 }
@@ -158,8 +158,8 @@ void GameMap::sendFunction(const LevelEvent& sent, LevelEvents landing) {
 }
 
 bool GameMap::actionInFlight() const {
-    return landingPending_ || (functionAction_ && functionAction_->busy()) || pendingBotMoves_ > 0 ||
-           pendingVisionAlerts_ > 0 || securityCallback_ || model_->movePending() || model_->leavingLevel() ||
+    return landingPending_ || (functionAction_ && functionAction_->busy()) || security_->turnInFlight() ||
+           model_->movePending() || model_->leavingLevel() ||
            model_->mapState() == MapState::FunctionTeleport;
 }
 
@@ -180,7 +180,7 @@ void GameMap::onActionEffectPlayer(engine::Node* /*node*/, int index, int id) {
     if (trace::enabled())
         for (const LevelEvent& event : events)
             if (event.kind == LevelEventKind::BotVisionHidden)  // one per bot the effect lands on
-                trace::event("effect " + std::to_string(id) + " bot " + std::to_string(botNumber(event.actor)) + " " +
+                trace::event("effect " + std::to_string(id) + " bot " + std::to_string(security_->botNumber(event.actor)) + " " +
                              std::to_string(id == kPing || id == kDelete ? 0 : duration));
     playSecurityEvents(events);
     if (events.empty()) return;  // the bot was gone: nothing landed
@@ -215,6 +215,10 @@ void GameMap::showPathPing(int botIndex, Vec2 origin) {
     (*free)->addPathLoad(path);
     (*free)->showPathLoad();
     pingDrawingOfBot_.emplace_back(botIndex, *free);
+}
+
+void GameMap::countDownBlockMarkers() {
+    if (targetBlock_) targetBlock_->turn();
 }
 
 void GameMap::dropPingDrawing(int botIndex) {

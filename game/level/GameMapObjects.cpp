@@ -172,8 +172,9 @@ void GameMap::createMapOverlays() {
         tileMap_->addChild(highlightPath_, level_map::kPathHighlightZ, level_map::kPathHighlightTag);
     if ((targetBlock_ = TargetBlock::create()))
         tileMap_->addChild(targetBlock_, level_map::kBlockTargetZ, level_map::kBlockTargetTag);
-    vision_ = HudVisionBots::create();
-    tileMap_->addChild(vision_, level_map::kBotVisionZ, level_map::kBotVisionTag);
+    HudVisionBots* vision = HudVisionBots::create();
+    security_->setVisionDisplay(vision);
+    tileMap_->addChild(vision, level_map::kBotVisionZ, level_map::kBotVisionTag);
 }
 
 

@@ -1,7 +1,9 @@
-// The level world's side of the security turn: the model decides (game/model/SecurityTurn.cpp) and
+// The level world's security layer: the model decides (game/model/SecurityTurn.cpp) and
 // these steps show what it reports, each phase starting when the animations of the one before have
 // ended: the detection phase waits for the red cones' blinking, the move phase for the bots' walks;
 // then the turn loop hears that the turn is over, and the bots look once more.
+
+#include "game/security/SecurityLayer.h"
 
 #include <string>
 
@@ -11,8 +13,8 @@
 #include "game/core/Trace.h"
 #include "game/core/UserProfile.h"
 #include "game/hud/HudVisionBots.h"
-#include "game/functions/TargetBlock.h"
-#include "game/level/GameMap.h"
+#include "game/world/GameMapDelegate.h"
+#include "game/world/LevelWorld.h"
 #include "game/world/LibHelper.h"
 #include "game/world/Player.h"
 #include "game/model/BotRules.h"
@@ -44,14 +46,20 @@ void traceEvent(const std::string& line) {
 
 /// The actor at an index when it is of kind T, else null.
 template <class T>
-T* GameMap::actorOf(int index) const {
-    return index >= 0 && index < int(actors_.size()) ? dynamic_cast<T*>(actors_[size_t(index)]) : nullptr;
+T* SecurityLayer::actorOf(int index) const {
+    return index >= 0 && index < int(world_.actors().size()) ? dynamic_cast<T*>(world_.actors()[size_t(index)]) : nullptr;
 }
 
-Bot* GameMap::botAt(int index) const { return actorOf<Bot>(index); }
+SecurityLayer::SecurityLayer(LevelWorld& world) : world_(world) {}
 
-int GameMap::botNumber(int index) const {
-    const std::vector<int>& bots = model_->botIndices();
+LevelModel& SecurityLayer::model() const { return world_.model(); }
+
+bool SecurityLayer::turnInFlight() const { return pendingBotMoves_ > 0 || pendingVisionAlerts_ > 0 || bool(securityCallback_); }
+
+Bot* SecurityLayer::botAt(int index) const { return actorOf<Bot>(index); }
+
+int SecurityLayer::botNumber(int index) const {
+    const std::vector<int>& bots = model().botIndices();
     for (size_t k = 0; k < bots.size(); ++k)
         if (bots[k] == index) return int(k);
     return -1;
@@ -59,7 +67,7 @@ int GameMap::botNumber(int index) const {
 
 // ---- the phases -----------------------------------------------------------------------------------
 
-void GameMap::processIA(Callback callback) {
+void SecurityLayer::processIA(Callback callback) {
     securityCallback_ = std::move(callback);
     pendingBotMoves_ = 0;
     traceEvent("security-turn " + std::to_string(++securityTurns_));
@@ -67,9 +75,9 @@ void GameMap::processIA(Callback callback) {
 }
 
 // The node graphs count their blocks down in the model's detection phase; the block markers with them.
-void GameMap::botsVisionDetect() {
-    const LevelEvents events = model_->botsVisionDetect();
-    if (targetBlock_) targetBlock_->turn();
+void SecurityLayer::botsVisionDetect() {
+    const LevelEvents events = model().botsVisionDetect();
+    world_.countDownBlockMarkers();
     pendingVisionAlerts_ = 0;
     detecting_ = true;
     playSecurityEvents(events);
@@ -77,18 +85,18 @@ void GameMap::botsVisionDetect() {
     if (pendingVisionAlerts_ == 0) processIATurn();
 }
 
-void GameMap::onVisionBotsEnded() {
+void SecurityLayer::onVisionBotsEnded() {
     if (pendingVisionAlerts_ > 0) --pendingVisionAlerts_;
     if (pendingVisionAlerts_ == 0 && !detecting_) processIATurn();
 }
 
-void GameMap::processIATurn() {
-    const LevelEvents events = model_->processIATurn();
+void SecurityLayer::processIATurn() {
+    const LevelEvents events = model().processIATurn();
     playSecurityEvents(events);
     if (pendingBotMoves_ == 0) onIAMoveEnded();
 }
 
-void GameMap::onIAMoveEnded() {
+void SecurityLayer::onIAMoveEnded() {
     if (pendingBotMoves_ > 0) --pendingBotMoves_;
     if (pendingBotMoves_ > 0) return;
     // The turn loop hears of the end first; the after-move look then runs in its own turn.
@@ -98,47 +106,47 @@ void GameMap::onIAMoveEnded() {
     showBotsVision();
 }
 
-void GameMap::showBotsVision() { playSecurityEvents(model_->showBotsVision()); }
+void SecurityLayer::showBotsVision() { playSecurityEvents(model().showBotsVision()); }
 
 // ---- what the events show -------------------------------------------------------------------------
 
-void GameMap::playSecurityEvents(const LevelEvents& events) {
+void SecurityLayer::playSecurityEvents(const LevelEvents& events) {
     for (size_t i = 0; i < events.size(); ++i) playSecurityEvent(events[i], i > 0 ? &events[i - 1] : nullptr);
 }
 
 // The model has raised the alert already; the scene only hears of it to show it.
-void GameMap::raiseAlert(int amount) {
-    if (delegate_)
-        delegate_->onIncreaseAlertDelegate(amount);
+void SecurityLayer::raiseAlert(int amount) {
+    if (world_.getDelegate())
+        world_.getDelegate()->onIncreaseAlertDelegate(amount);
     else
         deferredAlert_ += amount;  // the level scene is not listening yet: the first update tells it
 }
 
-void GameMap::loseAttempt(int type) {
-    if (delegate_)
-        delegate_->onAttemptLostDelegate(type);
+void SecurityLayer::loseAttempt(int type) {
+    if (world_.getDelegate())
+        world_.getDelegate()->onAttemptLostDelegate(type);
     else
         deferredDefeat_ = type;
 }
 
-void GameMap::tellDeferredOutcome() {
-    if (!delegate_) return;
+void SecurityLayer::tellDeferredOutcome() {
+    if (!world_.getDelegate()) return;
     if (deferredAlert_ > 0) {
         const int amount = deferredAlert_;
         deferredAlert_ = 0;
-        delegate_->onIncreaseAlertDelegate(amount);
+        world_.getDelegate()->onIncreaseAlertDelegate(amount);
     }
     if (deferredDefeat_ >= 0) {
         const int type = deferredDefeat_;
         deferredDefeat_ = -1;
-        delegate_->onAttemptLostDelegate(type);
+        world_.getDelegate()->onAttemptLostDelegate(type);
     }
 }
 
-void GameMap::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause) {
+void SecurityLayer::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause) {
     Bot* bot = botAt(event.actor);
     const std::string number = std::to_string(botNumber(event.actor));
-    auto console = [this](const char* key) { consoleMessage(key); };
+    auto console = [this](const char* key) { world_.consoleMessage(key); };
     switch (event.kind) {
         case K::BotWalks:
             if (!bot) break;
@@ -152,7 +160,7 @@ void GameMap::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause
             break;
         case K::AvatarKilled:
             traceEvent("avatar-dies " + tileText(event.tile));
-            if (Player* avatar = player()) avatar->kill();
+            if (Player* avatar = world_.player()) avatar->kill();
             break;
         case K::BotBlocked:
             traceEvent("bot-blocked " + number);
@@ -228,7 +236,7 @@ void GameMap::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause
             if (bot) bot->tickEffects();
             break;
         case K::BotKilled:
-            dropPingDrawing(event.actor);
+            world_.dropPingDrawing(event.actor);
             if (bot) bot->kill();
             if (vision_) vision_->hideVision(event.tile);
             playSound(constants::kSoundPlayerDeath);
@@ -253,7 +261,7 @@ void GameMap::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause
             console(console_key::kStalled);
             break;
         case K::TurnSkipTaken:
-            traceEvent("turn-skip " + std::to_string(model_->securityTurnsToSkip()));
+            traceEvent("turn-skip " + std::to_string(model().securityTurnsToSkip()));
             playSound(constants::kSoundDDOS);
             if (auto* skip = actorOf<TurnSkip>(event.actor)) skip->taken();
             break;
@@ -273,8 +281,8 @@ void GameMap::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause
             if (auto* loot = actorOf<LootTurn>(event.actor)) loot->tick(event.value);
             break;
         case K::LootCollected:
-            if (const LOOT_INFO* loot = model_->lootInfo(event.actor))
-                traceEvent("loot " + std::to_string(actorId(event.actor)) + " " + std::to_string(loot->lootType) + " " +
+            if (const LOOT_INFO* loot = model().lootInfo(event.actor))
+                traceEvent("loot " + std::to_string(world_.actorId(event.actor)) + " " + std::to_string(loot->lootType) + " " +
                            std::to_string(loot->total));
             playSound(constants::kSoundPickup2);
             if (auto* loot = actorOf<LootTurn>(event.actor)) loot->collect();
@@ -285,7 +293,7 @@ void GameMap::playSecurityEvent(const LevelEvent& event, const LevelEvent* cause
             if (auto* loot = actorOf<LootTurn>(event.actor)) loot->lose();
             break;
         case K::BotPingHighlightDropped:
-            dropPingDrawing(event.actor);
+            world_.dropPingDrawing(event.actor);
             break;
         default:
             break;
