@@ -14,7 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/turn/LevelStart.h"
+#include "game/app/LevelStart.h"
 
 using namespace engine;
 

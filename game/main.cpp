@@ -13,13 +13,13 @@
 #include "engine/platform/PlatformPaths.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/CommandLine.h"
-#include "game/app/Trace.h"
-#include "game/app/VideoService.h"
+#include "game/core/Trace.h"
+#include "game/core/VideoService.h"
 #include "game/app/MapCommands.h"
 #include "game/app/Monkey.h"
 #include "game/app/ScriptTargets.h"
 #include "game/story/Episodes.h"
-#include "game/turn/LevelStart.h"
+#include "game/app/LevelStart.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/app/Constants.h"
-#include "game/app/SceneFlow.h"
+#include "game/core/Constants.h"
+#include "game/core/SceneFlow.h"
 #include "game/desktop/Desktop.h"
 
 using namespace engine;

@@ -1,7 +1,7 @@
 #include "game/desktop/ConsoleDesktop.h"
 
-#include "game/app/Constants.h"
-#include "game/app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/UserProfile.h"
 
 using namespace console_desktop;
 

@@ -1,11 +1,11 @@
 #include "game/desktop/ConsoleLoadDesktop.h"
 
-#include "game/app/SceneFlow.h"
-#include "game/app/UserProfile.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/Scenes.h"
+#include "game/core/UserProfile.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/Jobs.h"
 #include "game/model/Progress.h"
-#include "game/story/Episodes.h"
 
 using namespace engine;
 
@@ -26,7 +26,7 @@ constexpr StoryMail kStoryMails[] = {{1, 1, 1}, {3, 1, 2}};
 // that have one) goes where an episode would return: the jobs list while the pack has missions left,
 // else the desktop with its pack window.
 Scene* screenAfter(int pack, int mission, bool packFinished) {
-    if (const episodes::Episode* episode = episodes::forMission(pack, mission)) return episode->createScene();
+    if (Scene* episode = scenes::create(scenes::SceneId::MissionEpisode, {pack, mission})) return episode;
     if (progress::screenAfterMission(packFinished) == progress::NextScreen::DesktopWithPacks)
         return Desktop::createScene(kDesktopWithPackWindow);
     return Jobs::createScene();

@@ -4,11 +4,10 @@
 
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/UserProfile.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/UserProfile.h"
 #include "game/desktop/Network.h"
 #include "game/model/CampaignRules.h"
-#include "game/turn/LevelStart.h"
 
 using namespace engine;
 

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "engine/ui/Button.h"
-#include "game/app/Constants.h"
-#include "game/app/LocalizationManager.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/UserProfile.h"
 #include "game/desktop/DebriefScreenCustomize.h"
 #include "game/desktop/DebriefScreenSelectFunctions.h"
 #include "game/desktop/DesktopScreen.h"

@@ -6,9 +6,9 @@
 #include "engine/ui/LayoutComponent.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
-#include "game/app/Constants.h"
-#include "game/app/LocalizationManager.h"
-#include "game/app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/UserProfile.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/ui/Button.h"
-#include "game/app/LocalizationManager.h"
+#include "game/core/LocalizationManager.h"
 #include "game/desktop/DesktopScreen.h"
 #include "game/windows/WindowLayout.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/UserProfile.h"
+#include "game/core/UserProfile.h"
 #include "game/model/Progress.h"
 
 /// One "Function" of the upgrades file: 23 int32 values in the file's order of fields.

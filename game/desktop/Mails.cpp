@@ -10,10 +10,10 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "game/app/Constants.h"
-#include "game/app/LocalizationManager.h"
-#include "game/app/Trace.h"
-#include "game/app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/Trace.h"
+#include "game/core/UserProfile.h"
 
 using namespace engine;
 using namespace mails_window;

@@ -17,19 +17,18 @@
 #include "engine/ui/LayoutComponent.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
-#include "game/app/Constants.h"
-#include "game/app/LocalizationManager.h"
-#include "game/app/SceneFlow.h"
-#include "game/desktop/ConsoleLoadLevel.h"
-#include "game/level/TiledBack.h"
-#include "game/app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/Scenes.h"
+#include "game/world/TiledBack.h"
+#include "game/core/UserProfile.h"
 #include "game/desktop/DebriefScreenAvatar.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/DesktopScreen.h"
-#include "game/level/GameMap.h"
-#include "game/level/LibHelper.h"
-#include "game/level/MapConnections.h"
-#include "game/turn/Gameplay.h"
+#include "game/core/LevelFiles.h"
+#include "game/world/LibHelper.h"
+#include "game/world/MapConnections.h"
 
 using engine::Vec2;
 using namespace network_map;
@@ -55,7 +54,8 @@ std::string readText(const std::string& name) {
 // ---- the screens this one leads to -----------------------------------------------------------------
 
 void switchToLevelLoading() {
-    scene_flow::switchTo(scene_flow::Switch::NetworkLevelToConsoleLoadLevel, ConsoleLoadLevel::createScene());
+    scene_flow::switchTo(scene_flow::Switch::NetworkLevelToConsoleLoadLevel,
+                         scenes::create(scenes::SceneId::LevelLoading));
 }
 
 void switchToAvatarScreen() {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/render/SpriteFrame.h"
-#include "game/app/UserProfile.h"
-#include "game/level/LibHelper.h"
+#include "game/core/UserProfile.h"
+#include "game/world/LibHelper.h"
 
 using engine::Vec2;
 

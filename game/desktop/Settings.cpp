@@ -2,9 +2,9 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/Button.h"
-#include "game/app/LocalizationManager.h"
-#include "game/app/Trace.h"
-#include "game/app/UserProfile.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/Trace.h"
+#include "game/core/UserProfile.h"
 #include "game/desktop/DesktopScreen.h"
 
 using namespace engine;

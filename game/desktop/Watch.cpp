@@ -4,9 +4,9 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
-#include "game/app/Constants.h"
-#include "game/app/LocalizationManager.h"
-#include "game/app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/UserProfile.h"
 #include "game/desktop/DesktopScreen.h"
 #include "game/windows/WindowText.h"
 

@@ -1,6 +1,6 @@
 #include "game/functions/FunctionPickup.h"
 
-#include "game/app/Constants.h"
+#include "game/core/Constants.h"
 
 namespace function_pickup {
 

@@ -2,7 +2,7 @@
 // The function pickup's rules, as plain code: which function a level's pickup unlocks, and what taking
 // it does to the player's progress. The map actor that shows it is FunctionTutorial.
 
-#include "game/app/UserProfile.h"
+#include "game/core/UserProfile.h"
 #include "game/model/FunctionRules.h"
 
 namespace function_pickup {

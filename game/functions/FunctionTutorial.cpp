@@ -6,8 +6,8 @@
 #include "engine/layout/ActionTimeline.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/text/Label.h"
-#include "game/app/Constants.h"
-#include "game/app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/UserProfile.h"
 #include "game/functions/FunctionPickup.h"
 #include "game/windows/WindowText.h"
 

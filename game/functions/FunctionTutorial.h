@@ -8,7 +8,7 @@
 // level world then calls collect() and applies the rule of game/functions/FunctionPickup.h.
 
 #include "engine/base/Types.h"
-#include "game/security/MapObjects.h"
+#include "game/world/MapObjects.h"
 
 namespace engine {
 class Label;

@@ -1,7 +1,7 @@
 #include "game/functions/HighlightPath.h"
 
-#include "game/app/Constants.h"
-#include "game/app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/UserProfile.h"
 #include "game/functions/TargetMarker.h"
 
 HighlightPath* HighlightPath::create() { return engine::createObject<HighlightPath>(); }

@@ -2,9 +2,9 @@
 
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/CSLoader.h"
-#include "game/app/Constants.h"
-#include "game/app/UserProfile.h"
-#include "game/level/LibHelper.h"
+#include "game/core/Constants.h"
+#include "game/core/UserProfile.h"
+#include "game/world/LibHelper.h"
 
 TargetPing* TargetPing::create() { return engine::createObject<TargetPing>(); }
 

@@ -13,12 +13,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutComponent.h"
 #include "engine/ui/Text.h"
-#include "game/app/Constants.h"
-#include "game/app/LocalizationManager.h"
-#include "game/app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/UserProfile.h"
 #include "game/hud/HudConsole.h"
 #include "game/hud/HudTacticalView.h"
-#include "game/turn/HudDelegate.h"
+#include "game/world/HudDelegate.h"
 
 using namespace engine;
 

@@ -17,7 +17,7 @@
 #include "engine/base/Types.h"
 #include "engine/scene/Scene.h"
 #include "game/model/FunctionRules.h"
-#include "game/turn/LevelScreens.h"
+#include "game/world/LevelScreens.h"
 
 namespace engine {
 class ActionTimeline;

@@ -3,7 +3,7 @@
 #include "engine/actions/Action.h"
 #include "engine/render/DrawNode.h"
 #include "engine/text/Label.h"
-#include "game/app/LocalizationManager.h"
+#include "game/core/LocalizationManager.h"
 #include "game/widgets/LabelAnimated.h"
 
 using namespace engine;

@@ -10,8 +10,8 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/LayoutComponent.h"
-#include "game/app/Constants.h"
-#include "game/app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/UserProfile.h"
 
 using namespace tactical_view;
 

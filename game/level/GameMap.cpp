@@ -8,27 +8,21 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/tilemap/TMXTiledMap.h"
-#include "game/app/Constants.h"
-#include "game/app/LocalizationManager.h"
-#include "game/app/UserProfile.h"
-#include "game/level/Actor.h"
-#include "game/level/LibHelper.h"
-#include "game/level/MapConnections.h"
-#include "game/level/Player.h"
+#include "game/core/Constants.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/UserProfile.h"
+#include "game/world/Actor.h"
+#include "game/world/LibHelper.h"
+#include "game/world/MapConnections.h"
+#include "game/world/Player.h"
 #include "game/model/CampaignFiles.h"
 #include "game/security/Bot.h"
 #include "game/level/BackMap.h"
 #include "game/servers/Server.h"
 #include "game/minigame/ServerCode.h"
 #include "game/hud/Hud.h"
-#include "game/turn/Challenges.h"
+#include "game/core/Challenges.h"
 #include "game/windows/TutorialMovement.h"
-
-std::string level_map::levelFileName(const char* format, int pack, int mission, int level, int sector) {
-    char name[160];
-    std::snprintf(name, sizeof(name), format, pack + 1, mission + 1, level + 1, sector + 1);
-    return name;
-}
 
 namespace {
 constexpr const char* kLevelEffectsSheet = "levelEffects.plist";
@@ -221,7 +215,7 @@ Actor* GameMap::createActorNode(int index, const ActorRecord& record, int& z) {
     using namespace level_map;
     if (ActorTag::isBot(record.tag)) {
         // Bots act, and are drawn in depth, in the order of the bots file.
-        z = kBotFirstZ + botNumber(index);
+        z = kBotFirstZ + security_->botNumber(index);
         const BotState* state = model_->botState(index);
         return state ? Bot::createWithRecord(*state) : nullptr;
     }
@@ -304,7 +298,7 @@ engine::Vec2 GameMap::screenPointOfTile(engine::Vec2 tile) const {
 // --- loading ends in the update -------------------------------------------------------------------
 
 void GameMap::update(float dt) {
-    tellDeferredOutcome();
+    security_->tellDeferredOutcome();
     switch (state()) {
         case MapState::HackingScreen:
             updateHackingScreen(dt);

@@ -20,7 +20,10 @@
 
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
-#include "game/level/GameMapDelegate.h"
+#include "game/core/LevelFiles.h"
+#include "game/security/SecurityLayer.h"
+#include "game/world/GameMapDelegate.h"
+#include "game/world/LevelWorld.h"
 #include "game/model/LevelModel.h"
 #include "game/model/MapGeometry.h"
 #include "game/model/MapStateMachine.h"
@@ -49,16 +52,6 @@ class TutorialMovement;
 enum class TacticalMode : int { Open = 0, Close = 1 };
 
 namespace level_map {
-// Files of a level (pack, mission, level, sector, each + 1).
-inline constexpr const char* kTileMapFormat = "maps/pack%i/mission%i/level%i/sector%i.tmx";
-inline constexpr const char* kBotsFileFormat = "maps/pack%i/mission%i/level%i/sector%i.json";
-inline constexpr const char* kLootFileFormat = "maps/pack%i/mission%i/level%i/loot%i.xml";
-inline constexpr const char* kNetworkFileFormat = "networks/pack%i/mission%i/network.xml";
-// Server and hub files: the level's address as above, then the server's or hub's id.
-inline constexpr const char* kServerFileFormat = "maps/pack%i/mission%i/level%i/server%i_%i.xml";
-inline constexpr const char* kHubFileFormat = "maps/pack%i/mission%i/level%i/serverhub%i_%i.xml";
-/// A level file's name from one of the formats above and the 0-based address.
-std::string levelFileName(const char* format, int pack, int mission, int level, int sector);
 /// The sprite sheets every level draws with (the avatar's skin among them): what a loading screen
 /// can load before the level is built.
 std::vector<std::string> levelSheets(const PROFILE_HEADER& header);
@@ -126,7 +119,7 @@ inline constexpr uint8_t kFullOpacity = 255;
 inline constexpr float kLayerFadeSeconds = 0.2f;
 }  // namespace level_map
 
-class GameMap : public engine::Node {
+class GameMap : public engine::Node, public LevelWorld {
 public:
     using Callback = std::function<void()>;
 
@@ -156,12 +149,12 @@ public:
     MapState state() const { return model_->mapState(); }
     /// The one way the interaction state changes (see nextMapState).
     MapState applyMapEvent(MapEvent event) { return model_->applyMapEvent(event); }
-    GameMapDelegate* getDelegate() const { return delegate_; }
+    GameMapDelegate* getDelegate() const override { return delegate_; }
     void setDelegate(GameMapDelegate* delegate) { delegate_ = delegate; }
 
     // --- the world ----------------------------------------------------------------------------
     /// The level's state and rules.
-    LevelModel& model() { return *model_; }
+    LevelModel& model() override { return *model_; }
     const LevelModel& model() const { return *model_; }
     engine::TMXTiledMap* tileMap() const { return tileMap_; }
     /// The map's geometry, as the tile geometry helper holds it for the current level.
@@ -172,14 +165,14 @@ public:
     int floorTile(engine::Vec2 tile) const { return model_->floorTile(tile); }
     /// Every map object in object order, then the bots: the node of each actor of the model, at the
     /// same index.
-    const std::vector<Actor*>& actors() const { return actors_; }
+    const std::vector<Actor*>& actors() const override { return actors_; }
     /// The id an actor was created with: servers, hubs, loot and hub keys count 1, 2, 3 ... per kind
     /// in object order (skipped loot still uses up its id); 0 for other kinds and bad indices.
-    int actorId(int index) const;
+    int actorId(int index) const override;
     /// The avatar's index in the actor list; -1 when the map has no avatar.
     int avatarIndex() const { return model_->avatarIndex(); }
     /// The avatar, or null when the map has none.
-    Player* player() const;
+    Player* player() const override;
     int missionCount(int pack) const;
     /// The level holds a function tutorial object (gid 60).
     bool functionTutorial() const { return model_->functionTutorial(); }
@@ -264,23 +257,27 @@ public:
     // --- the security turn --------------------------------------------------------------------
     /// Runs one security turn: the bots look (the turn waits for their alert animations), move (it
     /// waits for their walks), then `callback` runs, then the bots look again.
-    void processIA(Callback callback);
-    void botsVisionDetect();
-    void processIATurn();
+    void processIA(Callback callback) { security_->processIA(std::move(callback)); }
+    void botsVisionDetect() { security_->botsVisionDetect(); }
+    void processIATurn() { security_->processIATurn(); }
     /// A bot's walk is over (and the end of moves when none walked).
-    void onIAMoveEnded();
+    void onIAMoveEnded() { security_->onIAMoveEnded(); }
     /// The after-move look; also run when the level has been built.
-    void showBotsVision();
-    void onVisionBotsEnded();
+    void showBotsVision() { security_->showBotsVision(); }
+    void onVisionBotsEnded() { security_->onVisionBotsEnded(); }
     /// The bot at an actor index, or null.
-    Bot* botAt(int index) const;
-    HudVisionBots* visionDisplay() const { return vision_; }
+    Bot* botAt(int index) const { return security_->botAt(index); }
+    HudVisionBots* visionDisplay() const { return security_->visionDisplay(); }
     /// What a bot's event shows (its walks and poses, cones, sounds, alerts, console lines, the
     /// avatar caught, the trace); `cause` is the event before it.
-    void playSecurityEvent(const LevelEvent& event, const LevelEvent* cause);
+    void playSecurityEvent(const LevelEvent& event, const LevelEvent* cause) {
+        security_->playSecurityEvent(event, cause);
+    }
     /// The same for a list of the model's events, in order (the map objects' too: loot, switches,
     /// the alert and a lost attempt).
-    void playSecurityEvents(const LevelEvents& events);
+    void playSecurityEvents(const LevelEvents& events) { security_->playSecurityEvents(events); }
+    /// The security layer: the security turn and the bots' and map objects' events.
+    SecurityLayer* security() const { return security_.get(); }
 
     // --- the view -----------------------------------------------------------------------------
     /// Centre on the avatar's tile (whole pixels), by a 0.01 s move.
@@ -342,27 +339,21 @@ private:
     void createPathLoadHighlights();
     void createWireframeLayer(engine::TMXLayer* layer);
     void createMapOverlays();
-    void raiseAlert(int amount);
-    void loseAttempt(int type);
-    template <class T>
-    T* actorOf(int index) const;
-    /// The bot's number in the bots file's order (from 0), for the trace.
-    int botNumber(int index) const;
     void createHackingScreen();
     void touchActorsAt(engine::Vec2 mapPoint);
     void touchHub(int index);
     void openHackingScreen(int index);
     bool hasServers() const;
     engine::Vec2 touchedTile(engine::Vec2 touch) const;
-    /// Shows the translation of a console key (strings section "hud") on the level's console.
-    void consoleMessage(const char* key);
+    void consoleMessage(const char* key) override;
+    void countDownBlockMarkers() override;
     int functionReach(int id) const;
     void playFunctionUse(const LevelEvents& events);
     void traceFunctionUse(const LevelEvent& used);
     void traceCooldown(int id);
     void sendFunction(const LevelEvent& sent, LevelEvents landing);
     void closeSpentFunctions();
-    void dropPingDrawing(int botIndex);
+    void dropPingDrawing(int botIndex) override;
     void playServerStep(const SERVER_ACTION_INFO& step, int source);
     void finishServerScript();
     std::string scriptTraceName(int source) const;
@@ -371,9 +362,6 @@ private:
     void updateHackingScreen(float dt);
     void startReadyHubAction();
     void updateDebrief();
-    /// Tells the level scene what the level's first look decided before it listened: the alert,
-    /// a lost attempt.
-    void tellDeferredOutcome();
 
     // The view.
     engine::Vec2 avatarTileCentre() const;
@@ -405,13 +393,5 @@ private:
     engine::Size knownWindow_;  // the visible size the view was last placed for
     std::array<int, level_map::kPackCount> missionCounts_{};
     GameMapDelegate* delegate_ = nullptr;
-    // The security turn in progress.
-    Callback securityCallback_;
-    int pendingBotMoves_ = 0;
-    int pendingVisionAlerts_ = 0;
-    bool detecting_ = false;  // the detection phase's events are being played
-    int securityTurns_ = 0;
-    int deferredAlert_ = 0;   // raised before the level scene listens (the first look)
-    int deferredDefeat_ = -1;  // lost before the level scene listens
-    HudVisionBots* vision_ = nullptr;  // child of the tile map
+    std::unique_ptr<SecurityLayer> security_ = std::make_unique<SecurityLayer>(*this);
 };

@@ -8,12 +8,12 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/tilemap/TMXTiledMap.h"
-#include "game/app/Constants.h"
-#include "game/app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/UserProfile.h"
 #include "game/level/GameMap.h"
 #include "game/level/WireframeLayer.h"
-#include "game/level/LibHelper.h"
-#include "game/level/Player.h"
+#include "game/world/LibHelper.h"
+#include "game/world/Player.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/tilemap/TMXTiledMap.h"
-#include "game/app/LocalizationManager.h"
-#include "game/app/Trace.h"
-#include "game/app/UserProfile.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/Trace.h"
+#include "game/core/UserProfile.h"
 #include "game/functions/FunctionPickup.h"
 #include "game/functions/FunctionTutorial.h"
-#include "game/level/Actor.h"
+#include "game/world/Actor.h"
 #include "game/level/GameMap.h"
-#include "game/level/Player.h"
+#include "game/world/Player.h"
 #include "game/functions/HighlightPath.h"
 #include "game/functions/HighlightPathLoad.h"
 #include "game/functions/TargetBlock.h"
@@ -26,9 +26,9 @@
 #include "game/level/WireframeLayer.h"
 #include "game/model/BotsFile.h"
 #include "game/model/FunctionRules.h"
-#include "game/security/MapObjects.h"
-#include "game/turn/DebriefLevel.h"
-#include "game/turn/Teleport.h"
+#include "game/world/MapObjects.h"
+#include "game/debrief/DebriefLevel.h"
+#include "game/world/Teleport.h"
 #include "game/windows/TutorialMovement.h"
 
 namespace {
@@ -172,8 +172,9 @@ void GameMap::createMapOverlays() {
         tileMap_->addChild(highlightPath_, level_map::kPathHighlightZ, level_map::kPathHighlightTag);
     if ((targetBlock_ = TargetBlock::create()))
         tileMap_->addChild(targetBlock_, level_map::kBlockTargetZ, level_map::kBlockTargetTag);
-    vision_ = HudVisionBots::create();
-    tileMap_->addChild(vision_, level_map::kBotVisionZ, level_map::kBotVisionTag);
+    HudVisionBots* vision = HudVisionBots::create();
+    security_->setVisionDisplay(vision);
+    tileMap_->addChild(vision, level_map::kBotVisionZ, level_map::kBotVisionTag);
 }
 
 

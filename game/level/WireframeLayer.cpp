@@ -6,7 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/tilemap/TMXLayer.h"
-#include "game/level/LibHelper.h"
+#include "game/world/LibHelper.h"
 
 using wireframe::Cell;
 

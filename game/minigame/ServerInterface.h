@@ -23,7 +23,7 @@
 #include <string>
 
 #include "engine/scene/Scene.h"
-#include "game/app/Constants.h"
+#include "game/core/Constants.h"
 #include "game/model/Minigame.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "game/functions/TargetPing.h"
 #include "game/hud/HudEffectsBot.h"
-#include "game/level/LibHelper.h"
+#include "game/world/LibHelper.h"
 
 using engine::Vec2;
 

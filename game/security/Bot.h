@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "engine/base/Types.h"
-#include "game/level/Actor.h"
+#include "game/world/Actor.h"
 #include "game/model/BotRules.h"
 
 namespace engine {

@@ -12,10 +12,10 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
-#include "game/app/Constants.h"
-#include "game/app/LocalizationManager.h"
-#include "game/app/UserProfile.h"
-#include "game/level/LibHelper.h"
+#include "game/core/Constants.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/UserProfile.h"
+#include "game/world/LibHelper.h"
 #include "game/model/LevelTypes.h"
 
 using engine::Vec2;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/base/Types.h"
-#include "game/security/MapObjects.h"
+#include "game/world/MapObjects.h"
 
 namespace engine {
 class ActionTimeline;

@@ -6,7 +6,7 @@
 
 #include "engine/data/TextNumbers.h"
 #include "engine/platform/FileUtils.h"
-#include "game/app/LocalizationManager.h"
+#include "game/core/LocalizationManager.h"
 
 using namespace chat_script;
 

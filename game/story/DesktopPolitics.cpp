@@ -2,8 +2,8 @@
 
 #include "engine/actions/Action.h"
 #include "engine/ui/ScrollView.h"
-#include "game/app/Constants.h"
-#include "game/app/LocalizationManager.h"
+#include "game/core/Constants.h"
+#include "game/core/LocalizationManager.h"
 #include "game/desktop/DesktopScreen.h"
 #include "game/widgets/LabelAnimated.h"
 

@@ -3,8 +3,8 @@
 #include "engine/layout/CSLoader.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Button.h"
-#include "game/app/LocalizationManager.h"
-#include "game/app/UserProfile.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/UserProfile.h"
 #include "game/desktop/DesktopScreen.h"
 #include "game/model/CampaignFiles.h"
 

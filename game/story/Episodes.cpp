@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "game/app/UserProfile.h"
+#include "game/core/UserProfile.h"
 #include "game/desktop/ConsoleLoadDesktop.h"
 #include "game/desktop/Desktop.h"
 #include "game/model/Progress.h"

@@ -5,7 +5,7 @@
 #include "engine/actions/Action.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/app/LocalizationManager.h"
+#include "game/core/LocalizationManager.h"
 #include "game/desktop/DesktopScreen.h"
 
 using namespace engine;

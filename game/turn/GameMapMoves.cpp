@@ -4,14 +4,14 @@
 
 #include "engine/actions/Action.h"
 #include "engine/tilemap/TMXTiledMap.h"
-#include "game/app/Trace.h"
-#include "game/level/Actor.h"
+#include "game/core/Trace.h"
+#include "game/world/Actor.h"
 #include "game/level/GameMap.h"
-#include "game/level/LibHelper.h"
-#include "game/level/Player.h"
+#include "game/world/LibHelper.h"
+#include "game/world/Player.h"
 #include "game/model/LevelModel.h"
 #include "game/model/PlayerMoves.h"
-#include "game/turn/Teleport.h"
+#include "game/world/Teleport.h"
 
 using engine::Vec2;
 

@@ -22,8 +22,8 @@
 
 #include "engine/base/Types.h"
 #include "engine/scene/Scene.h"
-#include "game/level/GameMapDelegate.h"
-#include "game/turn/HudDelegate.h"
+#include "game/world/GameMapDelegate.h"
+#include "game/world/HudDelegate.h"
 #include "game/model/LevelModel.h"
 #include "game/model/LevelTypes.h"
 #include "game/model/TurnStateMachine.h"

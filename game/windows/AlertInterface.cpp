@@ -1,7 +1,7 @@
 #include "game/windows/AlertInterface.h"
 
 #include "engine/ui/Text.h"
-#include "game/app/UserProfile.h"
+#include "game/core/UserProfile.h"
 #include "game/windows/WindowText.h"
 
 using namespace alert_window;

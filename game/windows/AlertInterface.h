@@ -13,7 +13,7 @@
 
 #include "engine/scene/Scene.h"
 #include "game/model/Progress.h"
-#include "game/turn/LevelScreens.h"
+#include "game/world/LevelScreens.h"
 #include "game/windows/WindowLayout.h"
 
 namespace alert_window {

@@ -4,8 +4,8 @@
 
 #include "engine/actions/Action.h"
 #include "engine/scene/Director.h"
-#include "game/app/Constants.h"
-#include "game/app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/UserProfile.h"
 #include "game/widgets/LabelAnimated.h"
 #include "game/windows/WindowLayout.h"
 #include "game/windows/WindowText.h"

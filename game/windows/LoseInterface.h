@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/scene/Scene.h"
-#include "game/turn/LevelScreens.h"
+#include "game/world/LevelScreens.h"
 
 class LabelAnimated;
 

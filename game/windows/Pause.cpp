@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "engine/ui/Text.h"
-#include "game/app/SceneFlow.h"
-#include "game/app/UserProfile.h"
-#include "game/desktop/Network.h"
-#include "game/turn/Challenges.h"
+#include "game/core/SceneFlow.h"
+#include "game/core/Scenes.h"
+#include "game/core/UserProfile.h"
+#include "game/core/Challenges.h"
 #include "game/windows/WindowText.h"
 
 using namespace pause_window;
@@ -91,7 +91,7 @@ void Pause::requestClose() {
 void Pause::onButtonStop() {
     if (leaving_) return;
     leaving_ = true;
-    scene_flow::switchTo(scene_flow::Switch::GameplayPauseStopToNetwork, Network::createScene());
+    scene_flow::switchTo(scene_flow::Switch::GameplayPauseStopToNetwork, scenes::create(scenes::SceneId::NetworkMap));
 }
 
 void Pause::disabled() {

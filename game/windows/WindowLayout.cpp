@@ -5,9 +5,9 @@
 #include "engine/ui/LayoutComponent.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "game/app/Constants.h"
-#include "game/app/Trace.h"
-#include "game/app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/Trace.h"
+#include "game/core/UserProfile.h"
 
 void WindowLayout::load(engine::Node* parent, const char* layout) {
     root_ = engine::CSLoader::createNode(layout);

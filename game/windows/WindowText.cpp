@@ -1,6 +1,6 @@
 #include "game/windows/WindowText.h"
 
-#include "game/app/LocalizationManager.h"
+#include "game/core/LocalizationManager.h"
 
 namespace window_text {
 

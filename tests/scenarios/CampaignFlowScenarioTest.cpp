@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/UserProfile.h"
+#include "game/core/UserProfile.h"
 #include "support/ProgramRun.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/UserProfile.h"
+#include "game/core/UserProfile.h"
 #include "game/model/LevelTypes.h"
 #include "support/LevelText.h"
 #include "support/ProgramRun.h"

@@ -7,7 +7,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "game/turn/Gameplay.h"
-#include "game/turn/LevelStart.h"
+#include "game/app/LevelStart.h"
 #include "support/CountingAllocator.h"
 #include "support/TestApp.h"
 

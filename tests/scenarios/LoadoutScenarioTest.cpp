@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
-#include "game/app/UserProfile.h"
+#include "game/core/UserProfile.h"
 #include "support/ProgramRun.h"
 
 namespace {

@@ -23,11 +23,11 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/app/LocalizationManager.h"
-#include "game/app/Trace.h"
-#include "game/app/UserProfile.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/Trace.h"
+#include "game/core/UserProfile.h"
 #include "game/desktop/Desktop.h"
-#include "game/turn/Challenges.h"
+#include "game/core/Challenges.h"
 #include "support/TestApp.h"
 
 class DesktopFixture : public ::testing::Test {

@@ -22,10 +22,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
-#include "game/app/LocalizationManager.h"
-#include "game/app/UserProfile.h"
-#include "game/level/LibHelper.h"
-#include "game/turn/Challenges.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/UserProfile.h"
+#include "game/world/LibHelper.h"
+#include "game/core/Challenges.h"
 #include "support/TempDir.h"
 
 /// Which level files the resource root holds.

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "support/TempDir.h"
-#include "game/app/Constants.h"
+#include "game/core/Constants.h"
 
 namespace {
 

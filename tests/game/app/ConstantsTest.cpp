@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Constants.h"
+#include "game/core/Constants.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <pugixml.hpp>
 
 #include "AppFixture.h"
-#include "app/UserProfile.h"
+#include "game/core/UserProfile.h"
 #include "engine/audio/AudioEngine.h"
 #include "support/Damage.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "AppFixture.h"
-#include "app/LocalizationManager.h"
+#include "game/core/LocalizationManager.h"
 #include "engine/platform/Device.h"
 #include "support/Damage.h"
 

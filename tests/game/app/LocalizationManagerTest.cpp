@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
-#include "app/LocalizationManager.h"
+#include "game/core/LocalizationManager.h"
 #include "engine/platform/Device.h"
 
 namespace {

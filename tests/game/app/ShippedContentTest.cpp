@@ -8,9 +8,9 @@
 #include <set>
 
 #include "AppFixture.h"
-#include "app/Constants.h"
-#include "app/LocalizationManager.h"
-#include "app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/UserProfile.h"
 #include "engine/platform/Device.h"
 
 namespace {

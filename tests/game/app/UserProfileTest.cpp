@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "AppFixture.h"
-#include "app/UserProfile.h"
+#include "game/core/UserProfile.h"
 #include "engine/audio/AudioEngine.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/app/Constants.h"
+#include "game/core/Constants.h"
 #include "game/hud/Hud.h"
 #include "game/hud/HudConsole.h"
-#include "game/turn/HudDelegate.h"
+#include "game/world/HudDelegate.h"
 #include "support/LevelFixture.h"
 
 using engine::Vec2;

@@ -14,10 +14,10 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
-#include "game/app/LocalizationManager.h"
-#include "game/app/UserProfile.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/UserProfile.h"
 #include "game/level/GameMap.h"
-#include "game/level/LibHelper.h"
+#include "game/world/LibHelper.h"
 #include "support/Damage.h"
 #include "support/TempDir.h"
 

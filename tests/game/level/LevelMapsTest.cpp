@@ -12,8 +12,8 @@
 #include "support/NodeLayerText.h"
 #include "engine/data/TmxMap.h"
 #include "engine/platform/FileUtils.h"
-#include "game/app/Constants.h"
-#include "game/level/Actor.h"
+#include "game/core/Constants.h"
+#include "game/world/Actor.h"
 #include "game/model/NodeGraph.h"
 
 using engine::Vec2;

@@ -5,7 +5,7 @@
 
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Node.h"
-#include "game/level/LibHelper.h"
+#include "game/world/LibHelper.h"
 
 namespace {
 

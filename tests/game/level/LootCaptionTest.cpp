@@ -7,7 +7,7 @@
 #include "game/desktop/Desktop.h"
 #include "game/level/GameMap.h"
 #include "game/model/LevelTypes.h"
-#include "game/security/MapObjects.h"
+#include "game/world/MapObjects.h"
 #include "support/LevelFixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/layout/ActionTimeline.h"
 #include "engine/platform/FileUtils.h"
 #include "support/LevelFixture.h"
-#include "game/level/MapConnectionAnimate.h"
-#include "game/level/MapConnections.h"
+#include "game/world/MapConnectionAnimate.h"
+#include "game/world/MapConnections.h"
 
 namespace {
 

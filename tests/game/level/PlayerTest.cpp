@@ -13,9 +13,9 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/app/Constants.h"
-#include "game/app/UserProfile.h"
-#include "game/level/Player.h"
+#include "game/core/Constants.h"
+#include "game/core/UserProfile.h"
+#include "game/world/Player.h"
 #include "support/LevelFixture.h"
 
 using engine::Vec2;

@@ -13,7 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/level/GameMap.h"
-#include "game/level/MapConnections.h"
+#include "game/world/MapConnections.h"
 #include "game/servers/Server.h"
 #include "support/LevelFixture.h"
 #include "support/LevelText.h"

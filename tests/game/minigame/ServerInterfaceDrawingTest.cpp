@@ -15,8 +15,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ImageWriter.h"
 #include "engine/ui/Text.h"
-#include "game/app/LocalizationManager.h"
-#include "game/app/UserProfile.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/UserProfile.h"
 #include "game/desktop/Desktop.h"
 #include "support/TestApp.h"
 

@@ -12,7 +12,7 @@
 #include "engine/tilemap/TMXTiledMap.h"
 #include "engine/ui/Text.h"
 #include "game/desktop/Network.h"
-#include "game/level/MapConnections.h"
+#include "game/world/MapConnections.h"
 #include "game/turn/Gameplay.h"
 #include "support/LevelFixture.h"
 #include "support/TestApp.h"

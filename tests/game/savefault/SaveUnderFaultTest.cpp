@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/UserProfile.h"
+#include "game/core/UserProfile.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "support/TempDir.h"

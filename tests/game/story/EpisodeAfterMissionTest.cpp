@@ -7,8 +7,8 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Device.h"
-#include "game/app/LocalizationManager.h"
-#include "game/app/UserProfile.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/UserProfile.h"
 #include "game/desktop/ConsoleLoadDesktop.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/Jobs.h"

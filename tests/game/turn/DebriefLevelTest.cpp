@@ -8,13 +8,13 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/Text.h"
-#include "game/app/Constants.h"
-#include "game/app/RewardedVideo.h"
-#include "game/app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/RewardedVideo.h"
+#include "game/core/UserProfile.h"
 #include "game/desktop/Desktop.h"
 #include "game/model/Progress.h"
-#include "game/turn/Challenges.h"
-#include "game/turn/DebriefLevel.h"
+#include "game/core/Challenges.h"
+#include "game/debrief/DebriefLevel.h"
 #include "support/LevelFixture.h"
 
 namespace {

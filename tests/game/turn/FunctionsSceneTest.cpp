@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "game/app/UserProfile.h"
+#include "game/core/UserProfile.h"
 #include "game/functions/TargetBlock.h"
 #include "game/hud/HudEffectsBot.h"
 #include "game/security/Bot.h"
 #include "game/level/GameMap.h"
-#include "game/level/MapConnections.h"
-#include "game/level/Player.h"
+#include "game/world/MapConnections.h"
+#include "game/world/Player.h"
 #include "game/model/BotRules.h"
 #include "game/model/FunctionRules.h"
 #include "game/turn/Gameplay.h"

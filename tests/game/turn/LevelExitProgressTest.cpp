@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/UserProfile.h"
+#include "game/core/UserProfile.h"
 #include "game/level/GameMap.h"
-#include "game/turn/DebriefLevel.h"
+#include "game/debrief/DebriefLevel.h"
 #include "support/LevelFixture.h"
 
 namespace {

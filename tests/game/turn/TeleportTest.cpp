@@ -6,7 +6,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "support/LevelFixture.h"
-#include "game/turn/Teleport.h"
+#include "game/world/Teleport.h"
 
 namespace {
 

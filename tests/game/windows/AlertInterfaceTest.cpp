@@ -5,8 +5,8 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/layout/CSLoader.h"
-#include "game/app/Constants.h"
-#include "game/app/UserProfile.h"
+#include "game/core/Constants.h"
+#include "game/core/UserProfile.h"
 #include "game/windows/AlertInterface.h"
 #include "WindowsFixture.h"
 

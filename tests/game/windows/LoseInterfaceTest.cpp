@@ -7,7 +7,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
-#include "game/app/Constants.h"
+#include "game/core/Constants.h"
 #include "game/widgets/LabelAnimated.h"
 #include "game/windows/LoseInterface.h"
 #include "WindowsFixture.h"

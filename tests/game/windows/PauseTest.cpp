@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/scene/Director.h"
-#include "game/app/UserProfile.h"
+#include "game/core/UserProfile.h"
 #include "game/desktop/Network.h"
 #include "game/windows/Pause.h"
 #include "WindowsFixture.h"
