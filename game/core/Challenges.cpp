@@ -4,7 +4,7 @@
 #include "engine/platform/FileUtils.h"
 #include "game/core/LocalizationManager.h"
 #include "game/core/UserProfile.h"
-#include "game/core/LevelFiles.h"
+#include "game/model/LevelFiles.h"
 
 namespace {
 Challenges* gInstance = nullptr;

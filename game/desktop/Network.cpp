@@ -26,7 +26,7 @@
 #include "game/desktop/DebriefScreenAvatar.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/DesktopScreen.h"
-#include "game/core/LevelFiles.h"
+#include "game/model/LevelFiles.h"
 #include "game/world/LibHelper.h"
 #include "game/world/MapConnections.h"
 

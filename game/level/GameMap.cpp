@@ -51,25 +51,7 @@ bool parseXmlFile(const std::string& path, pugi::xml_document& document) {
     return static_cast<bool>(document.load_buffer(text.data(), text.size()));
 }
 
-LevelSetup setupFromProfile() {
-    UserProfile* profile = UserProfile::getInstance();
-    const PROFILE_HEADER& header = profile->header();
-    LevelSetup setup;
-    setup.pack = header.currentPack;
-    setup.mission = header.currentMission;
-    setup.level = header.currentLevel;
-    setup.sector = header.currentSector;
-    setup.lootTaken = [profile, setup](int id) {
-        return profile->lootAdded(setup.pack, setup.mission, setup.level, id);
-    };
-    function_rules::FunctionLoadout& functions = setup.functions;
-    std::copy(std::begin(header.equippedFunctions), std::end(header.equippedFunctions), functions.equipped.begin());
-    std::copy(std::begin(header.functionUses), std::end(header.functionUses), functions.uses.begin());
-    for (int id = 0; id < function_rules::kFunctionCount; ++id)
-        for (int axis = 0; axis < function_rules::kAxisCount; ++axis)
-            functions.axes[size_t(id)][size_t(axis)] = profile->functionTierUpgrade(id, axis);
-    return setup;
-}
+LevelSetup setupFromProfile() { return level_files::setupFromRecord(*UserProfile::getInstance()); }
 
 }  // namespace
 
@@ -103,9 +85,7 @@ bool GameMap::init() {
         wireframe->setVisible(false);
         createWireframeLayer(wireframe);
     }
-    readBotsFile();
-    readLootFile();
-    readServerFiles();
+    readLevelFiles();
     Challenges::getInstance()->attachLevel(&model_->challenges());  // adds the level's turn limit
     createNodeGraphs();
     populateActors(tileMap_);

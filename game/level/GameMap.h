@@ -20,7 +20,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
-#include "game/core/LevelFiles.h"
+#include "game/model/LevelFiles.h"
 #include "game/security/SecurityLayer.h"
 #include "game/world/GameMapDelegate.h"
 #include "game/world/LevelWorld.h"
@@ -328,12 +328,10 @@ private:
     Actor* createFunctionTutorial(engine::Vec2 position, engine::Vec2 tile);
     Actor* createServerHub(int index, engine::Vec2 position, engine::Vec2 tile);
     Actor* createServerHubKey(int kind, engine::Vec2 position, engine::Vec2 tile);
-    void readServerFiles();
     Actor* createAlertSwitch(bool on, engine::Vec2 position, engine::Vec2 tile);
     Actor* createTurnSkip(engine::Vec2 position, engine::Vec2 tile);
     Actor* createAmbientParticles(engine::Vec2 position);
-    void readBotsFile();
-    void readLootFile();
+    void readLevelFiles();
     void loadFunctionsWithCharge();
     void createBackgroundDecoration();
     void createPathLoadHighlights();

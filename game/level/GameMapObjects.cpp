@@ -16,6 +16,7 @@
 #include "game/functions/FunctionTutorial.h"
 #include "game/world/Actor.h"
 #include "game/level/GameMap.h"
+#include "game/model/LevelFiles.h"
 #include "game/world/Player.h"
 #include "game/functions/HighlightPath.h"
 #include "game/functions/HighlightPathLoad.h"
@@ -94,30 +95,12 @@ Actor* GameMap::createAmbientParticles(engine::Vec2 position) {
     return holder;
 }
 
-// The bots file is read into the model's records; every bot it cannot trust is left out, and said
-// under --verbose.
-void GameMap::readBotsFile() {
-    const LevelSetup& setup = model_->setup();
-    const std::string name =
-        level_map::levelFileName(level_map::kBotsFileFormat, setup.pack, setup.mission, setup.level, setup.sector);
-    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(name);
-    if (text.empty()) return;  // no bots file: a level without bots
-    std::vector<std::string> problems;
-    const std::vector<BOT_INFO> bots =
-        ::readBotsFile(text, model_->geometry(), {model_->graph(0), model_->graph(1)}, &problems);
-    for (const std::string& problem : problems) engine::logVerbose(name + ": " + problem);
-    model_->addBots(bots);
-}
-
-// What each loot is worth and how long it lies; a level without loot has no loot file.
-void GameMap::readLootFile() {
-    if (model_->lootCreated() == 0) return;
-    const LevelSetup& setup = model_->setup();
-    const std::string name =
-        level_map::levelFileName(level_map::kLootFileFormat, setup.pack, setup.mission, setup.level, setup.sector);
-    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(name);
-    std::string error;
-    if (!text.empty() && !model_->readLootFile(text, &error)) engine::logVerbose(name + ": " + error);
+// The bots, loot, server and hub files are read into the model's records; what a file holds that
+// cannot be used is left out, and said under --verbose.
+void GameMap::readLevelFiles() {
+    std::vector<std::string> notes;
+    level_files::readLevelFiles(*model_, &notes);
+    for (const std::string& note : notes) engine::logVerbose(note);
 }
 
 // --- challenges, functions and the profile --------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "game/core/Trace.h"
 #include "game/core/UserProfile.h"
 #include "game/level/GameMap.h"
+#include "game/model/LevelFiles.h"
 #include "game/world/MapConnections.h"
 #include "game/minigame/ServerInterface.h"
 #include "game/servers/Server.h"
@@ -24,12 +25,6 @@ using engine::Vec2;
 namespace {
 
 constexpr float kLootStepSeconds = 2.f;  // a loot step waits while the loot appears
-
-std::string scriptFileName(const char* format, const LevelSetup& setup, int id) {
-    char name[200];
-    std::snprintf(name, sizeof(name), format, setup.pack + 1, setup.mission + 1, setup.level + 1, setup.sector + 1, id);
-    return name;
-}
 
 template <class T>
 T* actorAs(const std::vector<Actor*>& actors, int index) {
@@ -43,26 +38,6 @@ void traceEvent(const std::string& line) {
 }  // namespace
 
 // ---- files and creation ----------------------------------------------------------------------------
-
-// Every server and hub reads its script before the nodes are made (a flipped one is drawn mirrored).
-void GameMap::readServerFiles() {
-    const LevelSetup& setup = model_->setup();
-    for (size_t i = 0; i < model_->actors().size(); ++i) {
-        const ActorRecord& record = model_->actors()[i];
-        const bool hub = record.tag == ActorTag::kServerHub;
-        if (record.tag != ActorTag::kServer && !hub) continue;
-        const std::string name =
-            scriptFileName(hub ? level_map::kHubFileFormat : level_map::kServerFileFormat, setup, record.id);
-        const std::string text = engine::FileUtils::getInstance()->getStringFromFile(name);
-        if (text.empty()) continue;  // a missing file is said by the file layer
-        std::string error;
-        if (hub)
-            model_->readHubFile(int(i), text, &error);
-        else
-            model_->readServerFile(int(i), text, &error);
-        if (!error.empty()) engine::logVerbose(name + ": " + error);
-    }
-}
 
 Actor* GameMap::createServer(int index, Vec2 position, Vec2 tile) {
     Server* server = Server::createWithPosition(tile, position);
@@ -247,7 +222,7 @@ void GameMap::finishServerScript() {
 std::string GameMap::scriptTraceName(int source) const {
     const int actor = model_->scriptActor();
     const int id = actor >= 0 ? model_->actors()[size_t(actor)].id : 0;
-    return scriptFileName(source == int(ServerScriptSource::Hub) ? level_map::kHubFileFormat
+    return level_files::scriptFileName(source == int(ServerScriptSource::Hub) ? level_map::kHubFileFormat
                                                                  : level_map::kServerFileFormat,
                           model_->setup(), id);
 }

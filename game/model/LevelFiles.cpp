@@ -53,9 +53,7 @@ void readScripts(LevelModel& model, std::vector<std::string>* notes) {
 }  // namespace
 
 std::string fileName(const char* format, const LevelSetup& setup) {
-    char name[200];
-    std::snprintf(name, sizeof(name), format, setup.pack + 1, setup.mission + 1, setup.level + 1, setup.sector + 1);
-    return name;
+    return level_map::levelFileName(format, setup.pack, setup.mission, setup.level, setup.sector);
 }
 
 std::string scriptFileName(const char* format, const LevelSetup& setup, int id) {
@@ -102,3 +100,9 @@ LevelSetup setupFromRecord(const ProfileRecord& record) {
 }
 
 }  // namespace level_files
+
+std::string level_map::levelFileName(const char* format, int pack, int mission, int level, int sector) {
+    char name[200];
+    std::snprintf(name, sizeof(name), format, pack + 1, mission + 1, level + 1, sector + 1);
+    return name;
+}

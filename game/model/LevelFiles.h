@@ -18,6 +18,8 @@ inline constexpr const char* kBotsFileFormat = "maps/pack%i/mission%i/level%i/se
 inline constexpr const char* kLootFileFormat = "maps/pack%i/mission%i/level%i/loot%i.xml";
 inline constexpr const char* kServerFileFormat = "maps/pack%i/mission%i/level%i/server%i_%i.xml";
 inline constexpr const char* kHubFileFormat = "maps/pack%i/mission%i/level%i/serverhub%i_%i.xml";
+/// A mission's network file (pack and mission + 1).
+inline constexpr const char* kNetworkFileFormat = "networks/pack%i/mission%i/network.xml";
 
 /// A level file's name from one of the formats above and the 0-based address.
 std::string fileName(const char* format, const LevelSetup& setup);
@@ -39,3 +41,15 @@ bool load(LevelModel& model, const LevelSetup& setup, std::string* error = nullp
 LevelSetup setupFromRecord(const ProfileRecord& record);
 
 }  // namespace level_files
+
+/// The same names as the screens that read level files use them.
+namespace level_map {
+inline constexpr const char* kTileMapFormat = level_files::kTileMapFormat;
+inline constexpr const char* kBotsFileFormat = level_files::kBotsFileFormat;
+inline constexpr const char* kLootFileFormat = level_files::kLootFileFormat;
+inline constexpr const char* kNetworkFileFormat = level_files::kNetworkFileFormat;
+inline constexpr const char* kServerFileFormat = level_files::kServerFileFormat;
+inline constexpr const char* kHubFileFormat = level_files::kHubFileFormat;
+/// A level file's name from one of the formats above and the 0-based address.
+std::string levelFileName(const char* format, int pack, int mission, int level, int sector);
+}  // namespace level_map
