@@ -72,9 +72,9 @@ void FunctionLoadout::spend(int function) {
     cooldown[size_t(function)] = value(function, kCooldown);
 }
 
+// Branch-free: it runs on every move a solver plays.
 void FunctionLoadout::tickCooldowns() {
-    for (int32_t& turns : cooldown)
-        if (turns > 0) --turns;
+    for (int32_t& turns : cooldown) turns -= turns > 0 ? 1 : 0;
 }
 
 int pickupFunctionForLevel(int pack, int mission) {

@@ -2,6 +2,8 @@
 // charge, the cooldown, which nodes or bots, and the effect — so that nothing waits on the delivery's
 // flight, and a model-only driver plays functions as the level scene does.
 
+#include <algorithm>
+
 #include "game/model/BotRules.h"
 #include "game/model/FunctionRules.h"
 #include "game/model/LevelModel.h"
@@ -12,6 +14,17 @@ using namespace function_rules;
 bool LevelModel::functionUsable(int function) const {
     return functions_.charged(function) && avatarMayMove() && !movePending_ &&
            mapState_ != MapState::FunctionTeleport;
+}
+
+void LevelModel::spendFunction(int function) {
+    functions_.spend(function);
+    cooling_ = true;
+}
+
+void LevelModel::functionsCooldownUpdate() {
+    if (!cooling_) return;
+    functions_.tickCooldowns();
+    cooling_ = std::any_of(functions_.cooldown.begin(), functions_.cooldown.end(), [](int32_t t) { return t > 0; });
 }
 
 LevelEvents LevelModel::useFunction(int function, Vec2 touched) {
@@ -26,7 +39,7 @@ LevelEvents LevelModel::useBlock(Vec2 touched) {
     const int duration = functionDuration(kBlock);
     const int floor = avatar()->floor;
     for (const Vec2 node : blockNodesTouched(touched, functionReach(kBlock))) {
-        functions_.spend(kBlock);
+        spendFunction(kBlock);
         events.push_back({LevelEventKind::FunctionUsed, -1, node, kBlock});
         graph(floor)->blockTile(node, duration);
         events.push_back({LevelEventKind::NodeBlocked, -1, node, duration});
@@ -43,7 +56,7 @@ LevelEvents LevelModel::useBotFunction(int function, Vec2 touched) {
     if ((function == kVirus || function == kPing) && chosen.size() > 1) chosen.resize(1);
     if (chosen.empty()) return events;
     const int first = chosen.front();
-    functions_.spend(function);
+    spendFunction(function);
     events.push_back({LevelEventKind::FunctionUsed, first, actors_[size_t(first)].tile, function});
     for (int index : chosen) events.push_back({LevelEventKind::FunctionTargetChosen, index, actors_[size_t(index)].tile});
     events.push_back({LevelEventKind::FunctionSent, first, actors_[size_t(first)].tile, function});
@@ -54,7 +67,7 @@ LevelEvents LevelModel::useBotFunction(int function, Vec2 touched) {
 
 LevelEvents LevelModel::useTeleport(Vec2 destination) {
     if (!functionUsable(kTeleport)) return {};
-    functions_.spend(kTeleport);
+    spendFunction(kTeleport);
     LevelEvents events{{LevelEventKind::FunctionUsed, avatarIndex_, destination, kTeleport}};
     const LevelEvents jump = startFunctionTeleport(destination);
     events.insert(events.end(), jump.begin(), jump.end());

@@ -3,11 +3,12 @@
 // must show it (sounds, animations and callbacks follow this order). Events are plain values, so a
 // test, a benchmark or a solver can read them without a scene.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/Types.h"
 
-enum class LevelEventKind {
+enum class LevelEventKind : uint8_t {
     MoveTutorialDismissed,   // the first move of the first level hides the movement tutorial
     AvatarWalks,             // the avatar walks to `tile` (its record already stands there)
     BotKilled,               // bot `actor` is destroyed (the avatar walked onto it, or the delete function)
@@ -72,19 +73,22 @@ enum class LevelEventKind {
 
 struct LevelEvent {
     LevelEvent(LevelEventKind kind, int actor = -1, engine::Vec2 tile = {}, int value = 0, int total = 0)
-        : kind(kind), actor(actor), tile(tile), value(value), total(total) {}
+        : kind(kind), total(static_cast<int16_t>(total)), actor(actor), tile(tile), value(value) {}
 
+    // Laid out to keep an event at 20 bytes: the rules return many of them on every move.
     LevelEventKind kind;
+    int16_t total = 0;  // a small running total after the event (the alert, 0..10, for AlertRaised)
     int actor = -1;     // index in the model's actor list
     engine::Vec2 tile;  // where, for events that name a tile
     int value = 0;
-    int total = 0;      // a running total after the event (the alert, for AlertRaised)
 
     bool operator==(const LevelEvent& other) const {
         return kind == other.kind && actor == other.actor && tile == other.tile && value == other.value &&
                total == other.total;
     }
 };
+
+static_assert(sizeof(LevelEvent) == 20, "a level event stays small");
 
 using LevelEvents = std::vector<LevelEvent>;
 

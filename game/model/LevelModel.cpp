@@ -54,6 +54,7 @@ void LevelModel::reset(const LevelSetup& setup) {
     functions_ = setup.functions;
     function_rules::loadFunctionsWithCharge(functions_.equipped, functions_.uses);
     functions_.cooldown.fill(0);
+    cooling_ = false;
     mapState_ = MapState::Loading;
     movePending_ = false;
     alert_ = 0;

@@ -253,7 +253,7 @@ public:
     int functionReach(int function) const { return functions_.value(function, function_rules::kDistance); }
     int functionDuration(int function) const { return functions_.value(function, function_rules::kDuration); }
     /// One player move: the running cooldowns count down (a walk's start does it).
-    void functionsCooldownUpdate() { functions_.tickCooldowns(); }
+    void functionsCooldownUpdate();
     /// Uses a function other than the teleport on what a touch at `touched` chose, and settles all of
     /// it at once: the charge, the cooldown, which nodes or bots, and the effect. Block: FunctionUsed
     /// and NodeBlocked for each free node in reach whose touch area holds the tile. A bot function:
@@ -362,6 +362,8 @@ private:
     void alertRises(int amount, int actor, engine::Vec2 tile, LevelEvents& events);
     /// Loses the attempt (AttemptLost) unless it is lost already or the avatar is leaving.
     void loseAttempt(int type, LevelEvents& events);
+    /// A charge of `function` is spent and its cooldown starts.
+    void spendFunction(int function);
     LevelEvents useBlock(engine::Vec2 touched);
     LevelEvents useBotFunction(int function, engine::Vec2 touched);
 
@@ -392,6 +394,7 @@ private:
     int endType_ = -1;
     int defeat_ = level_rules::kNoDefeat;
     function_rules::FunctionLoadout functions_;
+    bool cooling_ = false;  // a cooldown may be running: only then does a move count them down
     MapState mapState_ = MapState::Loading;
     bool movePending_ = false;
     int alert_ = 0;
