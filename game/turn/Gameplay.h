@@ -1,8 +1,12 @@
 #pragma once
 // The level scene's main layer: owns the level world (GameMap), the HUD and the pause, defeat and
 // alert windows; turns touches, swipes, keys and HUD buttons into player actions; runs the turn loop
-// (the player acts, the bots take their turn, the player again); plays the background music; counts
-// function cooldowns down; decides when the attempt is lost.
+// (the player acts, the bots take their turn, the player again); plays the background music; shows
+// the defeat the level model decides (a capture, a full alert: onAttemptLostDelegate).
+//
+// The player's next move, swipe or function is taken only when nothing of the turn is in flight
+// (GameMap::actionInFlight): no function delivery travelling, no walk, no teleport, no vanish through
+// the exit. The model settles every decision when the player acts; the animations only show it.
 //
 // Turn loop: PlayerTurn -> (move) PlayerMoving -> (avatar arrived) PlayerActionEnded -> (next
 // frame) SecurityTurn -> (bots done) PlayerTurn. The state changes only through the turn state
