@@ -79,7 +79,7 @@ bool GameMap::init() {
     createBackgroundDecoration();
     LibHelper::getInstance()->setMap(tileMap_);
     loadFunctionsWithCharge();  // the model filled the loadout: the profile keeps it
-    createPathLoadHighlights();
+    functions_->createPingDrawings(tileMap_);
 
     if (engine::TMXLayer* wireframe = tileMap_->getLayer(constants::kLayerWireframe)) {
         wireframe->setVisible(false);
@@ -300,6 +300,18 @@ void GameMap::update(float dt) {
         case MapState::FunctionTeleport:
             break;  // advanced by callbacks, not polled
     }
+}
+
+bool GameMap::actionInFlight() const {
+    return functions_->turnInFlight() || security_->turnInFlight() || model_->movePending() ||
+           model_->leavingLevel() || model_->mapState() == MapState::FunctionTeleport;
+}
+
+// Console lines are translated here (strings section "hud") and shown as they come.
+void GameMap::consoleMessage(const char* key) {
+    if (delegate_)
+        delegate_->onConsoleMessageDelegate(
+            LocalizationManager::getInstance()->getStringForKey(LocalizationManager::kSectionHud, key));
 }
 
 void GameMap::finishLoading() {

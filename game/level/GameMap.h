@@ -20,6 +20,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
+#include "game/functions/FunctionsLayer.h"
 #include "game/model/LevelFiles.h"
 #include "game/security/SecurityLayer.h"
 #include "game/world/GameMapDelegate.h"
@@ -40,16 +41,12 @@ struct PROFILE_HEADER;
 class DebriefLevel;
 class WireframeLayer;
 class HighlightPath;
-class HighlightPathLoad;
 class HudFunctionAction;
 class TargetBlock;
 class ServerInterface;
 class MapConnections;
 class Player;
 class TutorialMovement;
-
-/// The two modes of the tactical view (the numbers the level's callers use).
-enum class TacticalMode : int { Open = 0, Close = 1 };
 
 namespace level_map {
 /// The sprite sheets every level draws with (the avatar's skin among them): what a loading screen
@@ -67,16 +64,7 @@ inline constexpr int kHackingScreenZ = 40;
 
 // The tile map's children added by the level world.
 inline constexpr int kGraphZ = 15;
-inline constexpr int kWireframeZ = 15;
-inline constexpr int kPathLoadHighlightCount = 20;
-inline constexpr int kPathLoadHighlightZ = 4;
-inline constexpr int kPathLoadHighlightFirstTag = 52;
-inline constexpr int kFunctionMarkerZ = 12;
-inline constexpr int kFunctionMarkerTag = 52;
-inline constexpr int kPathHighlightZ = 15;
-inline constexpr int kPathHighlightTag = 51;
-inline constexpr int kBlockTargetZ = 5;
-inline constexpr int kBlockTargetTag = 53;
+inline constexpr int kWireframeZ = 15;  // the functions' drawings: game/functions/FunctionsLayer.h
 inline constexpr int kBotVisionZ = 3;
 inline constexpr int kBotVisionTag = 54;
 inline constexpr int kMapParticlesZ = 300;
@@ -156,11 +144,11 @@ public:
     /// The level's state and rules.
     LevelModel& model() override { return *model_; }
     const LevelModel& model() const { return *model_; }
-    engine::TMXTiledMap* tileMap() const { return tileMap_; }
+    engine::TMXTiledMap* tileMap() const override { return tileMap_; }
     /// The map's geometry, as the tile geometry helper holds it for the current level.
-    const MapGeometry& geometry() const;
+    const MapGeometry& geometry() const override;
     /// The node graph of a floor (0 or 1); null for a floor the level does not have.
-    MapConnections* mapConnections(int floor) const;
+    MapConnections* mapConnections(int floor) const override;
     /// 0 when the tile is a node of the floor-0 graph, else 1.
     int floorTile(engine::Vec2 tile) const { return model_->floorTile(tile); }
     /// Every map object in object order, then the bots: the node of each actor of the model, at the
@@ -226,33 +214,35 @@ public:
 
     // --- the functions ------------------------------------------------------------------------
     /// Whether one of the three loadout slots holds function `id`.
-    bool equippedFunction(int id) const;
+    bool equippedFunction(int id) const { return functions_->equippedFunction(id); }
     /// Targeting for function `id`: its targets shown on the map and announced on the console.
-    void startFunction(int id, bool fade);
+    void startFunction(int id, bool fade) { functions_->startFunction(id, fade); }
     /// Uses function `id` (not the teleport) on the target at a touched screen point: true when it
     /// was used (the model settled the charge, the cooldown and the effect; a bot function's effect
     /// shows when its delivery arrives). The teleport is `validTeleportLocation`, then the avatar's
     /// teleport (GameMapMoves::teleportAvatar).
-    bool selectTarget(int id, engine::Vec2 touch);
+    bool selectTarget(int id, engine::Vec2 touch) { return functions_->selectTarget(id, touch); }
     /// Whether a touched screen point names a legal teleport destination (kept in teleportTile()),
     /// while the teleport may be used.
-    bool validTeleportLocation(engine::Vec2 touch);
-    engine::Vec2 teleportTile() const { return teleportTile_; }
+    bool validTeleportLocation(engine::Vec2 touch) { return functions_->validTeleportLocation(touch); }
+    engine::Vec2 teleportTile() const { return functions_->teleportTile(); }
     /// The profile keeps the loadout and charges the model holds (they carry across levels).
-    void keepFunctionsInProfile();
+    void keepFunctionsInProfile() { functions_->keepFunctionsInProfile(); }
     /// Something of the turn is still being shown: a function's delivery, the bots' turn, the
     /// avatar's walk or teleport, its vanish through the exit. The player's next action waits.
     bool actionInFlight() const;
     /// The end of targeting: the targets' drawings go and the bots are no longer marked.
-    void endFunction(int id, bool fade);
+    void endFunction(int id, bool fade) { functions_->endFunction(id, fade); }
     /// A bot function's delivery has reached bot `index`: the effect the model settled at the
     /// touch is shown (once).
-    void onActionEffectPlayer(engine::Node* node, int index, int id);
+    void onActionEffectPlayer(engine::Node* node, int index, int id) { functions_->onActionEffectPlayer(node, index, id); }
     /// Draws the path a pinged bot will walk to `origin`.
-    void showPathPing(int botIndex, engine::Vec2 origin);
-    HighlightPath* highlightPath() const { return highlightPath_; }
-    TargetBlock* targetBlock() const { return targetBlock_; }
-    HudFunctionAction* functionAction() const { return functionAction_; }
+    void showPathPing(int botIndex, engine::Vec2 origin) { functions_->showPathPing(botIndex, origin); }
+    HighlightPath* highlightPath() const { return functions_->highlightPath(); }
+    TargetBlock* targetBlock() const { return functions_->targetBlock(); }
+    HudFunctionAction* functionAction() const { return functions_->functionAction(); }
+    /// The functions layer: targeting, uses, deliveries and their drawings.
+    FunctionsLayer* functions() const { return functions_.get(); }
 
     // --- the security turn --------------------------------------------------------------------
     /// Runs one security turn: the bots look (the turn waits for their alert animations), move (it
@@ -275,7 +265,9 @@ public:
     }
     /// The same for a list of the model's events, in order (the map objects' too: loot, switches,
     /// the alert and a lost attempt).
-    void playSecurityEvents(const LevelEvents& events) { security_->playSecurityEvents(events); }
+    void playSecurityEvents(const LevelEvents& events) override { security_->playSecurityEvents(events); }
+    /// The bot's number in the bots file's order (from 0); -1 for another actor.
+    int botNumber(int index) const override { return security_->botNumber(index); }
     /// The security layer: the security turn and the bots' and map objects' events.
     SecurityLayer* security() const { return security_.get(); }
 
@@ -291,7 +283,7 @@ public:
     /// Whether the tile is one of the locked-camera tiles.
     bool lockedCamera(engine::Vec2 tile) const { return model_->lockedCamera(tile); }
     void zoomTo(float scale, float duration);
-    void tacticalViewMap(TacticalMode mode);
+    void tacticalViewMap(TacticalMode mode) override;
     /// Dims the background of the avatar's floor.
     void fadeToBackground(uint8_t alpha);
     /// Fades every non-empty tile of a layer to `alpha` in 0.2 s; nothing when the layer is missing.
@@ -334,7 +326,6 @@ private:
     void readLevelFiles();
     void loadFunctionsWithCharge();
     void createBackgroundDecoration();
-    void createPathLoadHighlights();
     void createWireframeLayer(engine::TMXLayer* layer);
     void createMapOverlays();
     void createHackingScreen();
@@ -342,16 +333,9 @@ private:
     void touchHub(int index);
     void openHackingScreen(int index);
     bool hasServers() const;
-    engine::Vec2 touchedTile(engine::Vec2 touch) const;
     void consoleMessage(const char* key) override;
-    void countDownBlockMarkers() override;
-    int functionReach(int id) const;
-    void playFunctionUse(const LevelEvents& events);
-    void traceFunctionUse(const LevelEvent& used);
-    void traceCooldown(int id);
-    void sendFunction(const LevelEvent& sent, LevelEvents landing);
-    void closeSpentFunctions();
-    void dropPingDrawing(int botIndex) override;
+    void countDownBlockMarkers() override { functions_->countDownBlockMarkers(); }
+    void dropPingDrawing(int botIndex) override { functions_->dropPingDrawing(botIndex); }
     void playServerStep(const SERVER_ACTION_INFO& step, int source);
     void finishServerScript();
     std::string scriptTraceName(int source) const;
@@ -373,18 +357,6 @@ private:
     TutorialMovement* movementTutorial_ = nullptr;  // child of the tile map
     DebriefLevel* debrief_ = nullptr;  // child
     ServerInterface* hackingScreen_ = nullptr;  // child
-    // The functions' drawings on the tile map, and what the last bot function's touch chose.
-    HighlightPath* highlightPath_ = nullptr;
-    TargetBlock* targetBlock_ = nullptr;
-    HudFunctionAction* functionAction_ = nullptr;
-    std::vector<HighlightPathLoad*> pingDrawings_;
-    std::vector<std::pair<int, HighlightPathLoad*>> pingDrawingOfBot_;
-    engine::Vec2 teleportTile_;
-    // The bot function on its way: what its arrival shows.
-    bool landingPending_ = false;
-    int landingFunction_ = -1;
-    int landingBot_ = -1;
-    LevelEvents landingEvents_;
     std::vector<Actor*> actors_;  // each retained; actors_[i] shows model_->actors()[i]
     float mapScale_ = 1.f;
     engine::Vec2 savedMapPosition_;
@@ -392,4 +364,5 @@ private:
     std::array<int, level_map::kPackCount> missionCounts_{};
     GameMapDelegate* delegate_ = nullptr;
     std::unique_ptr<SecurityLayer> security_ = std::make_unique<SecurityLayer>(*this);
+    std::unique_ptr<FunctionsLayer> functions_ = std::make_unique<FunctionsLayer>(*this);
 };
