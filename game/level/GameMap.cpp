@@ -97,7 +97,7 @@ bool GameMap::init() {
 
     createMapOverlays();
     showBotsVision();
-    if (hasServers()) createHackingScreen();  // only a level with servers can open it
+    if (servers_->hasServers()) servers_->createHackingScreen(this);  // only a level with servers can open it
     if (model_->setup().firstLevel()) createMovementTutorial();
     createDebrief();
 
@@ -207,7 +207,7 @@ Actor* GameMap::createActorNode(int index, const ActorRecord& record, int& z) {
             return createAvatar(position, tile);
         case ActorTag::kServer:
             z = kServerZ;
-            return createServer(index, position, tile);
+            return servers_->createServer(index, position, tile);
         case ActorTag::kExit:
             z = kExitZ;
             return createExit(record.gid, position, tile);
@@ -219,7 +219,7 @@ Actor* GameMap::createActorNode(int index, const ActorRecord& record, int& z) {
             return createFunctionTutorial(position, tile);
         case ActorTag::kServerHub:
             z = kServerHubZ;
-            return createServerHub(index, position, tile);
+            return servers_->createServerHub(index, position, tile);
         case ActorTag::kAlertSwitch:
             z = kAlertSwitchZ;
             return createAlertSwitch(record.flag, position, tile);
@@ -238,7 +238,7 @@ Actor* GameMap::createActorNode(int index, const ActorRecord& record, int& z) {
     }
     if (ActorTag::isServerHubKey(record.tag)) {
         z = kServerHubKeyZ;
-        return createServerHubKey(record.tag, position, tile);
+        return servers_->createServerHubKey(record.tag, position, tile);
     }
     return nullptr;
 }
@@ -281,10 +281,10 @@ void GameMap::update(float dt) {
     security_->tellDeferredOutcome();
     switch (state()) {
         case MapState::HackingScreen:
-            updateHackingScreen(dt);
+            servers_->updateHackingScreen(dt);
             break;
         case MapState::HubReady:
-            startReadyHubAction();
+            servers_->startReadyHubAction();
             break;
         case MapState::Debrief:
             updateDebrief();

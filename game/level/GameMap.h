@@ -23,6 +23,7 @@
 #include "game/functions/FunctionsLayer.h"
 #include "game/model/LevelFiles.h"
 #include "game/security/SecurityLayer.h"
+#include "game/servers/ServersLayer.h"
 #include "game/world/GameMapDelegate.h"
 #include "game/world/LevelWorld.h"
 #include "game/model/LevelModel.h"
@@ -59,8 +60,7 @@ inline constexpr int kTileMapTag = 3;
 inline constexpr int kTileMapZ = 0;
 inline constexpr int kBackgroundZ = -1;
 inline constexpr engine::Vec2 kBackgroundPosition{-512.f, 0.f};
-inline constexpr int kDebriefZ = 50;  // above the map and its overlays
-inline constexpr int kHackingScreenZ = 40;
+inline constexpr int kDebriefZ = 50;  // above the map, its overlays and the hacking screen (40)
 
 // The tile map's children added by the level world.
 inline constexpr int kGraphZ = 15;
@@ -197,20 +197,22 @@ public:
     /// Touches the level scene passes on while the level world may take them. In normal play a
     /// touch that ends on an offered server opens its hacking screen, one on a hub delivers the keys
     /// waiting there; while the hacking screen is open it takes every touch.
-    void onTouchBegan(engine::Vec2 location);
-    void onTouchMoved(engine::Vec2 location);
-    void onTouchEnded(engine::Vec2 location);
+    void onTouchBegan(engine::Vec2 /*location*/) {}
+    void onTouchMoved(engine::Vec2 /*location*/) {}
+    void onTouchEnded(engine::Vec2 location) { servers_->onTouchEnded(location); }
     /// Marks the server at an actor index taken.
-    void setHackedServer(int index);
+    void setHackedServer(int index) { servers_->setHackedServer(index); }
     /// Plays the next step of the script being played (source 0: the server just taken, 1: the
     /// level's hub); after its last step the level world closes the interface and play goes on.
-    void runServerAction(int source);
+    void runServerAction(int source) { servers_->runServerAction(source); }
     /// A step is over (its camera travel, repair, pause or loot): the next one plays.
-    void onFinishedRunningServerAction(engine::Node* node, int step, int source);
+    void onFinishedRunningServerAction(engine::Node* node, int step, int source) {
+        servers_->onFinishedRunningServerAction(node, step, source);
+    }
     /// What a server's, a hub's or a key's event shows.
-    void playServerEvent(const LevelEvent& event);
+    void playServerEvent(const LevelEvent& event) { servers_->playServerEvent(event); }
     /// The server hacking screen (hidden while no server is being hacked).
-    ServerInterface* hackingScreen() const { return hackingScreen_; }
+    ServerInterface* hackingScreen() const { return servers_->hackingScreen(); }
 
     // --- the functions ------------------------------------------------------------------------
     /// Whether one of the three loadout slots holds function `id`.
@@ -277,9 +279,9 @@ public:
     /// Centre on a map point (whole pixels): after 0.3 s, a 0.5 s move.
     void setViewPointCenter(engine::Vec2 position);
     /// Travel to the avatar in 0.5 s, then `callback`.
-    void moveCameraToPlayer(Callback callback);
+    void moveCameraToPlayer(Callback callback) override;
     /// After 1.5 s, travel to a tile in 0.5 s, then `callback` (server actions show a place).
-    void moveCameraTo(engine::Vec2 tile, Callback callback);
+    void moveCameraTo(engine::Vec2 tile, Callback callback) override;
     /// Whether the tile is one of the locked-camera tiles.
     bool lockedCamera(engine::Vec2 tile) const { return model_->lockedCamera(tile); }
     void zoomTo(float scale, float duration);
@@ -313,13 +315,10 @@ private:
 
     // Seams: one creation function per object kind of the later parts of the game.
     Actor* createAvatar(engine::Vec2 position, engine::Vec2 tile);
-    Actor* createServer(int index, engine::Vec2 position, engine::Vec2 tile);
     Actor* createExit(int type, engine::Vec2 position, engine::Vec2 tile);
     Actor* createTeleport(engine::Vec2 position, engine::Vec2 tile);
     Actor* createLoot(int index, int kind, engine::Vec2 position, engine::Vec2 tile);
     Actor* createFunctionTutorial(engine::Vec2 position, engine::Vec2 tile);
-    Actor* createServerHub(int index, engine::Vec2 position, engine::Vec2 tile);
-    Actor* createServerHubKey(int kind, engine::Vec2 position, engine::Vec2 tile);
     Actor* createAlertSwitch(bool on, engine::Vec2 position, engine::Vec2 tile);
     Actor* createTurnSkip(engine::Vec2 position, engine::Vec2 tile);
     Actor* createAmbientParticles(engine::Vec2 position);
@@ -328,21 +327,11 @@ private:
     void createBackgroundDecoration();
     void createWireframeLayer(engine::TMXLayer* layer);
     void createMapOverlays();
-    void createHackingScreen();
-    void touchActorsAt(engine::Vec2 mapPoint);
-    void touchHub(int index);
-    void openHackingScreen(int index);
-    bool hasServers() const;
     void consoleMessage(const char* key) override;
     void countDownBlockMarkers() override { functions_->countDownBlockMarkers(); }
     void dropPingDrawing(int botIndex) override { functions_->dropPingDrawing(botIndex); }
-    void playServerStep(const SERVER_ACTION_INFO& step, int source);
-    void finishServerScript();
-    std::string scriptTraceName(int source) const;
     void createMovementTutorial();
     void createDebrief();
-    void updateHackingScreen(float dt);
-    void startReadyHubAction();
     void updateDebrief();
 
     // The view.
@@ -356,7 +345,6 @@ private:
     WireframeLayer* wireframe_ = nullptr;
     TutorialMovement* movementTutorial_ = nullptr;  // child of the tile map
     DebriefLevel* debrief_ = nullptr;  // child
-    ServerInterface* hackingScreen_ = nullptr;  // child
     std::vector<Actor*> actors_;  // each retained; actors_[i] shows model_->actors()[i]
     float mapScale_ = 1.f;
     engine::Vec2 savedMapPosition_;
@@ -365,4 +353,5 @@ private:
     GameMapDelegate* delegate_ = nullptr;
     std::unique_ptr<SecurityLayer> security_ = std::make_unique<SecurityLayer>(*this);
     std::unique_ptr<FunctionsLayer> functions_ = std::make_unique<FunctionsLayer>(*this);
+    std::unique_ptr<ServersLayer> servers_ = std::make_unique<ServersLayer>(*this);
 };

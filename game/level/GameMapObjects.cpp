@@ -151,9 +151,8 @@ void GameMap::collectTutorial(int index) {
     if (delegate_) delegate_->onInterfaceRefreshHudDelegate();
 }
 
-// Per-frame steps of the interaction states that belong to the screens above: the hacking screen's
-// result (hacked: run the server's action; failed: close it and raise the alert by 4), a ready hub's
-// action, and the end of the debrief (then the level is completed).
+// The debrief state's per-frame step: once the debrief has finished, the level is completed (the
+// hacking screen's and a ready hub's steps are the servers layer's).
 void GameMap::updateDebrief() {
     if (debrief_ && debrief_->finish()) completeLevel();
 }

@@ -4,6 +4,7 @@
 // The parts live in folders below the level world, so they see it (and each other) through this
 // interface.
 
+#include <functional>
 #include <vector>
 
 #include "game/model/LevelEvents.h"
@@ -24,6 +25,8 @@ enum class TacticalMode : int { Open = 0, Close = 1 };
 
 class LevelWorld {
 public:
+    using Callback = std::function<void()>;
+
     virtual ~LevelWorld() = default;
 
     virtual LevelModel& model() = 0;
@@ -46,6 +49,10 @@ public:
 
     // The view.
     virtual void tacticalViewMap(TacticalMode mode) = 0;
+    /// Travel to the avatar, then `callback`.
+    virtual void moveCameraToPlayer(Callback callback) = 0;
+    /// After a pause, travel to a tile, then `callback` (server actions show a place).
+    virtual void moveCameraTo(engine::Vec2 tile, Callback callback) = 0;
 
     // The security layer's part.
     /// What the model's events show, in order (see SecurityLayer::playSecurityEvents).
