@@ -99,7 +99,7 @@ bool GameMap::init() {
     showBotsVision();
     if (servers_->hasServers()) servers_->createHackingScreen(this);  // only a level with servers can open it
     if (model_->setup().firstLevel()) createMovementTutorial();
-    createDebrief();
+    levelEnd_->createDebrief(this);
 
     createMapParticles();
     scheduleUpdate();
@@ -287,7 +287,7 @@ void GameMap::update(float dt) {
             servers_->startReadyHubAction();
             break;
         case MapState::Debrief:
-            updateDebrief();
+            levelEnd_->updateDebrief();
             break;
         case MapState::Loading:
             finishLoading();

@@ -5,10 +5,13 @@
 // (the camera is the tile map's position and scale inside this node). The level scene owns one
 // GameMap per attempt and drives it through its update, state() and the operations of the turn loop.
 //
-// Every kind of map object and overlay is made by one creation function (the "seams" below); where
-// its class does not exist yet (servers, hubs, keys, the path overlays, the hacking screen) the
-// function makes a plain Actor or node with the right place, tile, tag and draw order, so ids, tags,
-// draw orders and the actor list are already final.
+// It is composed of one layer per part of play, each in its own folder and reaching the level
+// through LevelWorld: the security turn (SecurityLayer), the functions (FunctionsLayer), the servers
+// and hubs (ServersLayer) and the level's end with the debrief (LevelEnd). GameMap owns them and
+// forwards their operations one to one, so the level scene and the tests call GameMap alone.
+//
+// Every kind of map object and overlay is made by one creation function, here or in the layer it
+// belongs to, with its place, tile, tag and draw order.
 
 #include <array>
 #include <cstdint>
@@ -20,6 +23,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
+#include "game/debrief/LevelEnd.h"
 #include "game/functions/FunctionsLayer.h"
 #include "game/model/LevelFiles.h"
 #include "game/security/SecurityLayer.h"
@@ -60,7 +64,6 @@ inline constexpr int kTileMapTag = 3;
 inline constexpr int kTileMapZ = 0;
 inline constexpr int kBackgroundZ = -1;
 inline constexpr engine::Vec2 kBackgroundPosition{-512.f, 0.f};
-inline constexpr int kDebriefZ = 50;  // above the map, its overlays and the hacking screen (40)
 
 // The tile map's children added by the level world.
 inline constexpr int kGraphZ = 15;
@@ -161,7 +164,7 @@ public:
     int avatarIndex() const { return model_->avatarIndex(); }
     /// The avatar, or null when the map has none.
     Player* player() const override;
-    int missionCount(int pack) const;
+    int missionCount(int pack) const override;
     /// The level holds a function tutorial object (gid 60).
     bool functionTutorial() const { return model_->functionTutorial(); }
     /// The movement tutorial of the first level, or null on any other level.
@@ -181,17 +184,17 @@ public:
     // --- the level's end ----------------------------------------------------------------------
     /// The avatar has vanished through the exit: the level is recorded as completed with the
     /// challenges it met, the profile is saved, the level scene hears of it and the debrief runs.
-    void showDebrief();
+    void showDebrief() { levelEnd_->showDebrief(); }
     /// Marks the level completed (counter 0) and records each of its three challenges that is met.
-    void completeChallenges();
+    void completeChallenges() { levelEnd_->completeChallenges(); }
     /// Leaving the debrief: unlocks what comes next, saves, and replaces the scene by the next screen.
-    void completeLevel();
+    void completeLevel() { levelEnd_->completeLevel(); }
     /// The mission is over: records it, then its story episode, the jobs list or the desktop.
-    void loadDesktop(int pack, int mission, bool packFinished);
+    void loadDesktop(int pack, int mission, bool packFinished) { levelEnd_->loadDesktop(pack, mission, packFinished); }
     /// The desktop with its mission pack window after a finished pack, else the jobs list.
-    void goToJobs(bool packFinished);
+    void goToJobs(bool packFinished) { levelEnd_->goToJobs(packFinished); }
     /// The debrief screen (hidden until the level ends).
-    DebriefLevel* debrief() const { return debrief_; }
+    DebriefLevel* debrief() const { return levelEnd_->debrief(); }
 
     // --- servers, hubs and their scripts ------------------------------------------------------
     /// Touches the level scene passes on while the level world may take them. In normal play a
@@ -331,8 +334,6 @@ private:
     void countDownBlockMarkers() override { functions_->countDownBlockMarkers(); }
     void dropPingDrawing(int botIndex) override { functions_->dropPingDrawing(botIndex); }
     void createMovementTutorial();
-    void createDebrief();
-    void updateDebrief();
 
     // The view.
     engine::Vec2 avatarTileCentre() const;
@@ -344,7 +345,6 @@ private:
     std::array<MapConnections*, 2> graphs_{{nullptr, nullptr}};  // children of the tile map
     WireframeLayer* wireframe_ = nullptr;
     TutorialMovement* movementTutorial_ = nullptr;  // child of the tile map
-    DebriefLevel* debrief_ = nullptr;  // child
     std::vector<Actor*> actors_;  // each retained; actors_[i] shows model_->actors()[i]
     float mapScale_ = 1.f;
     engine::Vec2 savedMapPosition_;
@@ -354,4 +354,5 @@ private:
     std::unique_ptr<SecurityLayer> security_ = std::make_unique<SecurityLayer>(*this);
     std::unique_ptr<FunctionsLayer> functions_ = std::make_unique<FunctionsLayer>(*this);
     std::unique_ptr<ServersLayer> servers_ = std::make_unique<ServersLayer>(*this);
+    std::unique_ptr<LevelEnd> levelEnd_ = std::make_unique<LevelEnd>(*this);
 };

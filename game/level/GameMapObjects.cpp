@@ -20,7 +20,6 @@
 #include "game/model/BotsFile.h"
 #include "game/model/FunctionRules.h"
 #include "game/world/MapObjects.h"
-#include "game/debrief/DebriefLevel.h"
 #include "game/world/Teleport.h"
 #include "game/windows/TutorialMovement.h"
 
@@ -149,21 +148,6 @@ void GameMap::collectTutorial(int index) {
     profile->save();
     if (trace::enabled()) trace::event("function-unlocked " + std::to_string(pickup->id()));
     if (delegate_) delegate_->onInterfaceRefreshHudDelegate();
-}
-
-// The debrief state's per-frame step: once the debrief has finished, the level is completed (the
-// hacking screen's and a ready hub's steps are the servers layer's).
-void GameMap::updateDebrief() {
-    if (debrief_ && debrief_->finish()) completeLevel();
-}
-
-// The debrief screen is created here, hidden, and told the type of the level's exit. It is a
-// child of the level world, not of the tile map, so the view's travels do not move it.
-void GameMap::createDebrief() {
-    debrief_ = DebriefLevel::create();
-    if (!debrief_) return;
-    debrief_->setTypeLevel(exitType() < 0 ? debrief::kDefaultExitType : exitType());
-    addChild(debrief_, level_map::kDebriefZ);
 }
 
 void GameMap::createMapParticles() {

@@ -44,6 +44,8 @@ public:
     virtual const MapGeometry& geometry() const = 0;
     /// The drawn node graph of a floor (0 or 1); null for a floor the level does not have.
     virtual MapConnections* mapConnections(int floor) const = 0;
+    /// The mission count of a pack (from 0), from its jobs file; 0 for another pack.
+    virtual int missionCount(int pack) const = 0;
     /// Shows the translation of a console key (strings section "hud") on the level's console.
     virtual void consoleMessage(const char* key) = 0;
 
