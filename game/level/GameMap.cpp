@@ -79,7 +79,7 @@ bool GameMap::init() {
     createBackgroundDecoration();
     LibHelper::getInstance()->setMap(tileMap_);
     loadFunctionsWithCharge();  // the model filled the loadout: the profile keeps it
-    createPathLoadHighlights();
+    functions_->createPingDrawings(tileMap_);
 
     if (engine::TMXLayer* wireframe = tileMap_->getLayer(constants::kLayerWireframe)) {
         wireframe->setVisible(false);
@@ -97,9 +97,9 @@ bool GameMap::init() {
 
     createMapOverlays();
     showBotsVision();
-    if (hasServers()) createHackingScreen();  // only a level with servers can open it
+    if (servers_->hasServers()) servers_->createHackingScreen(this);  // only a level with servers can open it
     if (model_->setup().firstLevel()) createMovementTutorial();
-    createDebrief();
+    levelEnd_->createDebrief(this);
 
     createMapParticles();
     scheduleUpdate();
@@ -207,7 +207,7 @@ Actor* GameMap::createActorNode(int index, const ActorRecord& record, int& z) {
             return createAvatar(position, tile);
         case ActorTag::kServer:
             z = kServerZ;
-            return createServer(index, position, tile);
+            return servers_->createServer(index, position, tile);
         case ActorTag::kExit:
             z = kExitZ;
             return createExit(record.gid, position, tile);
@@ -219,7 +219,7 @@ Actor* GameMap::createActorNode(int index, const ActorRecord& record, int& z) {
             return createFunctionTutorial(position, tile);
         case ActorTag::kServerHub:
             z = kServerHubZ;
-            return createServerHub(index, position, tile);
+            return servers_->createServerHub(index, position, tile);
         case ActorTag::kAlertSwitch:
             z = kAlertSwitchZ;
             return createAlertSwitch(record.flag, position, tile);
@@ -238,7 +238,7 @@ Actor* GameMap::createActorNode(int index, const ActorRecord& record, int& z) {
     }
     if (ActorTag::isServerHubKey(record.tag)) {
         z = kServerHubKeyZ;
-        return createServerHubKey(record.tag, position, tile);
+        return servers_->createServerHubKey(record.tag, position, tile);
     }
     return nullptr;
 }
@@ -281,13 +281,13 @@ void GameMap::update(float dt) {
     security_->tellDeferredOutcome();
     switch (state()) {
         case MapState::HackingScreen:
-            updateHackingScreen(dt);
+            servers_->updateHackingScreen(dt);
             break;
         case MapState::HubReady:
-            startReadyHubAction();
+            servers_->startReadyHubAction();
             break;
         case MapState::Debrief:
-            updateDebrief();
+            levelEnd_->updateDebrief();
             break;
         case MapState::Loading:
             finishLoading();
@@ -300,6 +300,18 @@ void GameMap::update(float dt) {
         case MapState::FunctionTeleport:
             break;  // advanced by callbacks, not polled
     }
+}
+
+bool GameMap::actionInFlight() const {
+    return functions_->turnInFlight() || security_->turnInFlight() || model_->movePending() ||
+           model_->leavingLevel() || model_->mapState() == MapState::FunctionTeleport;
+}
+
+// Console lines are translated here (strings section "hud") and shown as they come.
+void GameMap::consoleMessage(const char* key) {
+    if (delegate_)
+        delegate_->onConsoleMessageDelegate(
+            LocalizationManager::getInstance()->getStringForKey(LocalizationManager::kSectionHud, key));
 }
 
 void GameMap::finishLoading() {

@@ -5,10 +5,13 @@
 // (the camera is the tile map's position and scale inside this node). The level scene owns one
 // GameMap per attempt and drives it through its update, state() and the operations of the turn loop.
 //
-// Every kind of map object and overlay is made by one creation function (the "seams" below); where
-// its class does not exist yet (servers, hubs, keys, the path overlays, the hacking screen) the
-// function makes a plain Actor or node with the right place, tile, tag and draw order, so ids, tags,
-// draw orders and the actor list are already final.
+// It is composed of one layer per part of play, each in its own folder and reaching the level
+// through LevelWorld: the security turn (SecurityLayer), the functions (FunctionsLayer), the servers
+// and hubs (ServersLayer) and the level's end with the debrief (LevelEnd). GameMap owns them and
+// forwards their operations one to one, so the level scene and the tests call GameMap alone.
+//
+// Every kind of map object and overlay is made by one creation function, here or in the layer it
+// belongs to, with its place, tile, tag and draw order.
 
 #include <array>
 #include <cstdint>
@@ -20,8 +23,11 @@
 
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
+#include "game/debrief/LevelEnd.h"
+#include "game/functions/FunctionsLayer.h"
 #include "game/model/LevelFiles.h"
 #include "game/security/SecurityLayer.h"
+#include "game/servers/ServersLayer.h"
 #include "game/world/GameMapDelegate.h"
 #include "game/world/LevelWorld.h"
 #include "game/model/LevelModel.h"
@@ -40,16 +46,12 @@ struct PROFILE_HEADER;
 class DebriefLevel;
 class WireframeLayer;
 class HighlightPath;
-class HighlightPathLoad;
 class HudFunctionAction;
 class TargetBlock;
 class ServerInterface;
 class MapConnections;
 class Player;
 class TutorialMovement;
-
-/// The two modes of the tactical view (the numbers the level's callers use).
-enum class TacticalMode : int { Open = 0, Close = 1 };
 
 namespace level_map {
 /// The sprite sheets every level draws with (the avatar's skin among them): what a loading screen
@@ -62,21 +64,10 @@ inline constexpr int kTileMapTag = 3;
 inline constexpr int kTileMapZ = 0;
 inline constexpr int kBackgroundZ = -1;
 inline constexpr engine::Vec2 kBackgroundPosition{-512.f, 0.f};
-inline constexpr int kDebriefZ = 50;  // above the map and its overlays
-inline constexpr int kHackingScreenZ = 40;
 
 // The tile map's children added by the level world.
 inline constexpr int kGraphZ = 15;
-inline constexpr int kWireframeZ = 15;
-inline constexpr int kPathLoadHighlightCount = 20;
-inline constexpr int kPathLoadHighlightZ = 4;
-inline constexpr int kPathLoadHighlightFirstTag = 52;
-inline constexpr int kFunctionMarkerZ = 12;
-inline constexpr int kFunctionMarkerTag = 52;
-inline constexpr int kPathHighlightZ = 15;
-inline constexpr int kPathHighlightTag = 51;
-inline constexpr int kBlockTargetZ = 5;
-inline constexpr int kBlockTargetTag = 53;
+inline constexpr int kWireframeZ = 15;  // the functions' drawings: game/functions/FunctionsLayer.h
 inline constexpr int kBotVisionZ = 3;
 inline constexpr int kBotVisionTag = 54;
 inline constexpr int kMapParticlesZ = 300;
@@ -156,11 +147,11 @@ public:
     /// The level's state and rules.
     LevelModel& model() override { return *model_; }
     const LevelModel& model() const { return *model_; }
-    engine::TMXTiledMap* tileMap() const { return tileMap_; }
+    engine::TMXTiledMap* tileMap() const override { return tileMap_; }
     /// The map's geometry, as the tile geometry helper holds it for the current level.
-    const MapGeometry& geometry() const;
+    const MapGeometry& geometry() const override;
     /// The node graph of a floor (0 or 1); null for a floor the level does not have.
-    MapConnections* mapConnections(int floor) const;
+    MapConnections* mapConnections(int floor) const override;
     /// 0 when the tile is a node of the floor-0 graph, else 1.
     int floorTile(engine::Vec2 tile) const { return model_->floorTile(tile); }
     /// Every map object in object order, then the bots: the node of each actor of the model, at the
@@ -173,7 +164,7 @@ public:
     int avatarIndex() const { return model_->avatarIndex(); }
     /// The avatar, or null when the map has none.
     Player* player() const override;
-    int missionCount(int pack) const;
+    int missionCount(int pack) const override;
     /// The level holds a function tutorial object (gid 60).
     bool functionTutorial() const { return model_->functionTutorial(); }
     /// The movement tutorial of the first level, or null on any other level.
@@ -193,66 +184,70 @@ public:
     // --- the level's end ----------------------------------------------------------------------
     /// The avatar has vanished through the exit: the level is recorded as completed with the
     /// challenges it met, the profile is saved, the level scene hears of it and the debrief runs.
-    void showDebrief();
+    void showDebrief() { levelEnd_->showDebrief(); }
     /// Marks the level completed (counter 0) and records each of its three challenges that is met.
-    void completeChallenges();
+    void completeChallenges() { levelEnd_->completeChallenges(); }
     /// Leaving the debrief: unlocks what comes next, saves, and replaces the scene by the next screen.
-    void completeLevel();
+    void completeLevel() { levelEnd_->completeLevel(); }
     /// The mission is over: records it, then its story episode, the jobs list or the desktop.
-    void loadDesktop(int pack, int mission, bool packFinished);
+    void loadDesktop(int pack, int mission, bool packFinished) { levelEnd_->loadDesktop(pack, mission, packFinished); }
     /// The desktop with its mission pack window after a finished pack, else the jobs list.
-    void goToJobs(bool packFinished);
+    void goToJobs(bool packFinished) { levelEnd_->goToJobs(packFinished); }
     /// The debrief screen (hidden until the level ends).
-    DebriefLevel* debrief() const { return debrief_; }
+    DebriefLevel* debrief() const { return levelEnd_->debrief(); }
 
     // --- servers, hubs and their scripts ------------------------------------------------------
     /// Touches the level scene passes on while the level world may take them. In normal play a
     /// touch that ends on an offered server opens its hacking screen, one on a hub delivers the keys
     /// waiting there; while the hacking screen is open it takes every touch.
-    void onTouchBegan(engine::Vec2 location);
-    void onTouchMoved(engine::Vec2 location);
-    void onTouchEnded(engine::Vec2 location);
+    void onTouchBegan(engine::Vec2 /*location*/) {}
+    void onTouchMoved(engine::Vec2 /*location*/) {}
+    void onTouchEnded(engine::Vec2 location) { servers_->onTouchEnded(location); }
     /// Marks the server at an actor index taken.
-    void setHackedServer(int index);
+    void setHackedServer(int index) { servers_->setHackedServer(index); }
     /// Plays the next step of the script being played (source 0: the server just taken, 1: the
     /// level's hub); after its last step the level world closes the interface and play goes on.
-    void runServerAction(int source);
+    void runServerAction(int source) { servers_->runServerAction(source); }
     /// A step is over (its camera travel, repair, pause or loot): the next one plays.
-    void onFinishedRunningServerAction(engine::Node* node, int step, int source);
+    void onFinishedRunningServerAction(engine::Node* node, int step, int source) {
+        servers_->onFinishedRunningServerAction(node, step, source);
+    }
     /// What a server's, a hub's or a key's event shows.
-    void playServerEvent(const LevelEvent& event);
+    void playServerEvent(const LevelEvent& event) { servers_->playServerEvent(event); }
     /// The server hacking screen (hidden while no server is being hacked).
-    ServerInterface* hackingScreen() const { return hackingScreen_; }
+    ServerInterface* hackingScreen() const { return servers_->hackingScreen(); }
 
     // --- the functions ------------------------------------------------------------------------
     /// Whether one of the three loadout slots holds function `id`.
-    bool equippedFunction(int id) const;
+    bool equippedFunction(int id) const { return functions_->equippedFunction(id); }
     /// Targeting for function `id`: its targets shown on the map and announced on the console.
-    void startFunction(int id, bool fade);
+    void startFunction(int id, bool fade) { functions_->startFunction(id, fade); }
     /// Uses function `id` (not the teleport) on the target at a touched screen point: true when it
     /// was used (the model settled the charge, the cooldown and the effect; a bot function's effect
     /// shows when its delivery arrives). The teleport is `validTeleportLocation`, then the avatar's
     /// teleport (GameMapMoves::teleportAvatar).
-    bool selectTarget(int id, engine::Vec2 touch);
+    bool selectTarget(int id, engine::Vec2 touch) { return functions_->selectTarget(id, touch); }
     /// Whether a touched screen point names a legal teleport destination (kept in teleportTile()),
     /// while the teleport may be used.
-    bool validTeleportLocation(engine::Vec2 touch);
-    engine::Vec2 teleportTile() const { return teleportTile_; }
+    bool validTeleportLocation(engine::Vec2 touch) { return functions_->validTeleportLocation(touch); }
+    engine::Vec2 teleportTile() const { return functions_->teleportTile(); }
     /// The profile keeps the loadout and charges the model holds (they carry across levels).
-    void keepFunctionsInProfile();
+    void keepFunctionsInProfile() { functions_->keepFunctionsInProfile(); }
     /// Something of the turn is still being shown: a function's delivery, the bots' turn, the
     /// avatar's walk or teleport, its vanish through the exit. The player's next action waits.
     bool actionInFlight() const;
     /// The end of targeting: the targets' drawings go and the bots are no longer marked.
-    void endFunction(int id, bool fade);
+    void endFunction(int id, bool fade) { functions_->endFunction(id, fade); }
     /// A bot function's delivery has reached bot `index`: the effect the model settled at the
     /// touch is shown (once).
-    void onActionEffectPlayer(engine::Node* node, int index, int id);
+    void onActionEffectPlayer(engine::Node* node, int index, int id) { functions_->onActionEffectPlayer(node, index, id); }
     /// Draws the path a pinged bot will walk to `origin`.
-    void showPathPing(int botIndex, engine::Vec2 origin);
-    HighlightPath* highlightPath() const { return highlightPath_; }
-    TargetBlock* targetBlock() const { return targetBlock_; }
-    HudFunctionAction* functionAction() const { return functionAction_; }
+    void showPathPing(int botIndex, engine::Vec2 origin) { functions_->showPathPing(botIndex, origin); }
+    HighlightPath* highlightPath() const { return functions_->highlightPath(); }
+    TargetBlock* targetBlock() const { return functions_->targetBlock(); }
+    HudFunctionAction* functionAction() const { return functions_->functionAction(); }
+    /// The functions layer: targeting, uses, deliveries and their drawings.
+    FunctionsLayer* functions() const { return functions_.get(); }
 
     // --- the security turn --------------------------------------------------------------------
     /// Runs one security turn: the bots look (the turn waits for their alert animations), move (it
@@ -275,7 +270,9 @@ public:
     }
     /// The same for a list of the model's events, in order (the map objects' too: loot, switches,
     /// the alert and a lost attempt).
-    void playSecurityEvents(const LevelEvents& events) { security_->playSecurityEvents(events); }
+    void playSecurityEvents(const LevelEvents& events) override { security_->playSecurityEvents(events); }
+    /// The bot's number in the bots file's order (from 0); -1 for another actor.
+    int botNumber(int index) const override { return security_->botNumber(index); }
     /// The security layer: the security turn and the bots' and map objects' events.
     SecurityLayer* security() const { return security_.get(); }
 
@@ -285,13 +282,13 @@ public:
     /// Centre on a map point (whole pixels): after 0.3 s, a 0.5 s move.
     void setViewPointCenter(engine::Vec2 position);
     /// Travel to the avatar in 0.5 s, then `callback`.
-    void moveCameraToPlayer(Callback callback);
+    void moveCameraToPlayer(Callback callback) override;
     /// After 1.5 s, travel to a tile in 0.5 s, then `callback` (server actions show a place).
-    void moveCameraTo(engine::Vec2 tile, Callback callback);
+    void moveCameraTo(engine::Vec2 tile, Callback callback) override;
     /// Whether the tile is one of the locked-camera tiles.
     bool lockedCamera(engine::Vec2 tile) const { return model_->lockedCamera(tile); }
     void zoomTo(float scale, float duration);
-    void tacticalViewMap(TacticalMode mode);
+    void tacticalViewMap(TacticalMode mode) override;
     /// Dims the background of the avatar's floor.
     void fadeToBackground(uint8_t alpha);
     /// Fades every non-empty tile of a layer to `alpha` in 0.2 s; nothing when the layer is missing.
@@ -321,45 +318,22 @@ private:
 
     // Seams: one creation function per object kind of the later parts of the game.
     Actor* createAvatar(engine::Vec2 position, engine::Vec2 tile);
-    Actor* createServer(int index, engine::Vec2 position, engine::Vec2 tile);
     Actor* createExit(int type, engine::Vec2 position, engine::Vec2 tile);
     Actor* createTeleport(engine::Vec2 position, engine::Vec2 tile);
     Actor* createLoot(int index, int kind, engine::Vec2 position, engine::Vec2 tile);
     Actor* createFunctionTutorial(engine::Vec2 position, engine::Vec2 tile);
-    Actor* createServerHub(int index, engine::Vec2 position, engine::Vec2 tile);
-    Actor* createServerHubKey(int kind, engine::Vec2 position, engine::Vec2 tile);
     Actor* createAlertSwitch(bool on, engine::Vec2 position, engine::Vec2 tile);
     Actor* createTurnSkip(engine::Vec2 position, engine::Vec2 tile);
     Actor* createAmbientParticles(engine::Vec2 position);
     void readLevelFiles();
     void loadFunctionsWithCharge();
     void createBackgroundDecoration();
-    void createPathLoadHighlights();
     void createWireframeLayer(engine::TMXLayer* layer);
     void createMapOverlays();
-    void createHackingScreen();
-    void touchActorsAt(engine::Vec2 mapPoint);
-    void touchHub(int index);
-    void openHackingScreen(int index);
-    bool hasServers() const;
-    engine::Vec2 touchedTile(engine::Vec2 touch) const;
     void consoleMessage(const char* key) override;
-    void countDownBlockMarkers() override;
-    int functionReach(int id) const;
-    void playFunctionUse(const LevelEvents& events);
-    void traceFunctionUse(const LevelEvent& used);
-    void traceCooldown(int id);
-    void sendFunction(const LevelEvent& sent, LevelEvents landing);
-    void closeSpentFunctions();
-    void dropPingDrawing(int botIndex) override;
-    void playServerStep(const SERVER_ACTION_INFO& step, int source);
-    void finishServerScript();
-    std::string scriptTraceName(int source) const;
+    void countDownBlockMarkers() override { functions_->countDownBlockMarkers(); }
+    void dropPingDrawing(int botIndex) override { functions_->dropPingDrawing(botIndex); }
     void createMovementTutorial();
-    void createDebrief();
-    void updateHackingScreen(float dt);
-    void startReadyHubAction();
-    void updateDebrief();
 
     // The view.
     engine::Vec2 avatarTileCentre() const;
@@ -371,20 +345,6 @@ private:
     std::array<MapConnections*, 2> graphs_{{nullptr, nullptr}};  // children of the tile map
     WireframeLayer* wireframe_ = nullptr;
     TutorialMovement* movementTutorial_ = nullptr;  // child of the tile map
-    DebriefLevel* debrief_ = nullptr;  // child
-    ServerInterface* hackingScreen_ = nullptr;  // child
-    // The functions' drawings on the tile map, and what the last bot function's touch chose.
-    HighlightPath* highlightPath_ = nullptr;
-    TargetBlock* targetBlock_ = nullptr;
-    HudFunctionAction* functionAction_ = nullptr;
-    std::vector<HighlightPathLoad*> pingDrawings_;
-    std::vector<std::pair<int, HighlightPathLoad*>> pingDrawingOfBot_;
-    engine::Vec2 teleportTile_;
-    // The bot function on its way: what its arrival shows.
-    bool landingPending_ = false;
-    int landingFunction_ = -1;
-    int landingBot_ = -1;
-    LevelEvents landingEvents_;
     std::vector<Actor*> actors_;  // each retained; actors_[i] shows model_->actors()[i]
     float mapScale_ = 1.f;
     engine::Vec2 savedMapPosition_;
@@ -392,4 +352,7 @@ private:
     std::array<int, level_map::kPackCount> missionCounts_{};
     GameMapDelegate* delegate_ = nullptr;
     std::unique_ptr<SecurityLayer> security_ = std::make_unique<SecurityLayer>(*this);
+    std::unique_ptr<FunctionsLayer> functions_ = std::make_unique<FunctionsLayer>(*this);
+    std::unique_ptr<ServersLayer> servers_ = std::make_unique<ServersLayer>(*this);
+    std::unique_ptr<LevelEnd> levelEnd_ = std::make_unique<LevelEnd>(*this);
 };

@@ -1,9 +1,5 @@
 // The creation functions of the level world's objects and overlays, one per kind.
 
-#include <algorithm>
-#include <array>
-#include <iterator>
-
 #include "engine/base/Log.h"
 #include "engine/particles/ParticleSystemQuad.h"
 #include "engine/platform/FileUtils.h"
@@ -18,17 +14,12 @@
 #include "game/level/GameMap.h"
 #include "game/model/LevelFiles.h"
 #include "game/world/Player.h"
-#include "game/functions/HighlightPath.h"
-#include "game/functions/HighlightPathLoad.h"
-#include "game/functions/TargetBlock.h"
-#include "game/hud/HudFunctionAction.h"
 #include "game/hud/HudVisionBots.h"
 #include "game/level/BackMap.h"
 #include "game/level/WireframeLayer.h"
 #include "game/model/BotsFile.h"
 #include "game/model/FunctionRules.h"
 #include "game/world/MapObjects.h"
-#include "game/debrief/DebriefLevel.h"
 #include "game/world/Teleport.h"
 #include "game/windows/TutorialMovement.h"
 
@@ -112,16 +103,6 @@ static_assert(function_rules::kFunctionCount == profile_limits::kFunctions, "the
 
 void GameMap::loadFunctionsWithCharge() { keepFunctionsInProfile(); }
 
-// The profile carries charges across levels; the model is the one to change them while the level
-// lives, and the profile keeps what it says (saved with the next save).
-void GameMap::keepFunctionsInProfile() {
-    PROFILE_HEADER& header = UserProfile::getInstance()->header();
-    const function_rules::FunctionLoadout& functions = model_->functions();
-    std::copy(functions.equipped.begin(), functions.equipped.end(), std::begin(header.equippedFunctions));
-    std::copy(functions.uses.begin(), functions.uses.end(), std::begin(header.functionUses));
-    std::copy(functions.cooldown.begin(), functions.cooldown.end(), std::begin(header.functionCooldown));
-}
-
 // --- decoration, overlays and screens -------------------------------------------------------------
 
 void GameMap::createBackgroundDecoration() {
@@ -132,16 +113,6 @@ void GameMap::createBackgroundDecoration() {
     addChild(decoration, level_map::kBackgroundZ);
 }
 
-// The pool of ping-path drawings, one per bot a ping may lure at once.
-void GameMap::createPathLoadHighlights() {
-    for (int i = 0; i < level_map::kPathLoadHighlightCount; ++i) {
-        HighlightPathLoad* drawing = HighlightPathLoad::create();
-        if (!drawing) continue;
-        tileMap_->addChild(drawing, level_map::kPathLoadHighlightZ, level_map::kPathLoadHighlightFirstTag + i);
-        pingDrawings_.push_back(drawing);
-    }
-}
-
 // The wireframe layer is built from the hidden "wireframe" tile layer, at draw order 15.
 void GameMap::createWireframeLayer(engine::TMXLayer* layer) {
     wireframe_ = WireframeLayer::createWithLayer(layer);
@@ -149,12 +120,7 @@ void GameMap::createWireframeLayer(engine::TMXLayer* layer) {
 }
 
 void GameMap::createMapOverlays() {
-    if ((functionAction_ = HudFunctionAction::create()))
-        tileMap_->addChild(functionAction_, level_map::kFunctionMarkerZ, level_map::kFunctionMarkerTag);
-    if ((highlightPath_ = HighlightPath::create()))
-        tileMap_->addChild(highlightPath_, level_map::kPathHighlightZ, level_map::kPathHighlightTag);
-    if ((targetBlock_ = TargetBlock::create()))
-        tileMap_->addChild(targetBlock_, level_map::kBlockTargetZ, level_map::kBlockTargetTag);
+    functions_->createDrawings(tileMap_);
     HudVisionBots* vision = HudVisionBots::create();
     security_->setVisionDisplay(vision);
     tileMap_->addChild(vision, level_map::kBotVisionZ, level_map::kBotVisionTag);
@@ -182,22 +148,6 @@ void GameMap::collectTutorial(int index) {
     profile->save();
     if (trace::enabled()) trace::event("function-unlocked " + std::to_string(pickup->id()));
     if (delegate_) delegate_->onInterfaceRefreshHudDelegate();
-}
-
-// Per-frame steps of the interaction states that belong to the screens above: the hacking screen's
-// result (hacked: run the server's action; failed: close it and raise the alert by 4), a ready hub's
-// action, and the end of the debrief (then the level is completed).
-void GameMap::updateDebrief() {
-    if (debrief_ && debrief_->finish()) completeLevel();
-}
-
-// The debrief screen is created here, hidden, and told the type of the level's exit. It is a
-// child of the level world, not of the tile map, so the view's travels do not move it.
-void GameMap::createDebrief() {
-    debrief_ = DebriefLevel::create();
-    if (!debrief_) return;
-    debrief_->setTypeLevel(exitType() < 0 ? debrief::kDefaultExitType : exitType());
-    addChild(debrief_, level_map::kDebriefZ);
 }
 
 void GameMap::createMapParticles() {

@@ -1,24 +1,28 @@
 // The level's end: what the profile records when the avatar has left through the exit (the level,
 // the challenges it met), and what leaving the debrief banks and unlocks.
 
+#include "game/debrief/LevelEnd.h"
+
 #include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "game/core/Challenges.h"
 #include "game/core/SceneFlow.h"
 #include "game/core/Trace.h"
 #include "game/core/UserProfile.h"
+#include "game/debrief/DebriefLevel.h"
 #include "game/desktop/ConsoleLoadDesktop.h"
 #include "game/desktop/DebriefScreenFunctions.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/Jobs.h"
 #include "game/desktop/Network.h"
-#include "game/level/GameMap.h"
+#include "game/model/LevelModel.h"
 #include "game/model/Progress.h"
 #include "game/story/Episodes.h"
-#include "game/core/Challenges.h"
-#include "game/debrief/DebriefLevel.h"
+#include "game/world/GameMapDelegate.h"
+#include "game/world/LevelWorld.h"
 
 namespace {
 
@@ -49,15 +53,31 @@ std::vector<progress::CollectedLoot> collectedLoot(const LevelModel& model) {
 
 }  // namespace
 
-void GameMap::showDebrief() {
-    completeChallenges();
-    UserProfile::getInstance()->save();
-    if (delegate_) delegate_->onLevelCompleted();
-    if (debrief_) debrief_->showDebrief();
-    applyMapEvent(MapEvent::DebriefShown);
+LevelEnd::LevelEnd(LevelWorld& world) : world_(world) {}
+
+LevelModel& LevelEnd::model() const { return world_.model(); }
+
+void LevelEnd::createDebrief(engine::Node* parent) {
+    debrief_ = DebriefLevel::create();
+    if (!debrief_) return;
+    const int exitType = model().exitType();
+    debrief_->setTypeLevel(exitType < 0 ? debrief::kDefaultExitType : exitType);
+    parent->addChild(debrief_, level_end::kDebriefZ);
 }
 
-void GameMap::completeChallenges() {
+void LevelEnd::updateDebrief() {
+    if (debrief_ && debrief_->finish()) completeLevel();
+}
+
+void LevelEnd::showDebrief() {
+    completeChallenges();
+    UserProfile::getInstance()->save();
+    if (GameMapDelegate* delegate = world_.getDelegate()) delegate->onLevelCompleted();
+    if (debrief_) debrief_->showDebrief();
+    model().applyMapEvent(MapEvent::DebriefShown);
+}
+
+void LevelEnd::completeChallenges() {
     UserProfile* profile = UserProfile::getInstance();
     Challenges* challenges = Challenges::getInstance();
     challenges->progress(challenge_rules::kLevelCompleted, 1);
@@ -70,12 +90,12 @@ void GameMap::completeChallenges() {
             trace::event("challenge " + std::to_string(slot + 1) + " " + std::to_string(id) +
                          (met[size_t(slot)] ? " ok" : " pending"));
     }
-    const LevelSetup& setup = model_->setup();
+    const LevelSetup& setup = model().setup();
     progress::recordLevelCompleted(*profile, {setup.pack, setup.mission, setup.level}, met);
 }
 
-void GameMap::completeLevel() {
-    applyMapEvent(MapEvent::DebriefFinished);
+void LevelEnd::completeLevel() {
+    model().applyMapEvent(MapEvent::DebriefFinished);
     UserProfile* profile = UserProfile::getInstance();
     const PROFILE_HEADER& header = profile->header();
     const int exitType = debrief_ ? debrief_->typeLevel() : debrief::kDefaultExitType;
@@ -83,11 +103,11 @@ void GameMap::completeLevel() {
     progress::LevelExit levelExit;
     levelExit.endsMission = !exit || endsMission(*exit);
     levelExit.customize = debrief_ && debrief_->customize();
-    levelExit.missionCount = missionCount(header.currentPack);
+    levelExit.missionCount = world_.missionCount(header.currentPack);
     levelExit.missionHasEpisode = missionHasEpisode(header.currentPack, header.currentMission);
-    const LevelSetup& setup = model_->setup();
+    const LevelSetup& setup = model().setup();
     levelExit.played = {setup.pack, setup.mission, setup.level};
-    levelExit.loot = collectedLoot(*model_);
+    levelExit.loot = collectedLoot(model());
     const progress::LevelExitResult result = progress::leaveLevel(*profile, levelExit);
     profile->save();
     switch (result.next) {
@@ -103,7 +123,7 @@ void GameMap::completeLevel() {
 }
 
 // The level exit has recorded the finished mission: its episode, else where the campaign goes on.
-void GameMap::loadDesktop(int pack, int mission, bool packFinished) {
+void LevelEnd::loadDesktop(int pack, int mission, bool packFinished) {
     if (missionHasEpisode(pack, mission))
         scene_flow::switchTo(scene_flow::Switch::MissionExitToConsoleLoadDesktop,
                              ConsoleLoadDesktop::createScene(pack, mission, packFinished ? 1 : 0));
@@ -111,7 +131,7 @@ void GameMap::loadDesktop(int pack, int mission, bool packFinished) {
         goToJobs(packFinished);
 }
 
-void GameMap::goToJobs(bool packFinished) {
+void LevelEnd::goToJobs(bool packFinished) {
     if (progress::screenAfterMission(packFinished) == progress::NextScreen::DesktopWithPacks)
         scene_flow::switchTo(scene_flow::Switch::MissionExitToDesktop, Desktop::createScene(kDesktopPackWindow));
     else
