@@ -13,6 +13,7 @@
 #include "engine/platform/PlatformPaths.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/CommandLine.h"
+#include "game/app/SolveCommand.h"
 #include "game/core/Trace.h"
 #include "game/core/VideoService.h"
 #include "game/app/MapCommands.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     if (!cl.route.empty()) return mapcommands::runRoute(cl.route, cl.mapRoot, std::cout, std::cerr);
     if (!cl.assetsDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(cl.assetsDir);
     if (std::string why; !checkResourceRoot(cl, why)) return refuse(why);
+    if (!cl.solve.empty()) return solve_command::run(cl, std::cout, std::cerr);
     if (!cl.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(cl.dataDir);
     if (!cl.language.empty()) engine::setDeviceLanguageOverride(cl.language);
     // Without --seed every run differs; with it, a run (and a replay of its script) repeats exactly.

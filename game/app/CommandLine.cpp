@@ -109,6 +109,14 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             o.renderObjects = true;
         } else if (a == "--map-root") {
             if (!value(o.mapRoot)) return fail("--map-root needs a folder");
+        } else if (a == "--solve") {
+            if (!value(o.solve)) return fail("--solve needs level:PACK,MISSION,LEVEL");
+        } else if (a == "--goal") {
+            if (!value(o.goal)) return fail("--goal needs exit, no-alert or all-loot");
+        } else if (a == "--loadout") {
+            if (!value(o.loadout)) return fail("--loadout needs ID:CHARGES,...");
+        } else if (a == "--states") {
+            if (!value(v) || !parseLong(v, o.stateCap) || o.stateCap <= 0) return fail("--states needs a number");
         } else if (a == "--route") {
             for (int k = 0; k < 4; ++k) {
                 if (!value(v)) return fail("--route needs FILE.tmx LAYER X1,Y1 X2,Y2");
@@ -155,6 +163,11 @@ std::string commandLineHelp() {
            "  --objects              with --render-map: draw the tile objects too\n"
            "  --route FILE.tmx LAYER X1,Y1 X2,Y2     print the route a bot walks between two tiles\n"
            "  --map-root DIR         let those tools' maps reach tilesets and images anywhere under DIR\n"
+           "  --solve level:P,M,L    print the fewest moves that win the level (1-based), then each action;\n"
+           "                         exit 0 solved, 1 no solution, 3 unknown past the state cap, 2 bad input\n"
+           "  --goal G               with --solve: exit (default), no-alert or all-loot\n"
+           "  --loadout ID:N,...     with --solve: functions carried in (id 0..5, N charges), first tiers\n"
+           "  --states N             with --solve: give up as unknown after N states (default 2000000)\n"
            "  --verbose              name every missing or unreadable file\n"
            "  --trace FILE           write game events (avatar tiles, level end), one per line\n"
            "  --no-video             offer no rewarded video (the screens hide their video buttons)\n"

@@ -33,6 +33,11 @@ struct CommandLine {
     std::vector<std::string> route;  // FILE LAYER X1,Y1 X2,Y2
     /// "--map-root DIR": the folder a designer tool's map may reach into (default: the map's folder).
     std::string mapRoot;
+    /// "--solve level:PACK,MISSION,LEVEL": the fewest moves that win the level, and how.
+    std::string solve;
+    std::string goal = "exit";  // "--goal": exit, no-alert, all-loot
+    std::string loadout;        // "--loadout ID:CHARGES,...": the functions carried in
+    long stateCap = 0;          // "--states N": the solver's state cap (0: its default)
 };
 
 struct CommandLineResult {

@@ -101,6 +101,10 @@ void LevelModel::buildFloors(const engine::TmxMap& map) {
         auto grid = std::make_unique<GridNodeLayer>(layer->width, layer->height);
         for (int y = 0; y < layer->height; ++y)
             for (int x = 0; x < layer->width; ++x) grid->setGid(x, y, int(engine::splitGid(layer->gid(x, y)).gid));
+        Floor& built = floors_[size_t(floor)];
+        built.pristine.resize(size_t(layer->width) * size_t(std::max(layer->height, 0)));
+        for (int y = 0; y < layer->height; ++y)
+            for (int x = 0; x < layer->width; ++x) built.pristine[size_t(y) * size_t(layer->width) + size_t(x)] = grid->gid(x, y);
         floors_[size_t(floor)].graph =
             std::make_unique<NodeGraph>(*grid, NodeGids::kFirstNode, NodeGids::kLastNode, NodeGids::kLastWalkable);
         floors_[size_t(floor)].layer = std::move(grid);

@@ -345,6 +345,7 @@ private:
     struct Floor {
         std::unique_ptr<GridNodeLayer> layer;
         std::unique_ptr<NodeGraph> graph;
+        std::vector<int> pristine;  // the layer's gids as built, before any repair
     };
 
     void reset(const LevelSetup& setup);
@@ -450,4 +451,35 @@ private:
     int securityTurnsToSkip_ = 0;
     // Ids handed out so far, per kind (1, 2, 3 ... in object order).
     int serverIds_ = 0, lootIds_ = 0, hubIds_ = 0, keyIds_ = 0;
+
+public:
+    /// Everything of the level that play changes, to come back to it later (a solver's search goes
+    /// back to the states it has found): the records, the bots' rule states, loot, servers, hubs,
+    /// alert, counters, skips, the level's end and defeat, the functions, the interaction state, and
+    /// each floor's blocks and repairs. The level's files and its node layers as built are not in it.
+    struct Snapshot {
+        struct HubState {
+            int stageIndex = -1;
+            std::array<int, server_script::kHubStages> pendingKeys{{-1, -1, -1}};
+            int lastKey = -1;
+        };
+        std::vector<ActorRecord> actors;
+        std::vector<BotState> bots;
+        std::vector<Loot> loot;
+        std::vector<char> serversHacked;
+        std::vector<HubState> hubs;
+        std::array<std::vector<BLOCK_TILE>, kFloorCount> blocks;
+        std::array<unsigned, kFloorCount> repairs{};
+        ChallengeCounters counters;
+        function_rules::FunctionLoadout functions;
+        int alert = 0;
+        int securityTurnsToSkip = 0;
+        int endType = -1;
+        int defeat = level_rules::kNoDefeat;
+        MapState mapState = MapState::Play;
+        bool movePending = false;
+        bool cooling = false;
+    };
+    void saveSnapshot(Snapshot& into) const;
+    void restoreSnapshot(const Snapshot& from);
 };

@@ -231,6 +231,7 @@ std::vector<engine::Vec2> NodeGraph::calculateReconnection() {
         }
     }
     findConnections();
+    repaired_ |= group_ == 1 ? 1u : 2u;
     return repaired;
 }
 
@@ -240,4 +241,23 @@ void NodeGraph::reconnectBlockedTile(int gid, engine::Vec2 tile) {
         piece == NodeGids::kPieceMirroredEffect || piece == NodeGids::kPieceMirroredPartner;
     layer_.setGidAt(tile, mirroredPair ? NodeGids::kRepairedMirroredPath : NodeGids::kRepairedPath);
     ++version_;
+}
+
+void NodeGraph::restore(const std::vector<BLOCK_TILE>& blocks, unsigned repaired, const std::vector<int>& pristine) {
+    blocks_ = blocks;
+    ++version_;
+    if (repaired == repaired_) return;
+    for (int y = 0; y < layer_.height(); ++y)
+        for (int x = 0; x < layer_.width(); ++x) {
+            const size_t index = size_t(y) * size_t(layer_.width()) + size_t(x);
+            if (index < pristine.size()) layer_.setGid(x, y, pristine[index]);
+        }
+    repaired_ = 0;
+    repairState_ = RepairState::Idle;
+    for (int group : {1, 2}) {
+        if ((repaired & (group == 1 ? 1u : 2u)) == 0) continue;
+        group_ = group;
+        calculateReconnection();
+    }
+    if (repaired == 0) findConnections();
 }

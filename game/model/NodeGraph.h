@@ -119,6 +119,13 @@ public:
     /// Grows each time a tile of the layer is rewritten: routes found before may have changed.
     unsigned version() const { return version_; }
     bool repairAnimating() const { return repairState_ == RepairState::Animating; }
+    /// The groups whose repair is complete: bit 0 group 1, bit 1 group 2.
+    unsigned repairedGroups() const { return repaired_; }
+    /// Returns to an earlier moment of the level (a solver revisits the states it has found): the
+    /// blocks as they were, and the repairs — when they differ from the graph's, the pieces are put
+    /// back from `pristine` (the layer's gids, row by row, as the level was built) and each repaired
+    /// group is repaired again.
+    void restore(const std::vector<BLOCK_TILE>& blocks, unsigned repaired, const std::vector<int>& pristine);
 
     int width() const { return layer_.width(); }
     int height() const { return layer_.height(); }
@@ -141,4 +148,5 @@ private:
     int group_ = 0;
     RepairState repairState_ = RepairState::Idle;
     unsigned version_ = 0;
+    unsigned repaired_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -262,6 +263,46 @@ TEST_F(ProgramTest, WithoutADisplayThePlayCommandSaysToUseHeadless) {
     std::vector<std::string> errLines = lines(r.err);
     ASSERT_EQ(errLines.size(), 1u) << r.err;
     EXPECT_NE(errLines[0].find("--headless"), std::string::npos) << errLines[0];
+}
+
+// The solver on the command line: the fewest moves, then one action a line; what cannot be met and
+// bad input said in one line with their exit codes.
+TEST_F(ProgramTest, SolvePrintsTheFewestMovesAndTheActionsOrSaysWhyNot) {
+    // Straight along the row the switch is red on arrival (the alert rises, the level is won); without
+    // an alert the server's repaired cable is the way round, one move longer.
+    const Outcome straight = run({"--assets", ZEMBRAK_ASSETS, "--solve", "level:1,3,2"});
+    ASSERT_EQ(straight.code, 0) << straight.err;
+    EXPECT_EQ(lines(straight.out), (std::vector<std::string>{"moves 6", "node 6,6", "node 9,6", "node 12,6", "node 15,6",
+                                                             "node 18,6", "node 21,6"}));
+    const Outcome quiet = run({"--assets", ZEMBRAK_ASSETS, "--solve", "level:1,3,2", "--goal", "no-alert"});
+    ASSERT_EQ(quiet.code, 0) << quiet.err;
+    const std::vector<std::string> out = lines(quiet.out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out[0], "moves 7");
+    EXPECT_EQ(std::count(out.begin(), out.end(), "hack 1"), 1);
+
+    const Outcome capped = run({"--assets", ZEMBRAK_ASSETS, "--solve", "level:1,3,2", "--states", "3"});
+    EXPECT_EQ(capped.code, 3);
+    EXPECT_EQ(lines(capped.out), std::vector<std::string>{"unknown after 4 states"});
+
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } refused[] = {
+        {{"--solve", "level:1,9,1"}, "map not found"},
+        {{"--solve", "desktop"}, "level:PACK,MISSION,LEVEL"},
+        {{"--solve", "level:1,1,1", "--goal", "fast"}, "--goal"},
+        {{"--solve", "level:1,1,1", "--loadout", "4:x"}, "--loadout"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> args = {"--assets", ZEMBRAK_ASSETS};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome r = run(args);
+        SCOPED_TRACE(c.args.back());
+        EXPECT_EQ(r.code, 2);
+        ASSERT_EQ(lines(r.err).size(), 1u) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
 }
 
 }  // namespace

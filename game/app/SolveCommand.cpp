@@ -1,0 +1,97 @@
+#include "game/app/SolveCommand.h"
+
+#include <sstream>
+#include <vector>
+
+#include "engine/platform/FileUtils.h"
+#include "game/app/CommandLine.h"
+#include "game/app/LevelStart.h"
+#include "game/model/FunctionRules.h"
+#include "game/model/LevelFiles.h"
+#include "game/model/Solver.h"
+#include "game/model/UpgradesFile.h"
+
+namespace solve_command {
+
+namespace {
+
+/// "ID:CHARGES,..." into the record's charges and loadout slots (in the order given).
+bool readLoadout(const std::string& text, ProfileRecord& record, std::string& why) {
+    if (text.empty()) return true;
+    std::stringstream items(text);
+    int slot = 0;
+    for (std::string item; std::getline(items, item, ',');) {
+        int function = -1, charges = -1;
+        char colon = 0;
+        std::stringstream parts(item);
+        if (!(parts >> function >> colon >> charges) || colon != ':' || !parts.eof() ||
+            !function_rules::validFunction(function) || charges < 1 || charges > 999 || slot >= function_rules::kSlots) {
+            why = "--loadout needs up to three ID:CHARGES pairs (ID 0..5, CHARGES 1..999), not \"" + item + "\"";
+            return false;
+        }
+        record.header().functionUnlocked[function] = 1;
+        record.header().functionUses[function] = charges;
+        record.header().equippedFunctions[slot++] = function;
+    }
+    return true;
+}
+
+void useFirstTiers(ProfileRecord& record) {
+    UPGRADE_TABLE table;
+    upgrades_file::read(engine::FileUtils::getInstance()->getStringFromFile(upgrades_file::kFileName), table);
+    record.setUpgradeTable(table);
+}
+
+void printResult(const LevelModel& model, const solver::Result& result, std::ostream& out) {
+    switch (result.status) {
+        case solver::Result::Status::Solved:
+            out << "moves " << result.moves << "\n";
+            for (const solver::Action& action : result.actions) out << solver::actionText(model, action) << "\n";
+            break;
+        case solver::Result::Status::NoSolution:
+            out << "no solution\n";
+            break;
+        case solver::Result::Status::Unknown:
+            out << "unknown after " << result.states << " states\n";
+            break;
+    }
+}
+
+}  // namespace
+
+int run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+    LevelStart start;
+    if (!parseLevelStart(cl.solve, start) || start.screen != LevelStart::Screen::Level) {
+        err << "zembrak: --solve needs level:PACK,MISSION,LEVEL (1-based)\n";
+        return kBadInput;
+    }
+    solver::Options options;
+    if (!solver::goalFromName(cl.goal, options.goal)) {
+        err << "zembrak: --goal needs exit, no-alert or all-loot, not \"" << cl.goal << "\"\n";
+        return kBadInput;
+    }
+    if (cl.stateCap > 0) options.stateCap = size_t(cl.stateCap);
+    engine::FileUtils::getInstance()->setSearchPaths({"levels/SD", ""});
+    ProfileRecord record;
+    record.initRecord(0);
+    std::string why;
+    if (!readLoadout(cl.loadout, record, why)) {
+        err << "zembrak: " << why << "\n";
+        return kBadInput;
+    }
+    useFirstTiers(record);
+    record.header().currentPack = start.pack - 1;
+    record.header().currentMission = start.mission - 1;
+    record.header().currentLevel = start.level - 1;
+    LevelModel model;
+    if (!level_files::load(model, level_files::setupFromRecord(record), &why)) {
+        err << "zembrak: --solve " << cl.solve << ": " << why << "\n";
+        return kBadInput;
+    }
+    const solver::Result result = solver::solve(model, options);
+    printResult(model, result, out);
+    if (result.status == solver::Result::Status::Solved) return kSolved;
+    return result.status == solver::Result::Status::NoSolution ? kNoSolution : kUnknown;
+}
+
+}  // namespace solve_command

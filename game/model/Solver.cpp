@@ -1,0 +1,319 @@
+#include "game/model/Solver.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <unordered_map>
+
+#include "game/model/BotRules.h"
+#include "game/model/FunctionRules.h"
+#include "game/model/LevelTurns.h"
+
+using engine::Vec2;
+using namespace function_rules;
+
+namespace solver {
+
+namespace {
+
+// ---- the state's key ------------------------------------------------------------------------------
+
+class KeyWriter {
+public:
+    explicit KeyWriter(std::string& out) : out_(out) { out_.clear(); }
+    void put(int value) {
+        const int32_t v = value;
+        out_.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    void put(Vec2 tile) {
+        put(int(tile.x));
+        put(int(tile.y));
+    }
+    void put(bool flag) { out_.push_back(flag ? '1' : '0'); }
+
+private:
+    std::string& out_;
+};
+
+// What decides the level's future: where everything stands and what it carries. Pictures only
+// (ranks on a node, a ping's drawing) and what the next move sets anew (touchable objects) are left out.
+void writeKey(const LevelModel::Snapshot& state, std::string& key) {
+    KeyWriter w(key);
+    for (const ActorRecord& a : state.actors) {
+        w.put(a.tile);
+        w.put(a.floor);
+        w.put(int(a.direction));
+        w.put(a.alive);
+        for (int effect : a.effects) w.put(effect);
+        w.put(a.interactuable);
+        w.put(a.flag);
+    }
+    for (const BotState& b : state.bots) {
+        w.put(int(b.routeIndex));
+        w.put(b.clockwise);
+        w.put(int(b.pingPath.tiles.size()));
+        for (Vec2 tile : b.pingPath.tiles) w.put(tile);
+        w.put(int(b.pingIndex));
+        w.put(b.pingTarget);
+        w.put(b.pingWait);
+        w.put(b.pingReached);
+        w.put(b.pingBlocked);
+        w.put(b.blocked);
+        w.put(b.blockedReported);
+        w.put(b.playerSeen);
+        w.put(b.seenCrashed);
+        w.put(b.atPost);
+    }
+    for (const auto& hub : state.hubs) {
+        w.put(hub.stageIndex);
+        for (int key : hub.pendingKeys) w.put(key);
+        w.put(hub.lastKey);
+    }
+    for (char hacked : state.serversHacked) w.put(hacked != 0);
+    for (int floor = 0; floor < kFloorCount; ++floor) {
+        w.put(int(state.repairs[size_t(floor)]));
+        for (const BLOCK_TILE& block : state.blocks[size_t(floor)]) {
+            w.put(Vec2(block.x, block.y));
+            w.put(block.turns);
+        }
+        w.put(-1);
+    }
+    for (int32_t uses : state.functions.uses) w.put(uses);
+    for (int32_t cooldown : state.functions.cooldown) w.put(cooldown);
+    for (int32_t slot : state.functions.equipped) w.put(slot);
+    w.put(state.alert);
+    w.put(state.securityTurnsToSkip);
+    w.put(state.endType);
+    w.put(state.defeat);
+}
+
+// ---- the actions of a state -------------------------------------------------------------------------
+
+void addMoves(const LevelModel& model, std::vector<Action>& actions) {
+    const ActorRecord* avatar = model.avatar();
+    const NodeGraph* floor = avatar ? model.graph(avatar->floor) : nullptr;
+    if (!floor) return;
+    for (Vec2 node : floor->neighbours(avatar->tile))
+        if (model.tapMove(node) == node) actions.push_back({Action::Kind::Move, node});
+}
+
+void addNodeFunction(const LevelModel& model, int function, std::vector<Action>& actions) {
+    const ActorRecord* avatar = model.avatar();
+    const int reach = model.functionReach(function);
+    if (function == kBlock) {
+        for (Vec2 node : model.nodeTargets(kBlock, reach)) actions.push_back({Action::Kind::Function, node, kBlock});
+        return;
+    }
+    // The teleport: every destination a touch can name, the avatar's own node among them.
+    for (Vec2 node : model.graph(avatar->floor)->neighbours(avatar->tile, reach)) {
+        Vec2 destination;
+        if (model.validTeleportLocation(node, destination) && destination == node)
+            actions.push_back({Action::Kind::Function, node, kTeleport});
+    }
+}
+
+void addBotFunction(LevelModel& model, int function, std::vector<Action>& actions) {
+    std::vector<Vec2> touched;  // one touch per node: it chooses every bot there
+    for (int bot : model.botTargets(function, model.functionReach(function))) {
+        const Vec2 tile = model.actors()[size_t(bot)].tile;
+        if (std::find(touched.begin(), touched.end(), tile) != touched.end()) continue;
+        touched.push_back(tile);
+        actions.push_back({Action::Kind::Function, tile, function, bot});
+    }
+    model.clearTargets();
+}
+
+void addFunctions(LevelModel& model, std::vector<Action>& actions) {
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const int function = model.functions().slotFunction(slot);
+        if (!model.functionUsable(function)) continue;
+        if (function == kBlock || function == kTeleport)
+            addNodeFunction(model, function, actions);
+        else
+            addBotFunction(model, function, actions);
+    }
+}
+
+void addServersAndHubs(const LevelModel& model, std::vector<Action>& actions) {
+    for (size_t i = 0; i < model.actors().size(); ++i) {
+        const ActorRecord& record = model.actors()[i];
+        if (!record.interactuable || !record.interactEnabled) continue;
+        if (record.tag == ActorTag::kServer && !model.serverHacked(int(i)))
+            actions.push_back({Action::Kind::Hack, record.tile, -1, int(i)});
+        if (record.tag == ActorTag::kServerHub && int(i) == model.firstHub())
+            actions.push_back({Action::Kind::Hub, record.tile, -1, int(i)});
+    }
+}
+
+std::vector<Action> actionsOf(LevelModel& model) {
+    std::vector<Action> actions;
+    if (model.mapState() != MapState::Play || !model.avatarMayMove()) return actions;
+    addMoves(model, actions);
+    addFunctions(model, actions);
+    addServersAndHubs(model, actions);
+    return actions;
+}
+
+// ---- the goals ----------------------------------------------------------------------------------------
+
+bool lootLost(const LevelModel& model) {
+    for (size_t i = 0; i < model.actors().size(); ++i) {
+        const ActorRecord& record = model.actors()[i];
+        const LOOT_INFO* loot = model.lootInfo(int(i));
+        if (loot && ActorTag::isLoot(record.tag) && !record.alive && !model.lootCollected(int(i)) && loot->turns <= 0)
+            return true;
+    }
+    return false;
+}
+
+bool allLootTaken(const LevelModel& model) {
+    for (size_t i = 0; i < model.actors().size(); ++i)
+        if (ActorTag::isLoot(model.actors()[i].tag) && !model.lootCollected(int(i))) return false;
+    return true;
+}
+
+/// A state from which the goal can no longer be reached.
+bool deadEnd(const LevelModel& model, Goal goal) {
+    if (model.attemptLost()) return true;
+    if (goal == Goal::NoAlert && model.challengeCounter(challenge_rules::kAlert) > 0) return true;
+    return goal == Goal::AllLoot && lootLost(model);
+}
+
+bool won(const LevelModel& model, Goal goal) {
+    if (!model.leavingLevel() || model.attemptLost()) return false;
+    return goal != Goal::AllLoot || allLootTaken(model);
+}
+
+// ---- the search ----------------------------------------------------------------------------------------
+
+struct Node {
+    int parent = -1;
+    Action action;
+    int moves = 0;
+};
+
+struct Search {
+    LevelModel& model;
+    const Options& options;
+    std::vector<Node> nodes;
+    std::unordered_map<std::string, int> seen;  // key -> node
+    std::deque<std::pair<int, LevelModel::Snapshot>> current, next;
+    std::string key;
+
+    std::vector<Action> pathTo(int node) const {
+        std::vector<Action> actions;
+        for (; node > 0; node = nodes[size_t(node)].parent) actions.push_back(nodes[size_t(node)].action);
+        std::reverse(actions.begin(), actions.end());
+        return actions;
+    }
+
+    /// A state found from `parent` by `action`: kept when new, or when found in fewer moves (a
+    /// function's use found in this layer after a move found it for the next).
+    bool record(int parent, const Action& action, int moves, LevelModel::Snapshot&& state) {
+        writeKey(state, key);
+        const auto found = seen.find(key);
+        if (found != seen.end() && nodes[size_t(found->second)].moves <= moves) return false;
+        const int index = int(nodes.size());
+        nodes.push_back({parent, action, moves});
+        seen[key] = index;
+        (moves == nodes[size_t(parent)].moves ? current : next).emplace_back(index, std::move(state));
+        return true;
+    }
+};
+
+}  // namespace
+
+bool play(LevelModel& model, const Action& action) {
+    switch (action.kind) {
+        case Action::Kind::Move:
+            return !level_turns::move(model, action.tile).empty();
+        case Action::Kind::Function:
+            if (action.function == kTeleport) return !level_turns::teleport(model, action.tile).empty();
+            return !level_turns::useFunction(model, action.function, action.tile).empty();
+        case Action::Kind::Hack:
+            return !level_turns::hackServer(model, action.actor, true).empty();
+        case Action::Kind::Hub:
+            return !level_turns::touchHub(model, action.actor).empty();
+    }
+    return false;
+}
+
+Result solve(LevelModel& model, const Options& options) {
+    Result result;
+    LevelModel::Snapshot start;
+    model.saveSnapshot(start);
+    Search search{model, options, {}, {}, {}, {}, {}};
+    search.nodes.push_back({});
+    writeKey(start, search.key);
+    search.seen[search.key] = 0;
+    search.current.emplace_back(0, start);
+    while (!search.current.empty()) {
+        while (!search.current.empty()) {
+            auto [index, state] = std::move(search.current.front());
+            search.current.pop_front();
+            writeKey(state, search.key);
+            if (search.seen[search.key] != index) continue;  // found again since, in fewer moves
+            const int moves = search.nodes[size_t(index)].moves;
+            model.restoreSnapshot(state);
+            for (const Action& action : actionsOf(model)) {
+                model.restoreSnapshot(state);
+                const int before = model.challengeCounter(challenge_rules::kMoves);
+                if (!play(model, action) || deadEnd(model, options.goal)) continue;
+                const int cost = model.challengeCounter(challenge_rules::kMoves) - before;
+                if (won(model, options.goal)) {
+                    result.status = Result::Status::Solved;
+                    result.moves = moves + cost;
+                    result.actions = search.pathTo(index);
+                    result.actions.push_back(action);
+                    result.states = search.nodes.size();
+                    model.restoreSnapshot(start);
+                    return result;
+                }
+                LevelModel::Snapshot child;
+                model.saveSnapshot(child);
+                search.record(index, action, moves + cost, std::move(child));
+                if (search.nodes.size() > options.stateCap) {
+                    result.status = Result::Status::Unknown;
+                    result.states = search.nodes.size();
+                    model.restoreSnapshot(start);
+                    return result;
+                }
+            }
+        }
+        std::swap(search.current, search.next);
+    }
+    result.states = search.nodes.size();
+    model.restoreSnapshot(start);
+    return result;
+}
+
+std::string actionText(const LevelModel& model, const Action& action) {
+    const auto tileText = [](Vec2 tile) { return std::to_string(int(tile.x)) + "," + std::to_string(int(tile.y)); };
+    const auto idOf = [&model](int actor) { return model.actor(actor) ? model.actor(actor)->id : 0; };
+    switch (action.kind) {
+        case Action::Kind::Move:
+            return "node " + tileText(action.tile);
+        case Action::Kind::Function: {
+            const std::string head = "function " + std::to_string(action.function);
+            if (action.function == kBlock || action.function == kTeleport) return head + " node " + tileText(action.tile);
+            const std::vector<int>& bots = model.botIndices();
+            const auto at = std::find(bots.begin(), bots.end(), action.actor);
+            return head + " bot " + std::to_string(at == bots.end() ? -1 : int(at - bots.begin()));
+        }
+        case Action::Kind::Hack:
+            return "hack " + std::to_string(idOf(action.actor));
+        case Action::Kind::Hub:
+            return "hub " + std::to_string(idOf(action.actor));
+    }
+    return {};
+}
+
+bool goalFromName(const std::string& name, Goal& goal) {
+    if (name == "exit") goal = Goal::Exit;
+    else if (name == "no-alert") goal = Goal::NoAlert;
+    else if (name == "all-loot") goal = Goal::AllLoot;
+    else return false;
+    return true;
+}
+
+}  // namespace solver

@@ -1,0 +1,170 @@
+// The level solver on the model alone: the fewest moves, found exactly (a level that needs a wait
+// behind a patrol bot, a level that needs its function), the goals that cannot be met said so, the
+// state cap said as "unknown", and every shipped level of the first pack solved with a solution that
+// replays on the model to a win in the moves it claims.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/FileUtils.h"
+#include "game/model/BotRules.h"
+#include "game/model/LevelFiles.h"
+#include "game/model/LevelTurns.h"
+#include "game/model/Solver.h"
+#include "game/model/UpgradesFile.h"
+#include "support/LevelText.h"
+
+using engine::Vec2;
+using Status = solver::Result::Status;
+
+namespace {
+
+// A row (0,0) .. (12,0) to the exit, and a loop (3,0)-(3,3)-(6,3)-(6,0) beside it.
+const std::vector<std::string> kFloor = {
+    "N--N--N--N--N",
+    "...|..|......",
+    "...|..|......",
+    "...N--N......",
+};
+
+class SolverTest : public ::testing::Test {
+protected:
+    void build(const std::vector<std::pair<BotType, std::vector<Vec2>>>& bots,
+               const std::vector<level_text::Object>& extra = {}) {
+        std::vector<level_text::Object> objects = {{ObjectGid::kAvatar, 0, 0}, {ObjectGid::kExitLevel, 12, 0}};
+        objects.insert(objects.end(), extra.begin(), extra.end());
+        LevelSetup setup;
+        setup.level = 1;
+        ASSERT_TRUE(model.buildFromString(level_text::levelTmx(kFloor, {}, objects), setup));
+        model.applyMapEvent(MapEvent::AvatarAppeared);
+        std::vector<BOT_INFO> infos;
+        for (const auto& [type, route] : bots) {
+            BOT_INFO info;
+            info.type = int(type);
+            info.route.tiles = route;
+            for (const Vec2& t : route) info.route.positions.push_back(model.geometry().tilePixelCoordinateFromTile(t));
+            infos.push_back(info);
+        }
+        model.addBots(infos);
+        model.showBotsVision();
+    }
+    /// Plays a solution on the model: it must win in the moves it claims.
+    void expectReplayWins(const solver::Result& result) {
+        for (const solver::Action& action : result.actions)
+            ASSERT_TRUE(solver::play(model, action)) << solver::actionText(model, action);
+        EXPECT_TRUE(model.leavingLevel());
+        EXPECT_FALSE(model.attemptLost());
+        EXPECT_EQ(model.challengeCounter(challenge_rules::kMoves), result.moves);
+    }
+    LevelModel model;
+};
+
+TEST_F(SolverTest, AnEmptyRowIsWalkedInItsFourMoves) {
+    build({});
+    const solver::Result result = solver::solve(model);
+    ASSERT_EQ(result.status, Status::Solved);
+    EXPECT_EQ(result.moves, 4);
+    EXPECT_EQ(solver::actionText(model, result.actions.front()), "node 3,0");
+    expectReplayWins(result);
+}
+
+/// The fewest moves that win, by trying every sequence of moves up to `depth` (no functions): what
+/// the solver must agree with. -1 when none wins.
+int fewestMovesByTrying(LevelModel& model, int depth) {
+    if (model.leavingLevel()) return model.attemptLost() ? -1 : 0;
+    if (depth == 0 || model.attemptLost()) return -1;
+    LevelModel::Snapshot here;
+    model.saveSnapshot(here);
+    const ActorRecord* avatar = model.avatar();
+    int best = -1;
+    for (Vec2 node : model.graph(avatar->floor)->neighbours(avatar->tile)) {
+        model.restoreSnapshot(here);
+        if (level_turns::move(model, node).empty()) continue;
+        const int rest = fewestMovesByTrying(model, best < 0 ? depth - 1 : std::min(depth - 1, best - 2));
+        if (rest >= 0 && (best < 0 || rest + 1 < best)) best = rest + 1;
+        avatar = model.avatar();
+    }
+    model.restoreSnapshot(here);
+    return best;
+}
+
+// A patrol bot on the way: the solver's optimum (or "no solution": a bot that every way meets in
+// step) is what trying every sequence of moves finds, and its solution wins on replay; the search
+// gives the model back as it found it.
+TEST_F(SolverTest, TheOptimumIsWhatTryingEverySequenceFinds) {
+    const std::vector<std::vector<Vec2>> routes = {
+        {{6, 0}, {9, 0}},         {{12, 0}, {9, 0}},          {{3, 3}, {3, 0}, {6, 0}},
+        {{6, 0}, {3, 0}, {3, 3}, {6, 3}}, {{6, 3}, {6, 0}, {9, 0}}, {{9, 0}, {12, 0}},
+    };
+    constexpr int kDepth = 12;
+    for (const std::vector<Vec2>& route : routes) {
+        SCOPED_TRACE("route from " + std::to_string(int(route[0].x)) + "," + std::to_string(int(route[0].y)));
+        build({{BotType::Patrol, route}});  // building anew resets the level
+        const int tried = fewestMovesByTrying(model, kDepth);
+        const solver::Result result = solver::solve(model);
+        EXPECT_EQ(model.challengeCounter(challenge_rules::kMoves), 0) << "the model comes back as it was";
+        if (tried < 0) {
+            EXPECT_NE(result.status, Status::Solved) << "nothing of up to " << kDepth << " moves wins";
+            continue;
+        }
+        ASSERT_EQ(result.status, Status::Solved);
+        EXPECT_EQ(result.moves, tried);
+        expectReplayWins(result);
+    }
+}
+
+TEST_F(SolverTest, GoalsThatCannotBeMetAreSaidSoAndTheCapIsUnknown) {
+    // A static vision bot on (12,0) looking down the row sees every way to the exit.
+    build({{BotType::VisionIdle, {{12, 0}, {9, 0}}}});
+    solver::Options noAlert;
+    noAlert.goal = solver::Goal::NoAlert;
+    EXPECT_EQ(solver::solve(model, noAlert).status, Status::NoSolution);
+    solver::Options capped;
+    capped.stateCap = 1;
+    EXPECT_EQ(solver::solve(model, capped).status, Status::Unknown);
+}
+
+class ShippedLevelsSolverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setResourceRoot(ZEMBRAK_ASSETS);
+        files->setSearchPaths({"levels/SD", ""});
+        UPGRADE_TABLE table;
+        ASSERT_TRUE(upgrades_file::read(files->getStringFromFile(upgrades_file::kFileName), table));
+        record.initRecord(0);
+        record.setUpgradeTable(table);
+    }
+    void TearDown() override { engine::FileUtils::destroyInstance(); }
+    ProfileRecord record;
+};
+
+// The third mission's optimum was measured by hand before (9, 6 and 17 moves): the solver finds the
+// same; every level of the first pack is won in the moves the solver says, on the model.
+TEST_F(ShippedLevelsSolverTest, EveryLevelOfTheFirstPackIsSolvedAndItsSolutionReplays) {
+    const int thirdMission[] = {9, 6, 17};
+    for (int mission = 0; mission < 6; ++mission) {
+        for (int level = 0; level < 3; ++level) {
+            SCOPED_TRACE("mission " + std::to_string(mission + 1) + " level " + std::to_string(level + 1));
+            record.header().currentMission = mission;
+            record.header().currentLevel = level;
+            LevelModel model;
+            std::string error;
+            ASSERT_TRUE(level_files::load(model, level_files::setupFromRecord(record), &error)) << error;
+            const solver::Result result = solver::solve(model);
+            ASSERT_EQ(result.status, Status::Solved);
+            if (mission == 2) {
+                EXPECT_EQ(result.moves, thirdMission[level]);
+            }
+            for (const solver::Action& action : result.actions)
+                ASSERT_TRUE(solver::play(model, action)) << solver::actionText(model, action);
+            EXPECT_TRUE(model.leavingLevel());
+            EXPECT_FALSE(model.attemptLost());
+            EXPECT_EQ(model.challengeCounter(challenge_rules::kMoves), result.moves);
+        }
+    }
+}
+
+}  // namespace
