@@ -265,6 +265,7 @@ void collectTouchables(const engine::Node& node, Monkey::Targets& targets) {
                 targets.buttons.push_back(p);
                 if (namedLikeBack(child->getName())) targets.backs.push_back(p);
                 if (child->getName() == monkey::kResumeButton) targets.resume.push_back(p);
+                if (child->getName() == monkey::kStopButton) targets.stop.push_back(p);
                 if (startsWith(child->getName(), chat_window::kOptionButtonPrefix)) targets.chatReplies.push_back(p);
                 if (startsWith(child->getName(), monkey::kFunctionButtonPrefix) ||
                     child->getName() == monkey::kFunctionPanelButton)
@@ -408,7 +409,9 @@ void Monkey::noteScreen(long frame) {
     sceneSince_ = unchangedSince_ = frame;
     stuckStep_ = 0;
     if (dynamic_cast<engine::TransitionFade*>(scene)) return;  // the fade between two screens
+    const std::string previous = screen_;
     screen_ = scene_flow::screenName(scene);
+    if (screen_ == monkey::kLevelScreen && previous != monkey::kLevelScreen) levelSince_ = frame;
     std::snprintf(g_screen, sizeof g_screen, "%s", screen_.c_str());
     if (screens_.insert(screen_).second) memoryAllScreens_ = residentBytes();
 }
@@ -472,6 +475,7 @@ void Monkey::feedEvent(long frame) {
 /// bots and servers. False when the event is left to the common shares.
 bool Monkey::aimInLevel(long frame, const Targets& targets) {
     if (!targets.level) return false;
+    if (leaveLongLevel(frame, targets)) return true;
     const int roll = percent();
     if (targets.paused && !targets.resume.empty() && roll < monkey::kResumePercent) {
         queueTap(frame, pick(targets.resume));
@@ -500,6 +504,16 @@ bool Monkey::aimInLevel(long frame, const Targets& targets) {
         return true;
     }
     return false;
+}
+
+/// A level played too long is left: Escape pauses it, then the pause window's stop.
+bool Monkey::leaveLongLevel(long frame, const Targets& targets) {
+    if (frame - levelSince_ < monkey::kLevelStayFrames) return false;
+    if (targets.paused && !targets.stop.empty())
+        queueTap(frame, pick(targets.stop));
+    else
+        queueKey(frame, "Escape");
+    return true;
 }
 
 /// A tap on the avatar's neighbour that leads towards the nearest server not yet hacked on its floor.
@@ -552,11 +566,16 @@ bool Monkey::answerChat(long frame, const Targets& targets) {
 }
 
 /// Now and then, from the desktop or the jobs list, a story episode (the shipped levels end no
-/// mission that has one): often while some are still to be seen, and then those first.
+/// mission that has one). While some are still to be seen, often, those first, and also from the
+/// screens the campaign passes between its levels (the levels hold a run far longer than the desktop).
 bool Monkey::jumpToEpisode(long frame) {
-    if (screen_ != "Desktop" && screen_ != "Jobs") return false;
     const int unseen = unseenEpisode();
     const bool consoleUnseen = screens_.count(monkey::kEpisodeConsoleScreen) == 0;
+    const auto among = [this](const auto& names) {
+        return std::find(std::begin(names), std::end(names), screen_) != std::end(names);
+    };
+    if (!among(monkey::kEpisodeJumpScreens) && !((unseen || consoleUnseen) && among(monkey::kEpisodeJumpScreensWhileUnseen)))
+        return false;
     const int every = unseen || consoleUnseen ? monkey::kEpisodeJumpEventsWhileUnseen : monkey::kEpisodeJumpEvents;
     if (std::uniform_int_distribution<int>(1, every)(random_) != 1) return false;
     ++jumps_;

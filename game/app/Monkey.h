@@ -89,6 +89,11 @@ inline constexpr int kInteractPercent = 40;
 /// A rich run's share of the events on a level's pause window that go back to play.
 inline constexpr const char* kResumeButton = "buttonResume";
 inline constexpr int kResumePercent = 90;
+/// A rich run leaves a level it has played this long, its restarts included, through the pause
+/// window's stop button (a level it cannot win would otherwise hold the rest of the run).
+inline constexpr const char* kStopButton = "buttonStop";
+inline constexpr const char* kLevelScreen = "Gameplay";
+inline constexpr long kLevelStayFrames = 60000;
 inline constexpr const char* kNetworkScreen = "Network";
 /// A rich run's share of the events on the network map that choose a device (two taps on it).
 inline constexpr int kDevicePercent = 60;
@@ -98,9 +103,12 @@ inline constexpr int kEpisodeJumpEvents = 400;
 inline constexpr const char* kFunctionNames[] = {"block", "virus", "teleport", "crash", "ping", "delete"};
 /// The screen that upgrades a function.
 inline constexpr const char* kUpgradeScreen = "DebriefScreenCustomize";
-/// While more episodes (or the console that opens one after its mission) are still to be seen, a rich
-/// run opens one from the desktop or the jobs list once in this many events there.
-inline constexpr int kEpisodeJumpEventsWhileUnseen = 40;
+/// The screens a rich run jumps from ...
+inline constexpr const char* kEpisodeJumpScreens[] = {"Desktop", "Jobs"};
+/// ... and, while more episodes' chats (or the console that opens an episode after its mission) are
+/// still to be seen, also these, once in this many events there.
+inline constexpr const char* kEpisodeJumpScreensWhileUnseen[] = {"Network", "DebriefScreenFunctions"};
+inline constexpr int kEpisodeJumpEventsWhileUnseen = 8;
 /// The console a finished mission shows before its episode; a rich run's jump goes through it this
 /// share of the time (in percent), and always while it has not been seen.
 inline constexpr const char* kEpisodeConsoleScreen = "ConsoleLoadDesktop";
@@ -145,6 +153,7 @@ public:
         std::vector<engine::Vec2> near;     // the avatar's joined neighbours (a subset of nodes)
         std::vector<engine::Vec2> devices;    // the network map's devices (among buttons)
         std::vector<engine::Vec2> resume;     // the level's pause window's way back to play
+        std::vector<engine::Vec2> stop;       // ... and its way out to the network map
         std::vector<engine::Vec2> functions;  // a level HUD's function buttons (among buttons)
         std::vector<engine::Vec2> marks;      // the nodes a selected block or teleport marks
         std::vector<engine::Vec2> actors;     // the level's bots and servers on the avatar's floor
@@ -181,6 +190,7 @@ private:
     int percent();
     void queueDragTo(long frame, engine::Vec2 from, engine::Vec2 to);
     bool aimInLevel(long frame, const Targets& targets);
+    bool leaveLongLevel(long frame, const Targets& targets);
     bool stepTowardServer(long frame, const Targets& targets);
     void playHacking(long frame, const ServerInterface& screen);
     bool dragAnswer(long frame, const ServerInterface& screen);
@@ -205,6 +215,7 @@ private:
     const std::type_info* screenKind_ = nullptr;
     std::string screen_;
     long sceneSince_ = 0;
+    long levelSince_ = 0;  // when the level on the screen was entered (its restarts do not count)
     uint64_t fingerprint_ = 0;
     long unchangedSince_ = 0;
     int stuckStep_ = 0;  // ways out tried since the screen last changed
