@@ -36,12 +36,10 @@
 #include "game/model/Minigame.h"
 #include "game/model/NetworkRules.h"
 #include "game/model/LevelModel.h"
-#include "game/model/Progress.h"
 #include "game/model/LevelTypes.h"
 #include "game/model/TurnStateMachine.h"
 #include "game/turn/GameMapMoves.h"
 #include "game/story/Chat.h"
-#include "game/story/DesktopTools.h"
 #include "game/story/Episodes.h"
 #include "game/turn/Gameplay.h"
 
@@ -206,18 +204,31 @@ std::vector<Vec2> unhackedServers(const LevelModel& model, int floor) {
     return tiles;
 }
 
-/// The avatar's joined neighbour that starts a shortest walk to a node beside one of `servers`; false
-/// when the avatar stands beside one already or none can be reached.
-bool firstStepTowards(const NodeGraph& graph, Vec2 from, const std::vector<Vec2>& servers, Vec2& step) {
+/// The tiles of the live bots on the avatar's floor.
+std::vector<Vec2> liveBots(const LevelModel& model, int floor) {
+    std::vector<Vec2> tiles;
+    for (const ActorRecord& actor : model.actors())
+        if (ActorTag::isBot(actor.tag) && actor.alive && actor.floor == floor) tiles.push_back(actor.tile);
+    return tiles;
+}
+
+/// The avatar's joined neighbour that starts a shortest walk to one of `goals` or a tile beside it (a
+/// server stands beside its node, a bot on one); false when the avatar is there already, or one joined
+/// step from a goal, or none can be reached.
+bool firstStepTowards(const NodeGraph& graph, Vec2 from, const std::vector<Vec2>& goals, Vec2& step) {
     const auto beside = [&](Vec2 tile) {
-        return std::any_of(servers.begin(), servers.end(), [&](Vec2 server) { return nextTo(tile, server); });
+        return std::any_of(goals.begin(), goals.end(), [&](Vec2 goal) { return tile == goal || nextTo(tile, goal); });
     };
-    if (servers.empty() || beside(from)) return false;
+    const std::vector<Vec2> near = graph.neighbours(from);
+    if (goals.empty() || beside(from) || std::any_of(near.begin(), near.end(), [&](Vec2 tile) {
+            return std::find(goals.begin(), goals.end(), tile) != goals.end();
+        }))
+        return false;
     using Key = std::pair<int, int>;
     const auto key = [](Vec2 tile) { return Key(int(tile.x), int(tile.y)); };
     std::map<Key, Vec2> firstStep{{key(from), from}};
     std::deque<Vec2> open;
-    for (Vec2 next : graph.neighbours(from))
+    for (Vec2 next : near)
         if (firstStep.emplace(key(next), next).second) open.push_back(next);
     while (!open.empty()) {
         const Vec2 tile = open.front();
@@ -322,20 +333,13 @@ void collectNodes(const Gameplay& level, Monkey::Targets& targets) {
 }
 
 /// The console a finished mission shows before episode `number`, with the profile pointed at that
-/// mission as the level's end leaves it (as episodes::createStartScene does for the episode itself).
+/// mission as the level's end leaves it.
 engine::Scene* consoleBeforeEpisode(int number) {
     const episodes::Episode* episode = episodes::byNumber(number);
     if (!episode) return Desktop::createScene(0);
-    Desktop::addContentSearchPaths();
-    UserProfile* profile = UserProfile::getInstance();
-    profile->load();
-    PROFILE_HEADER& header = profile->header();
-    header.currentPack = episode->pack;
-    header.currentMission = episode->mission + 1;
-    header.currentLevel = 0;
-    header.currentSector = 0;
-    const bool packFinished = progress::packFinishedAfter(episode->mission, DesktopTools::readJobsInPack(episode->pack));
-    return ConsoleLoadDesktop::createScene(episode->pack, episode->mission, packFinished ? 1 : 0);
+    episodes::prepareStart(*episode);
+    return ConsoleLoadDesktop::createScene(ConsoleLoadDesktop::pack(), ConsoleLoadDesktop::mission(),
+                                           ConsoleLoadDesktop::packFinished());
 }
 
 }  // namespace
@@ -493,7 +497,7 @@ bool Monkey::aimInLevel(long frame, const Targets& targets) {
         queueTap(frame, pick(targets.interact));
         return true;
     }
-    if (roll >= 100 - monkey::kSeekServerPercent && stepTowardServer(frame, targets)) return true;
+    if (roll >= 100 - monkey::kSeekServerPercent && stepTowardGoal(frame, targets, roll)) return true;
     if (roll < monkey::kFunctionButtonPercent && !targets.functions.empty()) {
         queueTap(frame, pick(targets.functions));
         return true;
@@ -516,14 +520,18 @@ bool Monkey::leaveLongLevel(long frame, const Targets& targets) {
     return true;
 }
 
-/// A tap on the avatar's neighbour that leads towards the nearest server not yet hacked on its floor.
-bool Monkey::stepTowardServer(long frame, const Targets& targets) {
+/// A tap on the avatar's neighbour that leads towards the nearest server not yet hacked on its floor,
+/// or, on a floor without one and for the smaller share of `roll`, towards the nearest bot.
+bool Monkey::stepTowardGoal(long frame, const Targets& targets, int roll) {
     if (!targets.gameplay || targets.paused) return false;
     const GameMap& map = *targets.gameplay->gameMap();
     const ActorRecord* avatar = map.model().avatar();
     const NodeGraph* graph = avatar ? map.model().graph(avatar->floor) : nullptr;
+    if (!graph) return false;
+    std::vector<Vec2> goals = unhackedServers(map.model(), avatar->floor);
+    if (goals.empty() && roll >= 100 - monkey::kSeekBotPercent) goals = liveBots(map.model(), avatar->floor);
     Vec2 step;
-    if (!graph || !firstStepTowards(*graph, avatar->tile, unhackedServers(map.model(), avatar->floor), step)) return false;
+    if (!firstStepTowards(*graph, avatar->tile, goals, step)) return false;
     const Vec2 p = map.screenPointOfTile(step);
     if (!onScreen(p)) return false;
     queueTap(frame, p);

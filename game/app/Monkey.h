@@ -22,7 +22,8 @@
 // A rich run (--monkey-profile rich) starts from a profile with every function unlocked, charged,
 // equipped and upgraded, plenty of bitcoins and every pack, mission and level open. In a level it then
 // aims at the HUD's function buttons, at the targets a selected function offers (their markers, the
-// bots, the nodes) and at the servers, and walks towards the nearest server not yet hacked; on the
+// bots, the nodes) and at the servers, and walks towards the nearest server not yet hacked (or bot); a
+// level it has played very long, it leaves through the pause window; on the
 // hacking screen it drags the grid's codes into the slots to win, lose or bypass each game; in an
 // episode's chat it taps the replies; and now and then it opens a story episode from the desktop or
 // the jobs list, sometimes through the console a finished mission shows first (counted as a jump; like
@@ -114,8 +115,9 @@ inline constexpr int kEpisodeJumpEventsWhileUnseen = 8;
 inline constexpr const char* kEpisodeConsoleScreen = "ConsoleLoadDesktop";
 inline constexpr int kConsoleJumpPercent = 25;
 /// A rich run's share of the events in a level's player turn that step towards the nearest server not
-/// yet hacked on the avatar's floor (along the shortest walk over the joined nodes).
-inline constexpr int kSeekServerPercent = 30;
+/// yet hacked on the avatar's floor (along the shortest walk over the joined nodes); on a floor without
+/// one, a smaller share steps towards the nearest bot, where the functions find their targets.
+inline constexpr int kSeekServerPercent = 30, kSeekBotPercent = 15;
 /// A rich run plays each hacking game to one plan, drawn when the screen opens: to win (dragging the
 /// code a slot wants into it on kAnswerPercent of the events, otherwise touching the grid at random),
 /// to lose (only touching at random, so the clock runs out) or to pay the bypass (tapping its button
@@ -191,7 +193,7 @@ private:
     void queueDragTo(long frame, engine::Vec2 from, engine::Vec2 to);
     bool aimInLevel(long frame, const Targets& targets);
     bool leaveLongLevel(long frame, const Targets& targets);
-    bool stepTowardServer(long frame, const Targets& targets);
+    bool stepTowardGoal(long frame, const Targets& targets, int roll);
     void playHacking(long frame, const ServerInterface& screen);
     bool dragAnswer(long frame, const ServerInterface& screen);
     bool answerChat(long frame, const Targets& targets);
