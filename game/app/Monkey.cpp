@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <map>
 #include <iterator>
 #include <sstream>
 #include <typeinfo>
@@ -22,17 +24,22 @@
 #include "game/core/SceneFlow.h"
 #include "game/core/Trace.h"
 #include "game/core/UserProfile.h"
+#include "game/desktop/ConsoleLoadDesktop.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/NetworkDevice.h"
 #include "game/functions/HighlightPath.h"
 #include "game/functions/TargetMarker.h"
 #include "game/level/GameMap.h"
 #include "game/world/LibHelper.h"
+#include "game/minigame/ServerCode.h"
+#include "game/minigame/ServerInterface.h"
+#include "game/model/Minigame.h"
 #include "game/model/NetworkRules.h"
 #include "game/model/LevelModel.h"
 #include "game/model/LevelTypes.h"
 #include "game/model/TurnStateMachine.h"
 #include "game/turn/GameMapMoves.h"
+#include "game/story/Chat.h"
 #include "game/story/Episodes.h"
 #include "game/turn/Gameplay.h"
 
@@ -137,6 +144,106 @@ bool onScreen(Vec2 p) {
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
+/// An open hacking screen; its clock and its slots count as a change, so that a game that runs to the
+/// end of its clock is not taken for a stuck screen.
+void noteHackingScreen(const ServerInterface& screen, Monkey::Targets& targets) {
+    targets.hacking = &screen;
+    const Minigame& game = screen.game();
+    uint64_t hash = mix(targets.fingerprint, uint64_t(game.state()));
+    hash = mix(mix(hash, uint64_t(game.minutes())), uint64_t(game.seconds()));
+    for (int slot = 0; slot < minigame_rules::kSlots; ++slot) hash = mix(hash, uint64_t(game.locked(slot)));
+    targets.fingerprint = hash;
+}
+
+/// Where a touch grabs grid tile `index` of the hacking screen (world space, as touches come).
+Vec2 gridTilePoint(const ServerInterface& screen, int index) {
+    const engine::Node* tile = screen.gridTile(index);
+    return tile->getParent()->convertToWorldSpace(tile->getPosition());
+}
+
+/// Where a dragged tile lands in gathered slot `slot` (world space).
+Vec2 slotDropPoint(const ServerInterface& screen, int slot) {
+    const engine::Node* node = screen.child(server_interface::kGatheredSlotPrefix + std::to_string(slot + 1));
+    const Vec2 corner = node && node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
+                                                  : screen.convertToWorldSpace(Vec2());
+    const Vec2 centre = screen.convertToNodeSpace(corner) + Vec2(minigame_rules::kSlotCentreX, minigame_rules::kSlotCentreY);
+    return screen.convertToWorldSpace(centre);
+}
+
+/// The first slot still open, or -1.
+int openSlot(const Minigame& game) {
+    for (int slot = 0; slot < minigame_rules::kSlots; ++slot)
+        if (!game.locked(slot)) return slot;
+    return -1;
+}
+
+/// The grid tiles that show `code` and lie low enough not to wrap while dragged.
+std::vector<int> tilesShowing(const Minigame& game, int code) {
+    std::vector<int> tiles;
+    for (int i = 0; i < minigame_rules::kGridTiles; ++i)
+        if (game.tileCode(i) == code && game.tilePosition(i).y < minigame_rules::kWrapAboveY - monkey::kAnswerTopMargin)
+            tiles.push_back(i);
+    return tiles;
+}
+
+std::string numbersOf(const std::set<int>& numbers) {
+    std::string text;
+    for (int number : numbers) text += (text.empty() ? "" : " ") + std::to_string(number);
+    return text;
+}
+
+bool nextTo(Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) == 1.f; }
+
+/// The tiles of the servers not yet hacked on the avatar's floor.
+std::vector<Vec2> unhackedServers(const LevelModel& model, int floor) {
+    std::vector<Vec2> tiles;
+    const std::vector<ActorRecord>& actors = model.actors();
+    for (size_t i = 0; i < actors.size(); ++i)
+        if (actors[i].tag == ActorTag::kServer && actors[i].floor == floor && !model.serverHacked(int(i)))
+            tiles.push_back(actors[i].tile);
+    return tiles;
+}
+
+/// The tiles of the live bots on the avatar's floor.
+std::vector<Vec2> liveBots(const LevelModel& model, int floor) {
+    std::vector<Vec2> tiles;
+    for (const ActorRecord& actor : model.actors())
+        if (ActorTag::isBot(actor.tag) && actor.alive && actor.floor == floor) tiles.push_back(actor.tile);
+    return tiles;
+}
+
+/// The avatar's joined neighbour that starts a shortest walk to one of `goals` or a tile beside it (a
+/// server stands beside its node, a bot on one); false when the avatar is there already, or one joined
+/// step from a goal, or none can be reached.
+bool firstStepTowards(const NodeGraph& graph, Vec2 from, const std::vector<Vec2>& goals, Vec2& step) {
+    const auto beside = [&](Vec2 tile) {
+        return std::any_of(goals.begin(), goals.end(), [&](Vec2 goal) { return tile == goal || nextTo(tile, goal); });
+    };
+    const std::vector<Vec2> near = graph.neighbours(from);
+    if (goals.empty() || beside(from) || std::any_of(near.begin(), near.end(), [&](Vec2 tile) {
+            return std::find(goals.begin(), goals.end(), tile) != goals.end();
+        }))
+        return false;
+    using Key = std::pair<int, int>;
+    const auto key = [](Vec2 tile) { return Key(int(tile.x), int(tile.y)); };
+    std::map<Key, Vec2> firstStep{{key(from), from}};
+    std::deque<Vec2> open;
+    for (Vec2 next : near)
+        if (firstStep.emplace(key(next), next).second) open.push_back(next);
+    while (!open.empty()) {
+        const Vec2 tile = open.front();
+        open.pop_front();
+        const Vec2 first = firstStep.at(key(tile));
+        if (beside(tile)) {
+            step = first;
+            return true;
+        }
+        for (Vec2 next : graph.neighbours(tile))
+            if (firstStep.emplace(key(next), first).second) open.push_back(next);
+    }
+    return false;
+}
+
 /// Where a tap chooses a network device: the point whose tile, moved as the map moves a touch, is the
 /// device's own (the map's nodes stand at their tiles' corners, not under the finger). False when no
 /// point on the map maps back onto it.
@@ -154,6 +261,8 @@ bool devicePoint(const NetworkDevice& device, Vec2& point) {
 void collectTouchables(const engine::Node& node, Monkey::Targets& targets) {
     for (const engine::Node* child : node.getChildren()) {
         if (!child->isVisible()) continue;
+        if (const auto* hacking = dynamic_cast<const ServerInterface*>(child)) noteHackingScreen(*hacking, targets);
+        if (dynamic_cast<const Chat*>(child)) targets.chat = true;
         if (const auto* device = dynamic_cast<const NetworkDevice*>(child)) {
             Vec2 p;
             if (devicePoint(*device, p) && onScreen(p)) targets.devices.push_back(p);
@@ -167,6 +276,8 @@ void collectTouchables(const engine::Node& node, Monkey::Targets& targets) {
                 targets.buttons.push_back(p);
                 if (namedLikeBack(child->getName())) targets.backs.push_back(p);
                 if (child->getName() == monkey::kResumeButton) targets.resume.push_back(p);
+                if (child->getName() == monkey::kStopButton) targets.stop.push_back(p);
+                if (startsWith(child->getName(), chat_window::kOptionButtonPrefix)) targets.chatReplies.push_back(p);
                 if (startsWith(child->getName(), monkey::kFunctionButtonPrefix) ||
                     child->getName() == monkey::kFunctionPanelButton)
                     targets.functions.push_back(p);
@@ -191,6 +302,7 @@ void collectNodes(const Gameplay& level, Monkey::Targets& targets) {
     const NodeGraph* graph = map.model().graph(avatar->floor);
     if (!graph) return;
     targets.level = true;
+    targets.gameplay = &level;
     targets.avatar = level.moves()->avatarScreenPoint();
     for (Vec2 tile : graph->neighbours(avatar->tile)) {
         const Vec2 p = map.screenPointOfTile(tile);
@@ -218,6 +330,16 @@ void collectNodes(const Gameplay& level, Monkey::Targets& targets) {
     targets.targeting = level.state() == TurnState::FunctionSelected || level.state() == TurnState::TacticalView;
     targets.paused = level.state() == TurnState::Paused;
     targets.fingerprint = mix(mixPoint(targets.fingerprint, avatar->tile), uint64_t(level.state()));
+}
+
+/// The console a finished mission shows before episode `number`, with the profile pointed at that
+/// mission as the level's end leaves it.
+engine::Scene* consoleBeforeEpisode(int number) {
+    const episodes::Episode* episode = episodes::byNumber(number);
+    if (!episode) return Desktop::createScene(0);
+    episodes::prepareStart(*episode);
+    return ConsoleLoadDesktop::createScene(ConsoleLoadDesktop::pack(), ConsoleLoadDesktop::mission(),
+                                           ConsoleLoadDesktop::packFinished());
 }
 
 }  // namespace
@@ -291,7 +413,9 @@ void Monkey::noteScreen(long frame) {
     sceneSince_ = unchangedSince_ = frame;
     stuckStep_ = 0;
     if (dynamic_cast<engine::TransitionFade*>(scene)) return;  // the fade between two screens
+    const std::string previous = screen_;
     screen_ = scene_flow::screenName(scene);
+    if (screen_ == monkey::kLevelScreen && previous != monkey::kLevelScreen) levelSince_ = frame;
     std::snprintf(g_screen, sizeof g_screen, "%s", screen_.c_str());
     if (screens_.insert(screen_).second) memoryAllScreens_ = residentBytes();
 }
@@ -312,7 +436,11 @@ void Monkey::feedEvent(long frame) {
         unstick(frame, targets);
         return;
     }
-    if (rich_ && (jumpToEpisode(frame) || aimInLevel(frame, targets))) return;
+    if (rich_ && targets.hacking) {
+        playHacking(frame, *targets.hacking);
+        return;
+    }
+    if (rich_ && (jumpToEpisode(frame) || answerChat(frame, targets) || aimInLevel(frame, targets))) return;
     if (rich_ && !targets.devices.empty() && percent() < monkey::kDevicePercent) {
         // A device is chosen by tapping it twice: the first tap selects it, the second starts its level.
         const Vec2 device = pick(targets.devices);
@@ -327,9 +455,9 @@ void Monkey::feedEvent(long frame) {
         return;
     }
     std::vector<Vec2> aims = targets.buttons;
-    if (rich_ && screen_ == monkey::kNetworkScreen) {
-        // A rich run stays on the network map until it has chosen a device (a stuck map still gets
-        // its back button).
+    if (rich_ && (screen_ == monkey::kNetworkScreen || targets.chat)) {
+        // A rich run stays on the network map until it has chosen a device, and in a chat until it has
+        // ended (a stuck map or chat still gets its back button).
         aims.erase(std::remove_if(aims.begin(), aims.end(),
                                   [&](Vec2 p) {
                                       return std::find(targets.backs.begin(), targets.backs.end(), p) != targets.backs.end();
@@ -351,6 +479,7 @@ void Monkey::feedEvent(long frame) {
 /// bots and servers. False when the event is left to the common shares.
 bool Monkey::aimInLevel(long frame, const Targets& targets) {
     if (!targets.level) return false;
+    if (leaveLongLevel(frame, targets)) return true;
     const int roll = percent();
     if (targets.paused && !targets.resume.empty() && roll < monkey::kResumePercent) {
         queueTap(frame, pick(targets.resume));
@@ -368,6 +497,7 @@ bool Monkey::aimInLevel(long frame, const Targets& targets) {
         queueTap(frame, pick(targets.interact));
         return true;
     }
+    if (roll >= 100 - monkey::kSeekServerPercent && stepTowardGoal(frame, targets, roll)) return true;
     if (roll < monkey::kFunctionButtonPercent && !targets.functions.empty()) {
         queueTap(frame, pick(targets.functions));
         return true;
@@ -380,19 +510,99 @@ bool Monkey::aimInLevel(long frame, const Targets& targets) {
     return false;
 }
 
+/// A level played too long is left: Escape pauses it, then the pause window's stop.
+bool Monkey::leaveLongLevel(long frame, const Targets& targets) {
+    if (frame - levelSince_ < monkey::kLevelStayFrames) return false;
+    if (targets.paused && !targets.stop.empty())
+        queueTap(frame, pick(targets.stop));
+    else
+        queueKey(frame, "Escape");
+    return true;
+}
+
+/// A tap on the avatar's neighbour that leads towards the nearest server not yet hacked on its floor,
+/// or, on a floor without one and for the smaller share of `roll`, towards the nearest bot.
+bool Monkey::stepTowardGoal(long frame, const Targets& targets, int roll) {
+    if (!targets.gameplay || targets.paused) return false;
+    const GameMap& map = *targets.gameplay->gameMap();
+    const ActorRecord* avatar = map.model().avatar();
+    const NodeGraph* graph = avatar ? map.model().graph(avatar->floor) : nullptr;
+    if (!graph) return false;
+    std::vector<Vec2> goals = unhackedServers(map.model(), avatar->floor);
+    if (goals.empty() && roll >= 100 - monkey::kSeekBotPercent) goals = liveBots(map.model(), avatar->floor);
+    Vec2 step;
+    if (!firstStepTowards(*graph, avatar->tile, goals, step)) return false;
+    const Vec2 p = map.screenPointOfTile(step);
+    if (!onScreen(p)) return false;
+    queueTap(frame, p);
+    return true;
+}
+
+/// An event on the open hacking screen, to the game's plan. No keys: the clock runs on.
+void Monkey::playHacking(long frame, const ServerInterface& screen) {
+    if (hackPlan_ == HackPlan::Bypass && percent() < monkey::kBypassTapPercent) {
+        if (const engine::Node* button = screen.child(server_interface::kButtonBypass)) {
+            queueTap(frame, centreOf(*button));
+            return;
+        }
+    }
+    if (hackPlan_ == HackPlan::Win && percent() < monkey::kAnswerPercent && dragAnswer(frame, screen)) return;
+    const Vec2 tile = gridTilePoint(screen, std::uniform_int_distribution<int>(0, minigame_rules::kGridTiles - 1)(random_));
+    if (percent() < 50)
+        queueTap(frame, tile);
+    else
+        queueDrag(frame, tile);
+}
+
+/// Drags a grid tile that shows the code the first open slot wants into that slot; false when no such
+/// tile is in reach or the game is not being played.
+bool Monkey::dragAnswer(long frame, const ServerInterface& screen) {
+    const Minigame& game = screen.game();
+    const int slot = openSlot(game);
+    if (game.state() != MinigameState::Playing || slot < 0) return false;
+    const std::vector<int> tiles = tilesShowing(game, game.targetCode(slot));
+    if (tiles.empty()) return false;
+    queueDragTo(frame, gridTilePoint(screen, pick(tiles)), slotDropPoint(screen, slot));
+    return true;
+}
+
+/// In an episode's chat, a tap on one of its replies.
+bool Monkey::answerChat(long frame, const Targets& targets) {
+    if (targets.chatReplies.empty() || percent() >= monkey::kChatReplyPercent) return false;
+    queueTap(frame, pick(targets.chatReplies));
+    return true;
+}
+
 /// Now and then, from the desktop or the jobs list, a story episode (the shipped levels end no
-/// mission that has one).
+/// mission that has one). While some are still to be seen, often, those first, and also from the
+/// screens the campaign passes between its levels (the levels hold a run far longer than the desktop).
 bool Monkey::jumpToEpisode(long frame) {
-    if (screen_ != "Desktop" && screen_ != "Jobs") return false;
-    if (std::uniform_int_distribution<int>(1, monkey::kEpisodeJumpEvents)(random_) != 1) return false;
+    const int unseen = unseenEpisode();
+    const bool consoleUnseen = screens_.count(monkey::kEpisodeConsoleScreen) == 0;
+    const auto among = [this](const auto& names) {
+        return std::find(std::begin(names), std::end(names), screen_) != std::end(names);
+    };
+    if (!among(monkey::kEpisodeJumpScreens) && !((unseen || consoleUnseen) && among(monkey::kEpisodeJumpScreensWhileUnseen)))
+        return false;
+    const int every = unseen || consoleUnseen ? monkey::kEpisodeJumpEventsWhileUnseen : monkey::kEpisodeJumpEvents;
+    if (std::uniform_int_distribution<int>(1, every)(random_) != 1) return false;
     ++jumps_;
     unchangedSince_ = frame;
     const PROFILE_HEADER& header = UserProfile::getInstance()->header();
     placeBeforeJump_ = {header.currentPack, header.currentMission, header.currentLevel, header.currentSector};
     jumped_ = true;
-    const int number = std::uniform_int_distribution<int>(1, 8)(random_);
-    scene_flow::replaceWithFade(episodes::createStartScene(number), scene_flow::kFadeNone);
+    const int number = unseen ? unseen : std::uniform_int_distribution<int>(episodes::kFirstNumber, episodes::kLastNumber)(random_);
+    const bool throughConsole = consoleUnseen || percent() < monkey::kConsoleJumpPercent;
+    scene_flow::replaceWithFade(throughConsole ? consoleBeforeEpisode(number) : episodes::createStartScene(number),
+                                scene_flow::kFadeNone);
     return true;
+}
+
+/// An episode whose chat has not been played yet (the lowest), or 0.
+int Monkey::unseenEpisode() {
+    for (int number = episodes::kFirstNumber; number <= episodes::kLastNumber; ++number)
+        if (!chatEpisodes_.count(number)) return number;
+    return 0;
 }
 
 /// The screen has shown no change for a long while, or the scene has run very long; each way out
@@ -450,7 +660,10 @@ void Monkey::queueTap(long frame, Vec2 point) {
 void Monkey::queueDrag(long frame, Vec2 from) {
     const float angle = std::uniform_real_distribution<float>(0.f, 6.2831853f)(random_);
     const float length = std::uniform_real_distribution<float>(kMinDrag, kMaxDrag)(random_);
-    const Vec2 to(from.x + length * std::cos(angle), from.y + length * std::sin(angle));
+    queueDragTo(frame, from, Vec2(from.x + length * std::cos(angle), from.y + length * std::sin(angle)));
+}
+
+void Monkey::queueDragTo(long frame, Vec2 from, Vec2 to) {
     const int moves = std::uniform_int_distribution<int>(1, kMaxDragMoves)(random_);
     queueTouch(frame, InputEvent::Kind::Down, from);
     for (int i = 1; i <= moves; ++i) {
@@ -501,25 +714,37 @@ void Monkey::onTrace(const std::string& text) {
         if (avatarGone_) fail("defeat after the avatar vanished through the exit, under the debrief (" + text + ")");
     } else if (event == "server-open") {
         ++minigamesOpened_;
+        const int plan = percent();
+        hackPlan_ = plan < monkey::kHackToWinPercent                                 ? HackPlan::Win
+                    : plan < monkey::kHackToWinPercent + monkey::kHackToLosePercent ? HackPlan::Lose
+                                                                                     : HackPlan::Bypass;
     } else if (event == "minigame-end") {
         if (second == "won") ++minigamesWon_;
         if (second == "lost") ++minigamesLost_;
+        if (second == "bypass") ++minigamesBypassed_;
     } else if (event == "chat-line" && first == "0") {
         ++chats_;
+        if (episode_) chatEpisodes_.insert(episode_);
     } else if (event == "episode" && second == "start") {
         ++episodes_;
-        episodeNumbers_.insert(std::atoi(first.c_str()));
-    } else if (event == "episode" && second == "end" && jumped_) {
-        // The episode was opened as after its mission; the campaign goes on where it was.
-        jumped_ = false;
-        UserProfile* profile = UserProfile::getInstance();
-        PROFILE_HEADER& header = profile->header();
-        header.currentPack = placeBeforeJump_[0];
-        header.currentMission = placeBeforeJump_[1];
-        header.currentLevel = placeBeforeJump_[2];
-        header.currentSector = placeBeforeJump_[3];
-        profile->save();
+        episode_ = std::atoi(first.c_str());
+        episodeNumbers_.insert(episode_);
+    } else if (event == "episode" && second == "end") {
+        episode_ = 0;
+        if (jumped_) returnFromJump();
     }
+}
+
+/// The episode was opened as after its mission; the campaign goes on where it was.
+void Monkey::returnFromJump() {
+    jumped_ = false;
+    UserProfile* profile = UserProfile::getInstance();
+    PROFILE_HEADER& header = profile->header();
+    header.currentPack = placeBeforeJump_[0];
+    header.currentMission = placeBeforeJump_[1];
+    header.currentLevel = placeBeforeJump_[2];
+    header.currentSector = placeBeforeJump_[3];
+    profile->save();
 }
 
 // ---- failures and the end -----------------------------------------------------------------------
@@ -567,17 +792,16 @@ int Monkey::finish(int runCode) {
     std::string names;
     for (const std::string& name : screens_) names += (names.empty() ? "" : " ") + name;
     trace::setListener(nullptr);
-    std::string uses, numbers;
+    std::string uses;
     for (size_t id = 0; id < std::size(functionUses_); ++id)
         uses += (id ? ", " : "") + std::string(monkey::kFunctionNames[id]) + " " + std::to_string(functionUses_[id]);
-    for (int number : episodeNumbers_) numbers += (numbers.empty() ? "" : " ") + std::to_string(number);
     std::printf("monkey: seed %llu, %ld events, %ld frames, %zu screens (%s), %ld escapes, %ld backs, %ld restarts, "
                 "%ld jumps, %ld avatar moves, functions used (%s), %ld minigames opened, %ld won, %ld lost, "
-                "%ld chats played, %ld episodes (%s), %ld upgrade screen visits, "
+                "%ld bypassed, %ld chats played (episodes %s), %ld episodes (%s), %ld upgrade screen visits, "
                 "memory %.1f MiB at start, %.1f MiB when the last new screen was seen, %.1f MiB at end\n",
                 seed_, fed_, lastFrame_ + 1, screens_.size(), names.c_str(), escapes_, backs_, restarts_, jumps_,
-                avatarMoves_, uses.c_str(), minigamesOpened_, minigamesWon_, minigamesLost_, chats_, episodes_,
-                numbers.c_str(), upgradeVisits_, double(memoryStart_) / kBytesPerMiB,
+                avatarMoves_, uses.c_str(), minigamesOpened_, minigamesWon_, minigamesLost_, minigamesBypassed_, chats_,
+                numbersOf(chatEpisodes_).c_str(), episodes_, numbersOf(episodeNumbers_).c_str(), upgradeVisits_, double(memoryStart_) / kBytesPerMiB,
                 double(memoryAllScreens_) / kBytesPerMiB, double(residentBytes()) / kBytesPerMiB);
     std::fflush(stdout);
     if (failed_) return monkey::kExitFailure;

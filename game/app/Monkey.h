@@ -22,12 +22,17 @@
 // A rich run (--monkey-profile rich) starts from a profile with every function unlocked, charged,
 // equipped and upgraded, plenty of bitcoins and every pack, mission and level open. In a level it then
 // aims at the HUD's function buttons, at the targets a selected function offers (their markers, the
-// bots, the nodes) and at the servers; and now and then it opens a story episode from the desktop or
-// the jobs list (counted as a jump; like a restart, a jump ends the replay of a recording).
+// bots, the nodes) and at the servers, and walks towards the nearest server not yet hacked (or bot); a
+// level it has played very long, it leaves through the pause window; on the
+// hacking screen it drags the grid's codes into the slots to win, lose or bypass each game; in an
+// episode's chat it taps the replies; and now and then it opens a story episode from the desktop or
+// the jobs list, sometimes through the console a finished mission shows first (counted as a jump; like
+// a restart, a jump ends the replay of a recording).
 //
 // At the end one line on stdout: events fed, frames, the distinct screens visited (by the names the
 // trace gives them), the escapes, backs, restarts and jumps, what was played (avatar moves, function
-// uses per function, minigames opened, won and lost, chats played, episodes started, upgrade screen
+// uses per function, minigames opened, won, lost and bypassed, chats played and the episodes they were
+// played in, episodes started, upgrade screen
 // visits), and the resident memory at the start, when the last new screen was first seen, and at the
 // end.
 
@@ -50,6 +55,8 @@ namespace engine {
 class Node;
 class Scene;
 }  // namespace engine
+class Gameplay;
+class ServerInterface;
 
 namespace monkey {
 inline constexpr int kExitFailure = 4;
@@ -83,6 +90,11 @@ inline constexpr int kInteractPercent = 40;
 /// A rich run's share of the events on a level's pause window that go back to play.
 inline constexpr const char* kResumeButton = "buttonResume";
 inline constexpr int kResumePercent = 90;
+/// A rich run leaves a level it has played this long, its restarts included, through the pause
+/// window's stop button (a level it cannot win would otherwise hold the rest of the run).
+inline constexpr const char* kStopButton = "buttonStop";
+inline constexpr const char* kLevelScreen = "Gameplay";
+inline constexpr long kLevelStayFrames = 60000;
 inline constexpr const char* kNetworkScreen = "Network";
 /// A rich run's share of the events on the network map that choose a device (two taps on it).
 inline constexpr int kDevicePercent = 60;
@@ -92,6 +104,31 @@ inline constexpr int kEpisodeJumpEvents = 400;
 inline constexpr const char* kFunctionNames[] = {"block", "virus", "teleport", "crash", "ping", "delete"};
 /// The screen that upgrades a function.
 inline constexpr const char* kUpgradeScreen = "DebriefScreenCustomize";
+/// The screens a rich run jumps from ...
+inline constexpr const char* kEpisodeJumpScreens[] = {"Desktop", "Jobs"};
+/// ... and, while more episodes' chats (or the console that opens an episode after its mission) are
+/// still to be seen, also these, once in this many events there.
+inline constexpr const char* kEpisodeJumpScreensWhileUnseen[] = {"Network", "DebriefScreenFunctions"};
+inline constexpr int kEpisodeJumpEventsWhileUnseen = 8;
+/// The console a finished mission shows before its episode; a rich run's jump goes through it this
+/// share of the time (in percent), and always while it has not been seen.
+inline constexpr const char* kEpisodeConsoleScreen = "ConsoleLoadDesktop";
+inline constexpr int kConsoleJumpPercent = 25;
+/// A rich run's share of the events in a level's player turn that step towards the nearest server not
+/// yet hacked on the avatar's floor (along the shortest walk over the joined nodes); on a floor without
+/// one, a smaller share steps towards the nearest bot, where the functions find their targets.
+inline constexpr int kSeekServerPercent = 30, kSeekBotPercent = 15;
+/// A rich run plays each hacking game to one plan, drawn when the screen opens: to win (dragging the
+/// code a slot wants into it on kAnswerPercent of the events, otherwise touching the grid at random),
+/// to lose (only touching at random, so the clock runs out) or to pay the bypass (tapping its button
+/// on kBypassTapPercent of the events). The shares of the plans, in percent: win, lose, the rest bypass.
+inline constexpr int kHackToWinPercent = 45, kHackToLosePercent = 45;
+inline constexpr int kAnswerPercent = 40, kBypassTapPercent = 30;
+/// A grid tile this near the top of the grid (its container's y) may wrap while dragged: not aimed at.
+inline constexpr float kAnswerTopMargin = 60.f;
+/// A rich run's share of the events in an episode's chat that tap one of its replies; the chat's close
+/// button is left to a stuck chat, so that the chat is played through.
+inline constexpr int kChatReplyPercent = 60;
 }  // namespace monkey
 
 class Monkey {
@@ -118,10 +155,15 @@ public:
         std::vector<engine::Vec2> near;     // the avatar's joined neighbours (a subset of nodes)
         std::vector<engine::Vec2> devices;    // the network map's devices (among buttons)
         std::vector<engine::Vec2> resume;     // the level's pause window's way back to play
+        std::vector<engine::Vec2> stop;       // ... and its way out to the network map
         std::vector<engine::Vec2> functions;  // a level HUD's function buttons (among buttons)
         std::vector<engine::Vec2> marks;      // the nodes a selected block or teleport marks
         std::vector<engine::Vec2> actors;     // the level's bots and servers on the avatar's floor
         std::vector<engine::Vec2> interact;   // among them, those the avatar stands next to and may touch
+        std::vector<engine::Vec2> chatReplies;  // an episode's chat's reply buttons (among buttons)
+        const Gameplay* gameplay = nullptr;         // the level being played
+        const ServerInterface* hacking = nullptr;   // its hacking screen, while it is open
+        bool chat = false;                          // an episode's chat is shown
         bool level = false;
         bool paused = false;     // the level's pause window is up
         bool targeting = false;  // a function waits for its target (or the tactical view is open)
@@ -148,9 +190,17 @@ private:
     template <class T>
     const T& pick(const std::vector<T>& from);
     int percent();
+    void queueDragTo(long frame, engine::Vec2 from, engine::Vec2 to);
     bool aimInLevel(long frame, const Targets& targets);
+    bool leaveLongLevel(long frame, const Targets& targets);
+    bool stepTowardGoal(long frame, const Targets& targets, int roll);
+    void playHacking(long frame, const ServerInterface& screen);
+    bool dragAnswer(long frame, const ServerInterface& screen);
+    bool answerChat(long frame, const Targets& targets);
     bool jumpToEpisode(long frame);
+    int unseenEpisode();
     void onTrace(const std::string& text);
+    void returnFromJump();
     void fail(const std::string& what);
     void watch();
     std::string where() const;
@@ -167,6 +217,7 @@ private:
     const std::type_info* screenKind_ = nullptr;
     std::string screen_;
     long sceneSince_ = 0;
+    long levelSince_ = 0;  // when the level on the screen was entered (its restarts do not count)
     uint64_t fingerprint_ = 0;
     long unchangedSince_ = 0;
     int stuckStep_ = 0;  // ways out tried since the screen last changed
@@ -175,9 +226,14 @@ private:
     // Counts for the summary.
     long escapes_ = 0, backs_ = 0, restarts_ = 0, jumps_ = 0;
     long avatarMoves_ = 0, minigamesOpened_ = 0, minigamesWon_ = 0, minigamesLost_ = 0, chats_ = 0;
-    long episodes_ = 0, upgradeVisits_ = 0;
+    long minigamesBypassed_ = 0, episodes_ = 0, upgradeVisits_ = 0;
     long functionUses_[std::size(monkey::kFunctionNames)] = {};
     std::set<int> episodeNumbers_;
+    std::set<int> chatEpisodes_;  // the episodes whose chat was played
+    int episode_ = 0;             // the episode on the screen, 0 for none
+    // The plan of the hacking game on the screen.
+    enum class HackPlan { Win, Lose, Bypass };
+    HackPlan hackPlan_ = HackPlan::Win;
     // The level being played: its avatar has left through the exit (the debrief is up).
     bool avatarGone_ = false;
     // A jump to an episode, and the campaign's place (pack, mission, level, sector) it returns to.

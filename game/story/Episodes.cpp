@@ -63,18 +63,26 @@ bool parseEpisodeStart(const std::string& text, int& number, std::string& why) {
 
 engine::Scene* createStartScene(int number) {
     const Episode* episode = byNumber(number);
+    if (!episode) {
+        Desktop::addContentSearchPaths();
+        UserProfile::getInstance()->load();
+        return Desktop::createScene(0);
+    }
+    prepareStart(*episode);
+    return episode->createScene();
+}
+
+void prepareStart(const Episode& episode) {
     Desktop::addContentSearchPaths();
     UserProfile* profile = UserProfile::getInstance();
     profile->load();
-    if (!episode) return Desktop::createScene(0);
     PROFILE_HEADER& header = profile->header();
-    header.currentPack = episode->pack;
-    header.currentMission = episode->mission + 1;
+    header.currentPack = episode.pack;
+    header.currentMission = episode.mission + 1;
     header.currentLevel = 0;
     header.currentSector = 0;
-    const bool packFinished = progress::packFinishedAfter(episode->mission, DesktopTools::readJobsInPack(episode->pack));
-    ConsoleLoadDesktop::setFinishedMission(episode->pack, episode->mission, packFinished ? 1 : 0);
-    return episode->createScene();
+    const bool packFinished = progress::packFinishedAfter(episode.mission, DesktopTools::readJobsInPack(episode.pack));
+    ConsoleLoadDesktop::setFinishedMission(episode.pack, episode.mission, packFinished ? 1 : 0);
 }
 
 }  // namespace episodes

@@ -36,5 +36,8 @@ bool parseEpisodeStart(const std::string& text, int& number, std::string& why);
 /// (the next mission current, as the level end leaves it), tells the episode whether that mission
 /// finished its pack, and builds the episode's scene.
 engine::Scene* createStartScene(int number);
+/// What createStartScene does before it builds the scene: the profile read and pointed at the
+/// episode's finished mission, and the console after a mission told of it.
+void prepareStart(const Episode& episode);
 
 }  // namespace episodes

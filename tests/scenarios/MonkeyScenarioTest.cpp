@@ -110,8 +110,9 @@ INSTANTIATE_TEST_SUITE_P(Episodes, MonkeyEpisodeTest,
                          [](const auto& info) { return std::string(info.param.second); });
 
 // A rich profile (every function charged, equipped and upgraded, every playable pack open) from the
-// first level of the servers' mission: the monkey walks, selects functions and aims them, opens the
-// servers' minigames, and any fault it reports fails the run — a turn stuck past its bound, a function
+// first level of the servers' mission: the monkey walks, selects functions and aims them, walks to the
+// servers and plays their hacking games to both ends (a game won with the codes the slots want, one
+// lost on the clock), and any fault it reports fails the run — a turn stuck past its bound, a function
 // used or a defeat after the avatar has left through the exit (the debrief is up).
 TEST_F(MonkeyScenarioTest, ARichRunThroughTheServersMissionReportsNoFault) {
     const MonkeyRun run = runIn("data", "--monkey 3000 --seed 3 --monkey-profile rich --start level:1,3,1");
@@ -121,6 +122,8 @@ TEST_F(MonkeyScenarioTest, ARichRunThroughTheServersMissionReportsNoFault) {
     EXPECT_NE(screensOf(run.summary).find(" Gameplay "), std::string::npos) << run.summary;
     EXPECT_GT(countOf(run.summary, "avatar moves"), 0) << run.summary;
     EXPECT_GT(countOf(run.summary, "minigames opened"), 0) << run.summary;
+    EXPECT_GT(countOf(run.summary, "won"), 0) << run.summary;
+    EXPECT_GT(countOf(run.summary, "lost"), 0) << run.summary;
     EXPECT_EQ(run.summary.find("functions used (block 0, virus 0, teleport 0,"), std::string::npos) << run.summary;
 }
 
