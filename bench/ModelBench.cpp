@@ -11,7 +11,10 @@
 
 #include "engine/data/TmxMap.h"
 #include "engine/platform/FileUtils.h"
+#include "game/model/LevelFiles.h"
 #include "game/model/LevelModel.h"
+#include "game/model/Solver.h"
+#include "game/model/UpgradesFile.h"
 
 namespace {
 
@@ -177,5 +180,47 @@ void BM_FunctionTargets64Nodes32Bots(benchmark::State& state) {
 BENCHMARK(BM_FunctionTargets64Nodes32Bots)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+/// Every shipped level of the first pack solved for the fewest moves to its exit, one after the
+/// other: the time of all of them, the states found, the states a second, and the level that took
+/// the most states (pack, mission, level, 1-based) with its states and moves.
+void BM_SolveFirstPack(benchmark::State& state) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(ZEMBRAK_ASSETS);
+    files->setSearchPaths({"levels/SD", ""});
+    UPGRADE_TABLE table;
+    upgrades_file::read(files->getStringFromFile(upgrades_file::kFileName), table);
+    ProfileRecord record;
+    record.initRecord(0);
+    record.setUpgradeTable(table);
+    size_t states = 0, hardestStates = 0;
+    int hardest = 0, hardestMoves = 0;
+    for (auto _ : state) {
+        states = 0;
+        for (int level = 0; level < 18; ++level) {
+            state.PauseTiming();
+            record.header().currentMission = level / 3;
+            record.header().currentLevel = level % 3;
+            LevelModel model;
+            if (!level_files::load(model, level_files::setupFromRecord(record))) return state.SkipWithError("a level is missing");
+            state.ResumeTiming();
+            const solver::Result result = solver::solve(model);
+            if (result.status != solver::Result::Status::Solved) return state.SkipWithError("a level is not solved");
+            states += result.states;
+            if (result.states > hardestStates) {
+                hardestStates = result.states;
+                hardest = 100 + (level / 3 + 1) * 10 + level % 3 + 1;
+                hardestMoves = result.moves;
+            }
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations() * states));
+    state.counters["states"] = double(states);
+    state.counters["hardest"] = hardest;
+    state.counters["hardest_states"] = double(hardestStates);
+    state.counters["hardest_moves"] = hardestMoves;
+    state.SetLabel("items = states");
+}
+BENCHMARK(BM_SolveFirstPack)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
