@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <pugixml.hpp>
 
+#include "engine/actions/Action.h"
 #include "engine/data/TmxMap.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -11,6 +12,7 @@
 #include "game/core/Constants.h"
 #include "game/core/LocalizationManager.h"
 #include "game/core/UserProfile.h"
+#include "game/functions/HighlightPath.h"
 #include "game/world/Actor.h"
 #include "game/world/LibHelper.h"
 #include "game/world/MapConnections.h"
@@ -328,4 +330,12 @@ void GameMap::finishLoading() {
         if (frameWidth == width) offset.y = level_map::kMoveTutorialNearOffsetY;
     movementTutorial_->setPosition(avatar->getPosition() + offset);
     movementTutorial_->initAnims();
+}
+
+void GameMap::showHint(engine::Vec2 tile) {
+    HighlightPath* overlay = highlightPath();
+    if (!overlay) return;
+    overlay->showMarker(geometry().tilePixelCoordinateFromTile(tile), tile);
+    runAction(engine::Sequence::create(engine::DelayTime::create(level_map::kHintSeconds),
+                                       engine::CallFunc::create([overlay, tile] { overlay->hideMarker(tile); })));
 }

@@ -108,6 +108,7 @@ inline constexpr float kTacticalZoomSeconds = 0.1f;
 inline constexpr uint8_t kTacticalDimOpacity = 100;
 inline constexpr uint8_t kFullOpacity = 255;
 inline constexpr float kLayerFadeSeconds = 0.2f;
+inline constexpr float kHintSeconds = 3.f;  // how long a hint's marker stays
 }  // namespace level_map
 
 class GameMap : public engine::Node, public LevelWorld {
@@ -244,6 +245,8 @@ public:
     /// Draws the path a pinged bot will walk to `origin`.
     void showPathPing(int botIndex, engine::Vec2 origin) { functions_->showPathPing(botIndex, origin); }
     HighlightPath* highlightPath() const { return functions_->highlightPath(); }
+    /// Marks `tile` on the map for a few seconds (a hint's next node or target).
+    void showHint(engine::Vec2 tile);
     TargetBlock* targetBlock() const { return functions_->targetBlock(); }
     HudFunctionAction* functionAction() const { return functions_->functionAction(); }
     /// The functions layer: targeting, uses, deliveries and their drawings.

@@ -164,4 +164,9 @@ Purchase buyMinigameBypass(ProfileRecord& record) {
     return pay(record, kMinigameBypassPrice);
 }
 
+Purchase buyHint(ProfileRecord& record) {
+    if (!canAfford(record.header().bitcoins, kHintPrice)) return refused(record, kHintPrice);
+    return pay(record, kHintPrice);
+}
+
 }  // namespace progress

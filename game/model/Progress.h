@@ -130,5 +130,7 @@ Purchase buyAvatar(ProfileRecord& record, int avatar, int price);
 Purchase buyAlertReduction(ProfileRecord& record);
 /// Hacking a server without its minigame.
 Purchase buyMinigameBypass(ProfileRecord& record);
+/// A hint in a level (kHintPrice).
+Purchase buyHint(ProfileRecord& record);
 
 }  // namespace progress

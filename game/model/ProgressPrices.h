@@ -25,6 +25,8 @@ inline constexpr double kSecondsPerHour = 3600.0;
 inline constexpr int kAlertReductionPrice = 500;
 /// Hacking a server without playing its minigame.
 inline constexpr int kMinigameBypassPrice = 500;
+/// A hint in a level: the next action of a fewest-moves win from where the player stands.
+inline constexpr int kHintPrice = 300;
 /// One use (charge) of each function, by function id.
 inline constexpr int kFunctionUsePrices[profile_limits::kFunctions] = {150, 150, 250, 250, 400, 400};
 

@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/EventDispatcher.h"
 #include "game/core/Constants.h"
+#include "game/core/LocalizationManager.h"
 #include "game/core/SceneFlow.h"
 #include "game/core/Trace.h"
 #include "game/core/UserProfile.h"
@@ -23,6 +24,9 @@
 #include "game/windows/AlertInterface.h"
 #include "game/windows/LoseInterface.h"
 #include "game/windows/Pause.h"
+#include "game/windows/WindowText.h"
+#include "game/model/Solver.h"
+#include "game/model/Progress.h"
 
 using engine::Vec2;
 
@@ -264,6 +268,10 @@ void Gameplay::onKeyPressed(const std::string& key) {
         return;
     }
     if (state() != TurnState::PlayerTurn || !mayAct()) return;
+    if (key == gameplay::kKeyHint) {
+        giveHint();
+        return;
+    }
     const std::optional<Direction> direction = player_moves::directionForKey(key);
     if (!direction || !moves_->validSwipe(*direction, moves_->avatarScreenPoint())) return;
     moves_->swipePlayer(*direction, [this] { onPlayerTurnEnded(); });
@@ -353,6 +361,7 @@ void Gameplay::startSecurityTurn() {
 }
 
 void Gameplay::updatePaused() {
+    if (pause_->takeHintRequest()) giveHint();
     if (!pause_->closed()) return;
     pause_->disable();
     hud_->lockHud(false);
@@ -544,4 +553,49 @@ void Gameplay::showDebrief() {
 
 void Gameplay::updateLevelCompleted() {
     if (gameMap_->state() == MapState::Completing) turn_.apply(TurnEvent::LevelLeft);
+}
+
+// ---- hints --------------------------------------------------------------------------------------------
+
+// A hint is the next action of a fewest-moves win from where the player stands, solved on the level
+// model; it is paid (and saved at once) only when it can be given — "no way out" costs nothing — and
+// shown on the map once the pause is shut.
+void Gameplay::giveHint() {
+    const bool atRest = turn_.turnState() == TurnState::PlayerTurn && mayAct();
+    if (!atRest) {
+        hintMessage(gameplay::kKeyHintWait);
+        return;
+    }
+    UserProfile* profile = UserProfile::getInstance();
+    if (!progress::canAfford(profile->header().bitcoins, progress::kHintPrice)) {
+        hintMessage(gameplay::kKeyHintNotEnough);
+        return;
+    }
+    solver::Options options;
+    options.stateCap = gameplay::kHintStateCap;
+    const solver::Result result = solver::solve(gameMap_->model(), options);
+    if (result.status != solver::Result::Status::Solved || result.actions.empty()) {
+        if (trace::enabled()) trace::event("hint none");
+        hintMessage(gameplay::kKeyHintNoWay);
+        return;
+    }
+    progress::buyHint(*profile);
+    profile->save();
+    const solver::Action& next = result.actions.front();
+    if (trace::enabled()) trace::event("hint " + solver::actionText(gameMap_->model(), next));
+    if (turn_.windowOpen(TurnState::Paused)) pause_->requestClose();
+    // A function's hint names the function on the console too (its own targeting line).
+    if (next.kind == solver::Action::Kind::Function && validFunction(next.function))
+        hud_->consoleMessageHud(LocalizationManager::getInstance()->getStringForKey(
+            LocalizationManager::kSectionHud, constants::kFunctionKeys[next.function]));
+    gameMap_->showHint(next.tile);
+}
+
+// In the pause window when it is up, else on the level's console.
+void Gameplay::hintMessage(const char* key) {
+    const std::string text = window_text::localized(key);
+    if (turn_.windowOpen(TurnState::Paused))
+        pause_->showMessage(text);
+    else
+        hud_->consoleMessageHud(text);
 }

@@ -16,8 +16,9 @@
 //
 // Keys in the player's turn move the avatar like swipes: Left / A up-left (direction 0), Right / D
 // down-right (1), Up / W up-right (2), Down / S down-left (3). Escape is the pause button, and
-// closes the pause window while it is shown. In the alert window Return confirms and Escape goes
-// back. On the debrief, Return presses continue.
+// closes the pause window while it is shown. H asks for a hint, as the pause window's hint button
+// does. In the alert window Return confirms and Escape goes back. On the debrief, Return presses
+// continue.
 //
 // Touches go to the level world too, which takes those on its servers, hubs and hacking screen.
 
@@ -50,6 +51,12 @@ constexpr int kNoFunction = -1;
 constexpr const char* kKeyContinue = "Return";
 constexpr const char* kKeyFunctionSlots[3] = {"1", "2", "3"};
 constexpr const char* kKeyPanel = "Tab";
+constexpr const char* kKeyHint = "H";
+// A hint's texts (strings section general) and how far its search may go before it gives up.
+constexpr const char* kKeyHintNotEnough = "hint_not_enough";
+constexpr const char* kKeyHintNoWay = "hint_no_way";
+constexpr const char* kKeyHintWait = "hint_wait";
+constexpr size_t kHintStateCap = 200000;
 constexpr const char* kKeyContinueKeypad = "Keypad_Enter";  // as the input path names it: spaces are '_'
 // Draw orders of the scene's parts.
 constexpr int kGameMapZ = 0;
@@ -149,6 +156,9 @@ private:
     void showDebrief();
     /// The HUD locked by a bot function's use opens again once its delivery has shown the effect.
     void unlockHudAfterDelivery();
+    /// The pause window's hint (or the key H): paid, solved from the level as it stands, and shown.
+    void giveHint();
+    void hintMessage(const char* key);
 
     TurnStateMachine turn_;
     GameMap* gameMap_ = nullptr;     // child

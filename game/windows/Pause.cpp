@@ -7,6 +7,7 @@
 #include "game/core/Scenes.h"
 #include "game/core/UserProfile.h"
 #include "game/core/Challenges.h"
+#include "game/model/ProgressPrices.h"
 #include "game/windows/WindowText.h"
 
 using namespace pause_window;
@@ -34,6 +35,8 @@ bool Pause::init() {
     layout_.setText("labelButtonStop", localized(kKeyStop));
     layout_.onRelease("buttonResume", [this] { onButtonResume(); });
     layout_.onRelease("buttonStop", [this] { onButtonStop(); });
+    layout_.setText("labelButtonHint", fillNumber(localized(kKeyHint), progress::kHintPrice));
+    layout_.onRelease("buttonHint", [this] { onButtonHint(); });
     setVisible(false);
     return true;
 }
@@ -59,7 +62,16 @@ void Pause::show() {
     WindowLayout::traceWindow(kTraceName, true);
 }
 
+bool Pause::takeHintRequest() {
+    const bool requested = hintRequested_;
+    hintRequested_ = false;
+    return requested;
+}
+
+void Pause::showMessage(const std::string& text) { layout_.setText("labelHint", text); }
+
 void Pause::fillTexts() {
+    layout_.setText("labelHint", "");
     layout_.setText("labelPause", fillNumber(localized(kKeyHeader), UserProfile::getInstance()->header().bitcoins));
     // As the debrief lists them: each used slot on its own line, empty slots left out.
     for (int slot = 1; slot <= kChallengeLines; ++slot) layout_.setShown(challengeLabelName(slot), false);
@@ -98,4 +110,5 @@ void Pause::disabled() {
     if (isVisible()) WindowLayout::traceWindow(kTraceName, false);
     setVisible(false);
     close_ = false;
+    hintRequested_ = false;
 }

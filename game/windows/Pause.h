@@ -1,8 +1,9 @@
 #pragma once
 // The pause window ("pause.csb" over the level, dimmed black at alpha 220): the player's balance, the
 // level's challenges, each "OK" when the profile already holds it for this level and "Pending"
-// (dimmed) otherwise, and two buttons: resume closes the window (the level scene then returns to the
-// state it paused), stop leaves the level.
+// (dimmed) otherwise, and three buttons: resume closes the window (the level scene then returns to the
+// state it paused), stop leaves the level, and the hint asks the level scene for the next action of a
+// fewest-moves win (it costs bitcoins; the level scene says when it cannot give one).
 //
 // The challenges are read once, when the window is built, from the mission's network file: the
 // level's entry gives three challenge ids (-1 for an empty slot) and the turn limit of challenge 7.
@@ -24,6 +25,7 @@ constexpr int kChallengeLines = 3;
 constexpr const char* kKeyHeader = "pause_header";
 constexpr const char* kKeyResume = "button_resume";
 constexpr const char* kKeyStop = "button_stop";
+constexpr const char* kKeyHint = "button_hint";
 constexpr const char* kTraceName = "pause";
 }  // namespace pause_window
 
@@ -42,6 +44,8 @@ public:
     void onButtonResume();
     /// Leaves the level (once; a second press while the screen fades does nothing).
     void onButtonStop();
+    /// Asks the level scene for a hint (which it may refuse with a message).
+    void onButtonHint() { hintRequested_ = true; }
 
     /// The level's challenge ids and turn limit, as read when the window was built.
     const LEVEL_CHALLENGES& levelChallenges() const { return challenges_; }
@@ -64,6 +68,8 @@ public:
     /// Escape: as the resume button.
     void requestClose() override;
     void requestConfirm() override {}
+    bool takeHintRequest() override;
+    void showMessage(const std::string& text) override;
 
 private:
     void readLevelChallenges();
@@ -75,4 +81,5 @@ private:
     int challengeCount_ = 0;
     bool close_ = false;
     bool leaving_ = false;
+    bool hintRequested_ = false;
 };

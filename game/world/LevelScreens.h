@@ -55,5 +55,10 @@ public:
     /// Confirms as the window's confirm button would (Return on the alert window); a window without
     /// one ignores it.
     virtual void requestConfirm() = 0;
+    /// The player asked the window for a hint (the pause window's hint button), once; the level
+    /// scene answers with showMessage or closes the window to show the hint on the map.
+    virtual bool takeHintRequest() { return false; }
+    /// A line the window shows for the player (a hint refused, a level that cannot be won any more).
+    virtual void showMessage(const std::string& /*text*/) {}
 };
 

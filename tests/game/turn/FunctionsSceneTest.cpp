@@ -11,6 +11,8 @@
 
 #include "game/core/UserProfile.h"
 #include "game/functions/TargetBlock.h"
+#include "game/hud/Hud.h"
+#include "game/hud/HudConsole.h"
 #include "game/hud/HudEffectsBot.h"
 #include "game/security/Bot.h"
 #include "game/level/GameMap.h"
@@ -180,6 +182,19 @@ TEST_F(FunctionsSceneTest, KeysSelectCancelAndCloseAsTheButtonsDo) {
               kFramesPerSecond);
     input.keyPressed("Escape");
     EXPECT_EQ(gameplay_->state(), TurnState::Paused);
+}
+
+// The test's level has no exit: nothing wins from here, and the hint says so (in the player's turn,
+// with the key H, on the level's console) without taking the player's bitcoins.
+TEST_F(FunctionsSceneTest, AHintOnALevelThatCannotBeWonSaysSoAndCostsNothing) {
+    UserProfile::getInstance()->header().bitcoins = 1000;
+    startWith(kBlock, 1);
+    gameplay_->onKeyPressed("H");
+    EXPECT_EQ(UserProfile::getInstance()->header().bitcoins, 1000);
+    auto* hud = dynamic_cast<Hud*>(gameplay_->hud());
+    ASSERT_NE(hud, nullptr);
+    advance(kFramesPerSecond);
+    EXPECT_EQ(hud->console()->lastMessage(), "No way out from here. Restart?");
 }
 
 }  // namespace

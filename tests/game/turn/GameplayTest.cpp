@@ -36,6 +36,7 @@
 #include "game/debrief/DebriefLevel.h"
 #include "game/turn/GameMapMoves.h"
 #include "game/turn/Gameplay.h"
+#include "game/windows/Pause.h"
 #include "game/world/LevelScreens.h"
 #include "game/app/LevelStart.h"
 #include "game/world/Teleport.h"
@@ -618,6 +619,39 @@ TEST_F(GameplayTest, NoMusicWhenSwitchedOff) {
     advance(400);
     EXPECT_EQ(hud()->console()->messages(), 0);
     EXPECT_FALSE(engine::AudioEngine::getInstance()->isBackgroundMusicPlaying());
+}
+
+// A hint from the pause window: paid (and saved) only when given, solved from the level as it stands,
+// shown on the map once the pause is shut; refused with a line when the credits are short.
+TEST_F(GameplayTest, AHintIsPaidSolvedFromHereAndShownOrSaysWhyNot) {
+    useLevels(LevelFiles::Shipped);
+    Desktop::addContentSearchPaths();
+    pointProfileAt(0, 2, 1);  // the switch's row: the fewest moves go straight along it
+    TempDir traceDir;
+    ASSERT_TRUE(trace::open(traceDir.file("trace.txt")));
+    UserProfile* profile = UserProfile::getInstance();
+    profile->header().bitcoins = 299;
+    startLevel();
+    auto* pause = dynamic_cast<Pause*>(gameplay_->pauseWindow());
+    ASSERT_NE(pause, nullptr);
+    input().keyPressed("Escape");
+    pause->onButtonHint();
+    advance(1);
+    EXPECT_EQ(profile->header().bitcoins, 299);
+    EXPECT_EQ(pause->layout().label("labelHint")->getString(), "Not enough bitcoins for a hint.");
+
+    profile->header().bitcoins = 400;
+    pause->onButtonHint();
+    advance(2);
+    EXPECT_EQ(profile->header().bitcoins, 100);
+    EXPECT_EQ(gameplay_->state(), TurnState::PlayerTurn) << "the pause is shut to show the hint";
+    EXPECT_EQ(map()->model().challengeCounter(challenge_rules::kMoves), 0) << "the search leaves the level as it was";
+    EXPECT_EQ(avatarTile(), Vec2(3, 6));
+
+    trace::close();
+    const std::vector<uint8_t> bytes = traceDir.readBytes("trace.txt");
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find(" hint node 6,6\n"), std::string::npos) << text;
 }
 
 }  // namespace
