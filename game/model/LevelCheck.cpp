@@ -309,6 +309,10 @@ void checkLootShown(const Check& check, const LevelModel& model, const std::vect
 
 void checkChallengeSlots(const Check& check, const std::string& file, const LEVEL_CHALLENGES& slots) {
     const int count = int(check.source.challenges.size());
+    if (count == 0) {
+        check.add(file, "no challenge list to check the challenge slots against");
+        return;
+    }
     const int ids[3] = {slots.id1, slots.id2, slots.id3};
     for (int s = 0; s < 3; ++s) {
         const int id = ids[s];
