@@ -239,6 +239,13 @@ TEST_F(LevelCheckTest, HubKeysMatchTheHubsStages) {
     }
 }
 
+// Without the challenge list the slots cannot be judged: one finding says so, not one per slot.
+TEST_F(LevelCheckTest, MissingChallengeListIsOneFinding) {
+    level_check::LevelSource source;
+    EXPECT_EQ(level_check::checkLevel(source),
+              std::vector<std::string>{kNetworkFile + ": no challenge list to check the challenge slots against"});
+}
+
 TEST_F(LevelCheckTest, SummaryLineCountsTheFindings) {
     EXPECT_EQ(level_check::summaryLine(level_check::levelName(LevelSetup{}), {}), "level 1,1,1: 0 findings");
     EXPECT_EQ(level_check::summaryLine("level 2,3,1", {"a: b"}), "level 2,3,1: 1 finding");
