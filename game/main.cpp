@@ -16,6 +16,7 @@
 #include "game/app/SolveCommand.h"
 #include "game/core/Trace.h"
 #include "game/core/VideoService.h"
+#include "game/app/LevelCheckCommand.h"
 #include "game/app/MapCommands.h"
 #include "game/app/Monkey.h"
 #include "game/app/ScriptTargets.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     if (!cl.assetsDir.empty()) engine::FileUtils::getInstance()->setResourceRoot(cl.assetsDir);
     if (std::string why; !checkResourceRoot(cl, why)) return refuse(why);
     if (!cl.solve.empty()) return solve_command::run(cl, std::cout, std::cerr);
+    if (!cl.checkLevel.empty()) return level_check_command::runCheckLevel(cl.checkLevel, cl.mapRoot, std::cout, std::cerr);
+    if (cl.checkCampaign) return level_check_command::runCheckCampaign(std::cout, std::cerr);
     if (!cl.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(cl.dataDir);
     if (!cl.language.empty()) engine::setDeviceLanguageOverride(cl.language);
     // Without --seed every run differs; with it, a run (and a replay of its script) repeats exactly.

@@ -107,6 +107,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.renderBackground)) return fail("--background needs a colour #RRGGBB or #AARRGGBB");
         } else if (a == "--objects") {
             o.renderObjects = true;
+        } else if (a == "--check-level") {
+            if (!value(o.checkLevel)) return fail("--check-level needs level:PACK,MISSION,LEVEL or FILE.tmx");
+        } else if (a == "--check-campaign") {
+            o.checkCampaign = true;
         } else if (a == "--map-root") {
             if (!value(o.mapRoot)) return fail("--map-root needs a folder");
         } else if (a == "--solve") {
@@ -162,6 +166,12 @@ std::string commandLineHelp() {
            "  --background COLOR     with --render-map: draw over #RRGGBB or #AARRGGBB (default: transparent)\n"
            "  --objects              with --render-map: draw the tile objects too\n"
            "  --route FILE.tmx LAYER X1,Y1 X2,Y2     print the route a bot walks between two tiles\n"
+           "  --check-level level:P,M,L   check that a shipped level's files agree: one line per finding, then\n"
+           "                         \"level P,M,L: N findings\"; exit 0 without findings, 1 with, 2 for bad input\n"
+           "  --check-level FILE.tmx  the same for a designer's map: its other files lie beside it, named as in a\n"
+           "                         shipped level's folder (sector1.json, loot1.xml, server1_N.xml, serverhub1_N.xml)\n"
+           "                         plus network.xml, whose first Device is this level\n"
+           "  --check-campaign       check every shipped level: findings and a summary line each, then a total\n"
            "  --map-root DIR         let those tools' maps reach tilesets and images anywhere under DIR\n"
            "  --solve level:P,M,L    print the fewest moves that win the level (1-based), then each action;\n"
            "                         exit 0 solved, 1 no solution, 3 unknown past the state cap, 2 bad input\n"

@@ -31,6 +31,10 @@ struct CommandLine {
     std::string renderBackground;  // "--background COLOR" of --render-map (empty: transparent)
     bool renderObjects = false;    // "--objects": --render-map also draws the tile objects
     std::vector<std::string> route;  // FILE LAYER X1,Y1 X2,Y2
+    /// "--check-level level:P,M,L" or "--check-level FILE.tmx": check that a level's files agree.
+    std::string checkLevel;
+    /// "--check-campaign": the same checks over every shipped level.
+    bool checkCampaign = false;
     /// "--map-root DIR": the folder a designer tool's map may reach into (default: the map's folder).
     std::string mapRoot;
     /// "--solve level:PACK,MISSION,LEVEL": the fewest moves that win the level, and how.

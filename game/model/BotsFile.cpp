@@ -141,6 +141,7 @@ private:
         if (!clockwise->IsString()) return clockwiseKey + " is not a string";
 
         bot.type = static_cast<int32_t>(type);
+        bot.number = static_cast<int32_t>(index);
         bot.floor = stringEquals(*floor, kGroundFloor) ? kGroundFloorIndex : kUpperFloorIndex;
         bot.clockwise = stringEquals(*clockwise, kClockwiseYes);
         std::string fault = readRouteTiles(*route, bot.route.tiles);

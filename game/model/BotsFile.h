@@ -31,6 +31,7 @@ struct BOT_INFO {
     int32_t floor = 0;  // 0 ground, 1 upper floor
     int32_t type = 0;   // a BotType
     bool clockwise = false;  // kept with the bot; nothing depends on it
+    int32_t number = 0;      // its number among the file's bots of its kind ("botPatrol2": 2)
 };
 
 /// The four kinds of bot, numbered as in the records and in the order the file is read.

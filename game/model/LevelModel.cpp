@@ -223,6 +223,10 @@ NodeGraph* LevelModel::graph(int floor) const {
     return floor >= 0 && floor < kFloorCount ? floors_[size_t(floor)].graph.get() : nullptr;
 }
 
+const NodeLayer* LevelModel::nodeLayer(int floor) const {
+    return floor >= 0 && floor < kFloorCount ? floors_[size_t(floor)].layer.get() : nullptr;
+}
+
 int LevelModel::floorTile(Vec2 tile) const {
     const NodeGraph* floor0 = floors_[0].graph.get();
     return floor0 && floor0->tileNode(tile) ? 0 : 1;
@@ -551,26 +555,40 @@ bool LevelModel::lootCollected(int actorIndex) const {
     return false;
 }
 
-bool LevelModel::readLootFile(const std::string& xmlText, std::string* error) {
+bool readLootElements(const std::string& xmlText, std::vector<LOOT_ELEMENT>& elements, std::string* error) {
+    elements.clear();
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(xmlText.data(), xmlText.size());
     if (!parsed) {
         if (error) *error = std::string("the loot file does not parse: ") + parsed.description();
         return false;
     }
+    for (pugi::xml_node element : document.child("Loot").children()) {
+        if (element.type() != pugi::node_element) continue;
+        LOOT_ELEMENT loot;
+        loot.id = element.attribute("id").as_int(-1);
+        const std::string type = element.attribute("type").as_string();
+        loot.info.lootType = type == "wallpaper" ? kLootTypeWallpaper : kLootTypeBitcoins;
+        loot.knownType = type == "wallpaper" || type == "bitcoins";
+        loot.info.turns = element.attribute("turns").as_int();
+        loot.info.total = element.attribute("total").as_int();
+        elements.push_back(loot);
+    }
+    return true;
+}
+
+bool LevelModel::readLootFile(const std::string& xmlText, std::string* error) {
+    std::vector<LOOT_ELEMENT> elements;
+    if (!readLootElements(xmlText, elements, error)) return false;
     for (Loot& loot : loot_) {
         const int id = actors_[size_t(loot.actor)].id;
         loot.info = LOOT_INFO{};  // a file read again describes the loot anew
         loot.described = false;
-        for (pugi::xml_node element : document.child("Loot").children()) {
-            if (element.attribute("id").as_int(-1) != id) continue;
-            loot.info.lootType =
-                std::string(element.attribute("type").as_string()) == "wallpaper" ? kLootTypeWallpaper : kLootTypeBitcoins;
-            loot.info.turns = element.attribute("turns").as_int();
-            loot.info.total = element.attribute("total").as_int();
-            loot.described = true;
-            break;  // the first element of its number
-        }
+        const auto first = std::find_if(elements.begin(), elements.end(),
+                                        [id](const LOOT_ELEMENT& element) { return element.id == id; });
+        if (first == elements.end()) continue;
+        loot.info = first->info;  // the first element of its number
+        loot.described = true;
     }
     return true;
 }

@@ -71,6 +71,18 @@ struct LOOT_INFO {
     int total = 0;     // bitcoins: the amount
 };
 
+/// One element of a loot file: the loot number it describes (-1 without a readable "id") and its
+/// values; `knownType` is false when "type" is neither "bitcoins" nor "wallpaper" (read as bitcoins).
+struct LOOT_ELEMENT {
+    int id = -1;
+    LOOT_INFO info;
+    bool knownType = true;
+};
+
+/// The elements of a loot file's text (root "Loot", one child element per loot), in file order.
+/// False, with the reason in `error`, when the text does not parse.
+bool readLootElements(const std::string& xmlText, std::vector<LOOT_ELEMENT>& elements, std::string* error);
+
 /// A locked-camera tile: while the avatar stands on one, the view does not follow it.
 struct CAMERA_INFO {
     float x = 0.f;
@@ -122,6 +134,8 @@ public:
     const MapGeometry& geometry() const { return geometry_; }
     /// The node graph of a floor (0 or 1); null for a floor the level does not have.
     NodeGraph* graph(int floor) const;
+    /// The gids of a floor's node layer as the graph reads them; null for a floor the level does not have.
+    const NodeLayer* nodeLayer(int floor) const;
     /// 0 when the tile is a node of the floor-0 graph, else 1.
     int floorTile(engine::Vec2 tile) const;
     const std::vector<ActorRecord>& actors() const { return actors_; }
@@ -235,6 +249,13 @@ public:
     /// loot that is not on the map) is skipped, with a note in `skipped` when given; a pause is
     /// shortened to server_script::kMaxDelaySeconds.
     bool nextServerAction(SERVER_ACTION_INFO& step, std::vector<std::string>* skipped = nullptr);
+    /// Whether a step can be played on this level: a goto to a tile of the map, a loadPath of a group
+    /// with broken pieces on its floor, a loadLoot of loot on the map that the loot file describes.
+    /// When not, `why` says why in a few words.
+    bool playableStep(const SERVER_ACTION_INFO& step, std::string& why) const;
+    /// The script of stage `stage` (1..server_script::kHubStages) of hub `actorIndex`, whatever stage
+    /// the hub is at; empty for other actors and stages.
+    const ServerScript& hubStageActions(int actorIndex, int stage) const;
     /// The index of the step being played in its script (0 for the first).
     int actionCursor() const { return actionCursor_ - 1; }
     ServerScriptSource scriptSource() const { return scriptSource_; }
@@ -424,7 +445,6 @@ private:
     Hub* hubOf(int actorIndex);
     const Hub* hubOf(int actorIndex) const;
     void addKeyPendingServerHub(int key);
-    bool playableStep(const SERVER_ACTION_INFO& step, std::string& why) const;
     /// Path steps from the avatar to `tile` on `floor`; -1 when no path joins them. Kept for the
     /// avatar's node until it moves or the floor's paths change: one target search asks for the same
     /// tiles function after function.

@@ -73,6 +73,8 @@ constexpr int kAmbientParticles = 75;
 constexpr int kLootKindBitcoin = 9;
 constexpr int kLootKindWallpaper = 8;
 constexpr int kFirstHubKeyKind = 12;
+/// A loot shows one timer pip per move it lies on the map, at most this many.
+constexpr int kLootMaxPips = 8;
 
 /// What reaching an exit ends: its type is the gid it was made from (53 and 73 end a level, 56 and
 /// 74 the mission).

@@ -35,6 +35,12 @@ const ServerScript& LevelModel::actions(int actorIndex) const {
     return hub->file.stages[size_t(hub->stageIndex)];
 }
 
+const ServerScript& LevelModel::hubStageActions(int actorIndex, int stage) const {
+    const Hub* hub = hubOf(actorIndex);
+    if (!hub || stage < 1 || stage > server_script::kHubStages) return kNoScript;
+    return hub->file.stages[size_t(stage - 1)];
+}
+
 bool LevelModel::flipped(int actorIndex) const {
     if (const Server* server = serverOf(actorIndex)) return server->file.flipped;
     const Hub* hub = hubOf(actorIndex);

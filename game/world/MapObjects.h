@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Types.h"
+#include "game/model/LevelTypes.h"
 #include "game/world/Actor.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ constexpr const char* kLootWallpaperLayout = "fxLootWallpaper.csb";
 const engine::Vec2 kExitOffset{0.f, 46.f};
 const engine::Vec2 kTurnSkipOffset{0.f, 20.f};
 const engine::Vec2 kLootOffset{-5.f, 50.f};
-constexpr int kLootPips = 8;
+constexpr int kLootPips = kLootMaxPips;
 constexpr float kPipSeconds = 0.2f;
 // The pickup caption: where it shows, its slant along the isometric axis, and how it rises.
 const engine::Vec2 kCaptionOffset{30.f, 160.f};

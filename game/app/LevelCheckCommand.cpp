@@ -1,0 +1,106 @@
+#include "game/app/LevelCheckCommand.h"
+
+#include <filesystem>
+
+#include "engine/platform/FileUtils.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/LevelStart.h"
+#include "game/app/MapCommands.h"
+#include "game/core/Challenges.h"
+#include "game/core/LocalizationManager.h"
+#include "game/desktop/Desktop.h"
+#include "game/model/LevelCheck.h"
+#include "game/model/LevelFiles.h"
+
+namespace level_check_command {
+
+namespace {
+
+constexpr const char* kMapSuffix = ".tmx";
+
+/// The asset tree's folders, as the game searches them.
+void useAssetTree() {
+    AppDelegate::setResourceSearchPaths();
+    Desktop::addContentSearchPaths();
+}
+
+/// The challenge list the network files' slots point into (its English variant; every language
+/// lists the same challenges).
+std::vector<CHALLENGE_INFO> readChallengeList() {
+    const std::string name = LocalizationManager::getInstance()->getFilename(challenges_file::kChallengesFile);
+    return readChallenges(engine::FileUtils::getInstance()->getStringFromFile(name), nullptr);
+}
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+int report(const std::string& name, const std::vector<std::string>& findings, std::ostream& out) {
+    for (const std::string& finding : findings) out << finding << '\n';
+    out << level_check::summaryLine(name, findings) << '\n';
+    return findings.empty() ? kExitClean : kExitFindings;
+}
+
+int refuse(const std::string& why, std::ostream& err) {
+    err << "zembrak: " << why << '\n';
+    return kExitRefused;
+}
+
+/// A designer's map: its files are read from the map's folder, under the names a shipped level's
+/// files have in their own folder; the map stands for the first level of its mission.
+int checkMapFile(const std::string& path, const std::string& mapRoot, std::ostream& out, std::ostream& err) {
+    useAssetTree();
+    level_check::LevelSource source;
+    source.challenges = readChallengeList();
+    std::string name, error;
+    if (!mapcommands::resolveMapFile(path, mapRoot, name, error)) return refuse("--check-level " + error, err);
+    const std::filesystem::path folder = std::filesystem::path(name).parent_path();
+    const std::string tileMap = level_files::fileName(level_files::kTileMapFormat, source.setup);
+    source.locate = [folder, name, tileMap](const std::string& shipped) {
+        if (shipped == tileMap) return name;
+        return (folder / std::filesystem::path(shipped).filename()).generic_string();
+    };
+    return report("level " + path, level_check::checkLevel(source), out);
+}
+
+int checkShippedLevel(const std::string& address, std::ostream& out, std::ostream& err) {
+    LevelStart start;
+    if (!parseLevelStart(address, start) || start.screen != LevelStart::Screen::Level)
+        return refuse("--check-level needs level:PACK,MISSION,LEVEL (1-based) or FILE.tmx, not \"" + address + "\"", err);
+    useAssetTree();
+    level_check::LevelSource source;
+    source.setup.pack = start.pack - 1;
+    source.setup.mission = start.mission - 1;
+    source.setup.level = start.level - 1;
+    const std::string map = level_files::fileName(level_files::kTileMapFormat, source.setup);
+    if (!engine::FileUtils::getInstance()->isFileExist(map))
+        return refuse("--check-level " + address + ": no such level (" + map + " is not in the asset tree)", err);
+    source.challenges = readChallengeList();
+    return report(level_check::levelName(source.setup), level_check::checkLevel(source), out);
+}
+
+}  // namespace
+
+int runCheckLevel(const std::string& address, const std::string& mapRoot, std::ostream& out, std::ostream& err) {
+    if (endsWith(address, kMapSuffix)) return checkMapFile(address, mapRoot, out, err);
+    return checkShippedLevel(address, out, err);
+}
+
+int runCheckCampaign(std::ostream& out, std::ostream& err) {
+    useAssetTree();
+    const std::vector<LevelSetup> levels = level_check::campaignLevels();
+    if (levels.empty()) return refuse("--check-campaign: no level maps in the asset tree", err);
+    level_check::LevelSource source;
+    source.challenges = readChallengeList();
+    int findings = 0;
+    for (const LevelSetup& setup : levels) {
+        source.setup = setup;
+        const std::vector<std::string> found = level_check::checkLevel(source);
+        report(level_check::levelName(setup), found, out);
+        findings += int(found.size());
+    }
+    out << level_check::campaignLine(int(levels.size()), findings) << '\n';
+    return findings == 0 ? kExitClean : kExitFindings;
+}
+
+}  // namespace level_check_command
