@@ -11,6 +11,8 @@
 #include "game/desktop/Desktop.h"
 #include "game/model/LevelCheck.h"
 #include "game/model/LevelFiles.h"
+#include "game/model/LevelProof.h"
+#include "game/model/UpgradesFile.h"
 
 namespace level_check_command {
 
@@ -39,6 +41,32 @@ int report(const std::string& name, const std::vector<std::string>& findings, st
     for (const std::string& finding : findings) out << finding << '\n';
     out << level_check::summaryLine(name, findings) << '\n';
     return findings.empty() ? kExitClean : kExitFindings;
+}
+
+/// A shipped level whose files agree is then solved: its figures follow the findings' count on the
+/// summary line, and it is sound only when it can be won and every offered challenge met.
+int reportWithProof(const LevelSetup& setup, const std::vector<std::string>& findings, std::ostream& out) {
+    for (const std::string& finding : findings) out << finding << '\n';
+    std::string line = level_check::summaryLine(level_check::levelName(setup), findings);
+    bool sound = findings.empty();
+    ProfileRecord record;
+    record.initRecord(0);
+    UPGRADE_TABLE table;
+    upgrades_file::read(engine::FileUtils::getInstance()->getStringFromFile(upgrades_file::kFileName), table);
+    record.setUpgradeTable(table);
+    record.header().currentPack = setup.pack;
+    record.header().currentMission = setup.mission;
+    record.header().currentLevel = setup.level;
+    LevelModel model;
+    const std::vector<LEVEL_CHALLENGES> network = Challenges::readNetworkFile(setup.pack, setup.mission);
+    if (findings.empty() && level_files::load(model, level_files::setupFromRecord(record)) &&
+        setup.level < int(network.size())) {
+        const level_proof::Proof proof = level_proof::prove(model, network[size_t(setup.level)]);
+        line += "; " + level_proof::summary(proof);
+        sound = proof.sound;
+    }
+    out << line << '\n';
+    return sound ? kExitClean : kExitFindings;
 }
 
 int refuse(const std::string& why, std::ostream& err) {
@@ -76,7 +104,7 @@ int checkShippedLevel(const std::string& address, std::ostream& out, std::ostrea
     if (!engine::FileUtils::getInstance()->isFileExist(map))
         return refuse("--check-level " + address + ": no such level (" + map + " is not in the asset tree)", err);
     source.challenges = readChallengeList();
-    return report(level_check::levelName(source.setup), level_check::checkLevel(source), out);
+    return reportWithProof(source.setup, level_check::checkLevel(source), out);
 }
 
 }  // namespace
@@ -93,14 +121,15 @@ int runCheckCampaign(std::ostream& out, std::ostream& err) {
     level_check::LevelSource source;
     source.challenges = readChallengeList();
     int findings = 0;
+    bool sound = true;
     for (const LevelSetup& setup : levels) {
         source.setup = setup;
         const std::vector<std::string> found = level_check::checkLevel(source);
-        report(level_check::levelName(setup), found, out);
+        sound = reportWithProof(setup, found, out) == kExitClean && sound;
         findings += int(found.size());
     }
     out << level_check::campaignLine(int(levels.size()), findings) << '\n';
-    return findings == 0 ? kExitClean : kExitFindings;
+    return findings == 0 && sound ? kExitClean : kExitFindings;
 }
 
 }  // namespace level_check_command

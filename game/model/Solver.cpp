@@ -37,8 +37,14 @@ private:
 
 // What decides the level's future: where everything stands and what it carries. Pictures only
 // (ranks on a node, a ping's drawing) and what the next move sets anew (touchable objects) are left out.
-void writeKey(const LevelModel::Snapshot& state, std::string& key) {
+void writeKey(const LevelModel::Snapshot& state, bool counters, std::string& key) {
     KeyWriter w(key);
+    // What the challenges judge at the end and the state does not show otherwise.
+    if (counters) {
+        w.put(state.counters.progressOf(challenge_rules::kAlert) > 0);
+        w.put(state.counters.progressOf(challenge_rules::kFunctionsOnBots) > 0);
+        w.put(state.counters.progressOf(challenge_rules::kMultiKillMoves) > 0);
+    }
     for (const ActorRecord& a : state.actors) {
         w.put(a.tile);
         w.put(a.floor);
@@ -123,10 +129,10 @@ void addBotFunction(LevelModel& model, int function, std::vector<Action>& action
     model.clearTargets();
 }
 
-void addFunctions(LevelModel& model, std::vector<Action>& actions) {
+void addFunctions(LevelModel& model, unsigned allowed, std::vector<Action>& actions) {
     for (int slot = 0; slot < kSlots; ++slot) {
         const int function = model.functions().slotFunction(slot);
-        if (!model.functionUsable(function)) continue;
+        if (!model.functionUsable(function) || (allowed & (1u << function)) == 0) continue;
         if (function == kBlock || function == kTeleport)
             addNodeFunction(model, function, actions);
         else
@@ -145,11 +151,11 @@ void addServersAndHubs(const LevelModel& model, std::vector<Action>& actions) {
     }
 }
 
-std::vector<Action> actionsOf(LevelModel& model) {
+std::vector<Action> actionsOf(LevelModel& model, unsigned functions) {
     std::vector<Action> actions;
     if (model.mapState() != MapState::Play || !model.avatarMayMove()) return actions;
     addMoves(model, actions);
-    addFunctions(model, actions);
+    addFunctions(model, functions, actions);
     addServersAndHubs(model, actions);
     return actions;
 }
@@ -172,16 +178,29 @@ bool allLootTaken(const LevelModel& model) {
     return true;
 }
 
-/// A state from which the goal can no longer be reached.
-bool deadEnd(const LevelModel& model, Goal goal) {
-    if (model.attemptLost()) return true;
-    if (goal == Goal::NoAlert && model.challengeCounter(challenge_rules::kAlert) > 0) return true;
-    return goal == Goal::AllLoot && lootLost(model);
+bool asks(const Options& options, int challenge) {
+    return std::find(options.challenges.begin(), options.challenges.end(), challenge) != options.challenges.end();
 }
 
-bool won(const LevelModel& model, Goal goal) {
+/// A state from which the goal can no longer be reached: lost, or a challenge asked for that is
+/// broken for good (an alert raised, a loot lost, a bot destroyed, a function landed on a bot).
+bool deadEnd(const LevelModel& model, const Options& options) {
+    using namespace challenge_rules;
+    if (model.attemptLost()) return true;
+    if ((options.goal == Goal::NoAlert || asks(options, 2)) && model.challengeCounter(kAlert) > 0) return true;
+    if ((options.goal == Goal::AllLoot || asks(options, 1)) && lootLost(model)) return true;
+    if (asks(options, 4) && model.challengeCounter(kBotsDestroyed) > 0) return true;
+    return asks(options, 6) && model.challengeCounter(kFunctionsOnBots) > 0;
+}
+
+bool won(const LevelModel& model, const Options& options) {
     if (!model.leavingLevel() || model.attemptLost()) return false;
-    return goal != Goal::AllLoot || allLootTaken(model);
+    if (options.goal == Goal::AllLoot && !allLootTaken(model)) return false;
+    for (int challenge : options.challenges) {
+        if (challenge == 0 || challenge == challenge_rules::kTurnLimitChallenge) continue;
+        if (!model.challenges().challengeComplete(challenge)) return false;
+    }
+    return true;
 }
 
 // ---- the search ----------------------------------------------------------------------------------------
@@ -210,7 +229,7 @@ struct Search {
     /// A state found from `parent` by `action`: kept when new, or when found in fewer moves (a
     /// function's use found in this layer after a move found it for the next).
     bool record(int parent, const Action& action, int moves, LevelModel::Snapshot&& state) {
-        writeKey(state, key);
+        writeKey(state, !options.challenges.empty(), key);
         const auto found = seen.find(key);
         if (found != seen.end() && nodes[size_t(found->second)].moves <= moves) return false;
         const int index = int(nodes.size());
@@ -244,23 +263,23 @@ Result solve(LevelModel& model, const Options& options) {
     model.saveSnapshot(start);
     Search search{model, options, {}, {}, {}, {}, {}};
     search.nodes.push_back({});
-    writeKey(start, search.key);
+    writeKey(start, !options.challenges.empty(), search.key);
     search.seen[search.key] = 0;
     search.current.emplace_back(0, start);
     while (!search.current.empty()) {
         while (!search.current.empty()) {
             auto [index, state] = std::move(search.current.front());
             search.current.pop_front();
-            writeKey(state, search.key);
+            writeKey(state, !options.challenges.empty(), search.key);
             if (search.seen[search.key] != index) continue;  // found again since, in fewer moves
             const int moves = search.nodes[size_t(index)].moves;
             model.restoreSnapshot(state);
-            for (const Action& action : actionsOf(model)) {
+            for (const Action& action : actionsOf(model, options.functions)) {
                 model.restoreSnapshot(state);
                 const int before = model.challengeCounter(challenge_rules::kMoves);
-                if (!play(model, action) || deadEnd(model, options.goal)) continue;
+                if (!play(model, action) || deadEnd(model, options)) continue;
                 const int cost = model.challengeCounter(challenge_rules::kMoves) - before;
-                if (won(model, options.goal)) {
+                if (won(model, options)) {
                     result.status = Result::Status::Solved;
                     result.moves = moves + cost;
                     result.actions = search.pathTo(index);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "game/model/FunctionRules.h"
 #include "game/model/LevelModel.h"
 
 namespace solver {
@@ -32,6 +33,11 @@ struct Action {
 
 struct Options {
     Goal goal = Goal::Exit;
+    /// Challenges (ids of "challenges/challenges.xml") the win must meet as well, all together. The
+    /// level's completion (0) and the turn limit (7) are the win and its moves: they need nothing here.
+    std::vector<int> challenges;
+    /// The functions the player may use (bit `id`): a function left out shows what a level needs.
+    unsigned functions = (1u << function_rules::kFunctionCount) - 1;
     size_t stateCap = 2000000;  // states found before the answer is "unknown"
 };
 

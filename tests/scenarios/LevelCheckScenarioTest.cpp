@@ -74,11 +74,15 @@ protected:
 TEST_F(LevelCheckScenarioTest, ShippedLevelsHaveNoFindings) {
     const CheckRun level = run(ZEMBRAK_ASSETS, "--check-level level:1,1,1");
     EXPECT_EQ(level.exitCode, 0) << level.out << level.err;
-    EXPECT_EQ(level.out, "level 1,1,1: 0 findings\n");
+    // The files agree, so the level is solved: its figures follow on the summary line.
+    EXPECT_EQ(level.out, "level 1,1,1: 0 findings; exit in 4 moves (limit 7); no alert 4; all loot 4; challenges 0 ok, 7 ok\n");
 
     const CheckRun campaign = run(ZEMBRAK_ASSETS, "--check-campaign");
     EXPECT_EQ(campaign.exitCode, 0) << campaign.out << campaign.err;
-    EXPECT_NE(campaign.out.find("level 1,6,3: 0 findings\n"), std::string::npos) << campaign.out;
+    EXPECT_NE(campaign.out.find("level 1,4,1: 0 findings; exit in 4 moves (limit 7); no alert none; all loot 4; "
+                                "challenges 0 ok, 4 ok, 7 ok; needs: block\n"),
+              std::string::npos)
+        << campaign.out;
     const std::string total = lastLine(campaign.out);
     EXPECT_EQ(total.rfind("campaign: ", 0), 0u) << total;
     EXPECT_NE(total.find(" levels, 0 findings"), std::string::npos) << total;
@@ -94,7 +98,8 @@ TEST_F(LevelCheckScenarioTest, BrokenLevelIsReportedLineByLine) {
 
     const CheckRun campaign = run(assets, "--check-campaign");
     EXPECT_EQ(campaign.exitCode, 1) << campaign.err;
-    EXPECT_NE(campaign.out.find("bot dropped\nlevel 1,1,1: 1 finding\nlevel 1,1,2: 0 findings\n"), std::string::npos)
+    EXPECT_NE(campaign.out.find("bot dropped\nlevel 1,1,1: 1 finding\nlevel 1,1,2: 0 findings; exit in 5 moves"),
+              std::string::npos)
         << campaign.out;
     const std::string total = lastLine(campaign.out);
     EXPECT_EQ(total.rfind("campaign: ", 0), 0u) << total;

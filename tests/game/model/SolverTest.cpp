@@ -126,6 +126,32 @@ TEST_F(SolverTest, GoalsThatCannotBeMetAreSaidSoAndTheCapIsUnknown) {
     EXPECT_EQ(solver::solve(model, capped).status, Status::Unknown);
 }
 
+// A challenge asked for is met by the win the solver finds, or said to be out of reach: destroying
+// every bot and destroying none, on a row where a patrol bot paces the way to the exit.
+TEST_F(SolverTest, AChallengeAskedForIsMetByTheWinFound) {
+    build({{BotType::Patrol, {{6, 0}, {9, 0}, {12, 0}}}});
+    const struct {
+        int challenge;
+        bool destroyed;
+    } cases[] = {{3, true}, {4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.challenge);
+        solver::Options options;
+        options.challenges = {c.challenge};
+        const solver::Result result = solver::solve(model, options);
+        if (result.status != Status::Solved) {
+            EXPECT_FALSE(c.destroyed) << "destroying the bot on the way is always possible";
+            continue;
+        }
+        LevelModel::Snapshot start;
+        model.saveSnapshot(start);
+        for (const solver::Action& action : result.actions) ASSERT_TRUE(solver::play(model, action));
+        EXPECT_TRUE(model.challenges().challengeComplete(c.challenge));
+        EXPECT_EQ(model.challengeCounter(challenge_rules::kBotsDestroyed) > 0, c.destroyed);
+        model.restoreSnapshot(start);
+    }
+}
+
 class ShippedLevelsSolverTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,0 +1,106 @@
+#include "game/model/LevelProof.h"
+
+#include <algorithm>
+
+#include "game/model/FunctionRules.h"
+
+namespace level_proof {
+
+namespace {
+
+using Status = solver::Result::Status;
+
+solver::Result solveFor(LevelModel& model, solver::Goal goal, std::vector<int> challenges, unsigned functions,
+                        size_t cap) {
+    solver::Options options;
+    options.goal = goal;
+    options.challenges = std::move(challenges);
+    options.functions = functions;
+    options.stateCap = cap;
+    return solver::solve(model, options);
+}
+
+std::string figure(const solver::Result& result) {
+    switch (result.status) {
+        case Status::Solved: return std::to_string(result.moves);
+        case Status::NoSolution: return "none";
+        case Status::Unknown: return "unknown";
+    }
+    return "?";
+}
+
+/// The functions the level can hand the player: those carried in and its pickup's.
+std::vector<int> functionsAtHand(const LevelModel& model) {
+    std::vector<int> functions;
+    for (int slot = 0; slot < function_rules::kSlots; ++slot)
+        if (model.functions().slotFunction(slot) != function_rules::kEmptySlot)
+            functions.push_back(model.functions().slotFunction(slot));
+    for (const ActorRecord& actor : model.actors())
+        if (actor.tag == ActorTag::kFunctionTutorial)
+            functions.push_back(function_rules::pickupFunctionForLevel(model.setup().pack, model.setup().mission));
+    std::sort(functions.begin(), functions.end());
+    functions.erase(std::unique(functions.begin(), functions.end()), functions.end());
+    return functions;
+}
+
+ChallengeProof proveChallenge(LevelModel& model, int id, const Proof& proof, size_t cap) {
+    ChallengeProof result{id};
+    if (id == 0 || id == challenge_rules::kTurnLimitChallenge) {
+        result.met = proof.exit.status == Status::Solved &&
+                     (id == 0 || proof.exit.moves <= proof.turnLimit);
+        result.moves = proof.exit.moves;
+        return result;
+    }
+    const solver::Result solved = solveFor(model, solver::Goal::Exit, {id}, ~0u, cap);
+    result.met = solved.status == Status::Solved && solved.moves <= proof.turnLimit;
+    result.moves = solved.moves;
+    return result;
+}
+
+}  // namespace
+
+Proof prove(LevelModel& model, const LEVEL_CHALLENGES& offered, size_t cap) {
+    Proof proof;
+    proof.turnLimit = offered.turns;
+    proof.exit = solveFor(model, solver::Goal::Exit, {}, ~0u, cap);
+    proof.noAlert = solveFor(model, solver::Goal::NoAlert, {}, ~0u, cap);
+    proof.allLoot = solveFor(model, solver::Goal::AllLoot, {}, ~0u, cap);
+    for (int id : {offered.id1, offered.id2, offered.id3})
+        if (id != challenge_rules::kEmptySlot) proof.challenges.push_back(proveChallenge(model, id, proof, cap));
+    for (int function : functionsAtHand(model)) {
+        const unsigned without = ~(1u << function);
+        const bool exitLost = solveFor(model, solver::Goal::Exit, {}, without, cap).status == Status::NoSolution;
+        const bool quietLost = proof.noAlert.status == Status::Solved &&
+                               solveFor(model, solver::Goal::NoAlert, {}, without, cap).status == Status::NoSolution;
+        if (exitLost || quietLost) proof.needs.push_back(function);
+    }
+    proof.sound = proof.exit.status == Status::Solved &&
+                  std::all_of(proof.challenges.begin(), proof.challenges.end(), [](const ChallengeProof& c) { return c.met; });
+    return proof;
+}
+
+std::string summary(const Proof& proof) {
+    std::string text = proof.exit.status == Status::Solved ? "exit in " + figure(proof.exit) + " moves"
+                                                            : "exit " + figure(proof.exit);
+    text += " (limit " + std::to_string(proof.turnLimit) + "); no alert " + figure(proof.noAlert) + "; all loot " +
+            figure(proof.allLoot);
+    if (!proof.challenges.empty()) {
+        text += "; challenges";
+        for (size_t i = 0; i < proof.challenges.size(); ++i)
+            text += std::string(i ? ", " : " ") + std::to_string(proof.challenges[i].id) +
+                    (proof.challenges[i].met ? " ok" : " no");
+    }
+    if (!proof.needs.empty()) {
+        text += "; needs:";
+        for (size_t i = 0; i < proof.needs.size(); ++i) text += std::string(i ? ", " : " ") + functionName(proof.needs[i]);
+    }
+    return text;
+}
+
+const char* functionName(int function) {
+    static const char* const kNames[function_rules::kFunctionCount] = {"block", "virus", "teleport",
+                                                                       "crash", "ping",  "delete"};
+    return function_rules::validFunction(function) ? kNames[function] : "?";
+}
+
+}  // namespace level_proof

@@ -1,0 +1,39 @@
+#pragma once
+// What the solver proves of a level for its designer: the fewest moves to its exit, without an
+// alert, with every loot; whether each challenge its network file offers can be met (and in how few
+// moves), and which functions it cannot be won without. A level is sound when it can be won and every
+// offered challenge can be met within its turn limit.
+
+#include <string>
+#include <vector>
+
+#include "game/model/Challenges.h"
+#include "game/model/LevelModel.h"
+#include "game/model/Solver.h"
+
+namespace level_proof {
+
+struct ChallengeProof {
+    int id = 0;
+    bool met = false;
+    int moves = 0;  // the fewest moves that meet it (met only)
+};
+
+struct Proof {
+    solver::Result exit, noAlert, allLoot;
+    int turnLimit = 0;
+    std::vector<ChallengeProof> challenges;  // the offered ones, in slot order
+    std::vector<int> needs;                  // functions without which the exit (or no alert) is lost
+    bool sound = false;
+};
+
+/// Solves the level in `model` (as loaded, at its start; given back so) for every figure.
+Proof prove(LevelModel& model, const LEVEL_CHALLENGES& offered, size_t stateCap = 2000000);
+
+/// "exit in 9 moves (limit 12); no alert 11; all loot 13; challenges 0 ok, 2 ok, 7 ok; needs: ping"
+std::string summary(const Proof& proof);
+
+/// A function's name as the game's functions are called ("block", "virus", ... "delete").
+const char* functionName(int function);
+
+}  // namespace level_proof
