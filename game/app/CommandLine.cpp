@@ -116,7 +116,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--solve") {
             if (!value(o.solve)) return fail("--solve needs level:PACK,MISSION,LEVEL");
         } else if (a == "--goal") {
-            if (!value(o.goal)) return fail("--goal needs exit, no-alert or all-loot");
+            if (!value(o.goal)) return fail("--goal needs exit, no-alert, all-loot or challenges");
         } else if (a == "--loadout") {
             if (!value(o.loadout)) return fail("--loadout needs ID:CHARGES,...");
         } else if (a == "--states") {
@@ -175,7 +175,7 @@ std::string commandLineHelp() {
            "  --map-root DIR         let those tools' maps reach tilesets and images anywhere under DIR\n"
            "  --solve level:P,M,L    print the fewest moves that win the level (1-based), then each action;\n"
            "                         exit 0 solved, 1 no solution, 3 unknown past the state cap, 2 bad input\n"
-           "  --goal G               with --solve: exit (default), no-alert or all-loot\n"
+           "  --goal G               with --solve: exit (default), no-alert, all-loot or challenges\n"
            "  --loadout ID:N,...     with --solve: functions carried in (id 0..5, N charges), first tiers\n"
            "  --states N             with --solve: give up as unknown after N states (default 2000000)\n"
            "  --verbose              name every missing or unreadable file\n"

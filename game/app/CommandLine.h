@@ -39,7 +39,7 @@ struct CommandLine {
     std::string mapRoot;
     /// "--solve level:PACK,MISSION,LEVEL": the fewest moves that win the level, and how.
     std::string solve;
-    std::string goal = "exit";  // "--goal": exit, no-alert, all-loot
+    std::string goal = "exit";  // "--goal": exit, no-alert, all-loot, challenges
     std::string loadout;        // "--loadout ID:CHARGES,...": the functions carried in
     long stateCap = 0;          // "--states N": the solver's state cap (0: its default)
 };

@@ -7,13 +7,17 @@
 #include "game/app/CommandLine.h"
 #include "game/app/LevelStart.h"
 #include "game/model/FunctionRules.h"
+#include "game/core/Challenges.h"
 #include "game/model/LevelFiles.h"
+#include "game/model/LevelProof.h"
 #include "game/model/Solver.h"
 #include "game/model/UpgradesFile.h"
 
 namespace solve_command {
 
 namespace {
+
+constexpr const char* kGoalChallenges = "challenges";
 
 /// "ID:CHARGES,..." into the record's charges and loadout slots (in the order given).
 bool readLoadout(const std::string& text, ProfileRecord& record, std::string& why) {
@@ -57,6 +61,14 @@ void printResult(const LevelModel& model, const solver::Result& result, std::ost
     }
 }
 
+/// The fewest moves among the wins that meet the most of the level's offered challenges together.
+solver::Result solveForChallenges(LevelModel& model, const LevelStart& start, const solver::Options& options) {
+    const std::vector<LEVEL_CHALLENGES> network = Challenges::readNetworkFile(start.pack - 1, start.mission - 1);
+    const LEVEL_CHALLENGES offered =
+        start.level - 1 < int(network.size()) ? network[size_t(start.level - 1)] : LEVEL_CHALLENGES{-1, -1, -1, 0};
+    return level_proof::solveTogether(model, {offered.id1, offered.id2, offered.id3}, options.stateCap);
+}
+
 }  // namespace
 
 int run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
@@ -66,8 +78,9 @@ int run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         return kBadInput;
     }
     solver::Options options;
-    if (!solver::goalFromName(cl.goal, options.goal)) {
-        err << "zembrak: --goal needs exit, no-alert or all-loot, not \"" << cl.goal << "\"\n";
+    const bool together = cl.goal == kGoalChallenges;
+    if (!together && !solver::goalFromName(cl.goal, options.goal)) {
+        err << "zembrak: --goal needs exit, no-alert, all-loot or challenges, not \"" << cl.goal << "\"\n";
         return kBadInput;
     }
     if (cl.stateCap > 0) options.stateCap = size_t(cl.stateCap);
@@ -88,7 +101,7 @@ int run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         err << "zembrak: --solve " << cl.solve << ": " << why << "\n";
         return kBadInput;
     }
-    const solver::Result result = solver::solve(model, options);
+    const solver::Result result = together ? solveForChallenges(model, start, options) : solver::solve(model, options);
     printResult(model, result, out);
     if (result.status == solver::Result::Status::Solved) return kSolved;
     return result.status == solver::Result::Status::NoSolution ? kNoSolution : kUnknown;

@@ -57,7 +57,40 @@ ChallengeProof proveChallenge(LevelModel& model, int id, const Proof& proof, siz
     return result;
 }
 
+/// The subsets of `items` with `size` members, in order.
+void subsetsOf(const std::vector<int>& items, size_t size, size_t from, std::vector<int>& chosen,
+               std::vector<std::vector<int>>& out) {
+    if (chosen.size() == size) {
+        out.push_back(chosen);
+        return;
+    }
+    for (size_t i = from; i < items.size(); ++i) {
+        chosen.push_back(items[i]);
+        subsetsOf(items, size, i + 1, chosen, out);
+        chosen.pop_back();
+    }
+}
+
 }  // namespace
+
+solver::Result solveTogether(LevelModel& model, const std::vector<int>& offered, size_t cap) {
+    std::vector<int> asked;
+    for (int id : offered)
+        if (id != 0 && id != challenge_rules::kTurnLimitChallenge && id != challenge_rules::kEmptySlot) asked.push_back(id);
+    solver::Result best;
+    for (size_t size = asked.size() + 1; size-- > 0;) {
+        std::vector<std::vector<int>> sets;
+        std::vector<int> chosen;
+        subsetsOf(asked, size, 0, chosen, sets);
+        for (const std::vector<int>& set : sets) {
+            const solver::Result result = solveFor(model, solver::Goal::Exit, set, ~0u, cap);
+            if (result.status == Status::Solved && (best.status != Status::Solved || result.moves < best.moves))
+                best = result;
+        }
+        if (best.status == Status::Solved) return best;
+    }
+    return best;
+}
 
 Proof prove(LevelModel& model, const LEVEL_CHALLENGES& offered, size_t cap) {
     Proof proof;
@@ -67,6 +100,7 @@ Proof prove(LevelModel& model, const LEVEL_CHALLENGES& offered, size_t cap) {
     proof.allLoot = solveFor(model, solver::Goal::AllLoot, {}, ~0u, cap);
     for (int id : {offered.id1, offered.id2, offered.id3})
         if (id != challenge_rules::kEmptySlot) proof.challenges.push_back(proveChallenge(model, id, proof, cap));
+    proof.together = solveTogether(model, {offered.id1, offered.id2, offered.id3}, cap);
     for (int function : functionsAtHand(model)) {
         const unsigned without = ~(1u << function);
         const bool exitLost = solveFor(model, solver::Goal::Exit, {}, without, cap).status == Status::NoSolution;
@@ -83,7 +117,7 @@ std::string summary(const Proof& proof) {
     std::string text = proof.exit.status == Status::Solved ? "exit in " + figure(proof.exit) + " moves"
                                                             : "exit " + figure(proof.exit);
     text += " (limit " + std::to_string(proof.turnLimit) + "); no alert " + figure(proof.noAlert) + "; all loot " +
-            figure(proof.allLoot);
+            figure(proof.allLoot) + "; together " + figure(proof.together);
     if (!proof.challenges.empty()) {
         text += "; challenges";
         for (size_t i = 0; i < proof.challenges.size(); ++i)

@@ -21,6 +21,9 @@ struct ChallengeProof {
 
 struct Proof {
     solver::Result exit, noAlert, allLoot;
+    /// The fewest moves among the wins that meet the most of the offered challenges together (the
+    /// turn limit's own challenge aside): what the level's turn limit is measured from.
+    solver::Result together;
     int turnLimit = 0;
     std::vector<ChallengeProof> challenges;  // the offered ones, in slot order
     std::vector<int> needs;                  // functions without which the exit (or no alert) is lost
@@ -30,7 +33,12 @@ struct Proof {
 /// Solves the level in `model` (as loaded, at its start; given back so) for every figure.
 Proof prove(LevelModel& model, const LEVEL_CHALLENGES& offered, size_t stateCap = 2000000);
 
-/// "exit in 9 moves (limit 12); no alert 11; all loot 13; challenges 0 ok, 2 ok, 7 ok; needs: ping"
+/// The most of the offered challenges (ids) that one win can meet together, and that win: the full
+/// set first, then every set one smaller, and so on.
+solver::Result solveTogether(LevelModel& model, const std::vector<int>& offered, size_t stateCap = 2000000);
+
+/// "exit in 9 moves (limit 12); no alert 11; all loot 13; together 12; challenges 0 ok, 2 ok, 7 ok;
+/// needs: ping"
 std::string summary(const Proof& proof);
 
 /// A function's name as the game's functions are called ("block", "virus", ... "delete").

@@ -75,11 +75,12 @@ TEST_F(LevelCheckScenarioTest, ShippedLevelsHaveNoFindings) {
     const CheckRun level = run(ZEMBRAK_ASSETS, "--check-level level:1,1,1");
     EXPECT_EQ(level.exitCode, 0) << level.out << level.err;
     // The files agree, so the level is solved: its figures follow on the summary line.
-    EXPECT_EQ(level.out, "level 1,1,1: 0 findings; exit in 4 moves (limit 7); no alert 4; all loot 4; challenges 0 ok, 7 ok\n");
+    EXPECT_EQ(level.out, "level 1,1,1: 0 findings; exit in 4 moves (limit 7); no alert 4; all loot 4; together 4; "
+                         "challenges 0 ok, 7 ok\n");
 
     const CheckRun campaign = run(ZEMBRAK_ASSETS, "--check-campaign");
     EXPECT_EQ(campaign.exitCode, 0) << campaign.out << campaign.err;
-    EXPECT_NE(campaign.out.find("level 1,4,1: 0 findings; exit in 4 moves (limit 7); no alert none; all loot 4; "
+    EXPECT_NE(campaign.out.find("level 1,4,1: 0 findings; exit in 4 moves (limit 7); no alert none; all loot 4; together 4; "
                                 "challenges 0 ok, 4 ok, 7 ok; needs: block\n"),
               std::string::npos)
         << campaign.out;
