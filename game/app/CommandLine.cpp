@@ -119,6 +119,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.goal)) return fail("--goal needs exit, no-alert, all-loot or challenges");
         } else if (a == "--loadout") {
             if (!value(o.loadout)) return fail("--loadout needs ID:CHARGES,...");
+        } else if (a == "--without") {
+            if (!value(o.without)) return fail("--without needs function ids, e.g. 4 or 0,4");
         } else if (a == "--states") {
             if (!value(v) || !parseLong(v, o.stateCap) || o.stateCap <= 0) return fail("--states needs a number");
         } else if (a == "--route") {
@@ -177,6 +179,7 @@ std::string commandLineHelp() {
            "                         exit 0 solved, 1 no solution, 3 unknown past the state cap, 2 bad input\n"
            "  --goal G               with --solve: exit (default), no-alert, all-loot or challenges\n"
            "  --loadout ID:N,...     with --solve: functions carried in (id 0..5, N charges), first tiers\n"
+           "  --without ID,...       with --solve: the solution may not use these functions (what a level needs)\n"
            "  --states N             with --solve: give up as unknown after N states (default 2000000)\n"
            "  --verbose              name every missing or unreadable file\n"
            "  --trace FILE           write game events (avatar tiles, level end), one per line\n"

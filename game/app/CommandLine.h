@@ -41,6 +41,7 @@ struct CommandLine {
     std::string solve;
     std::string goal = "exit";  // "--goal": exit, no-alert, all-loot, challenges
     std::string loadout;        // "--loadout ID:CHARGES,...": the functions carried in
+    std::string without;        // "--without ID,...": functions the solution may not use
     long stateCap = 0;          // "--states N": the solver's state cap (0: its default)
 };
 

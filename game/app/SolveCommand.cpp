@@ -40,6 +40,21 @@ bool readLoadout(const std::string& text, ProfileRecord& record, std::string& wh
     return true;
 }
 
+/// "ID,..." into the functions the solution may use (all but those).
+bool readWithout(const std::string& text, unsigned& functions, std::string& why) {
+    std::stringstream items(text);
+    for (std::string item; std::getline(items, item, ',');) {
+        int function = -1;
+        std::stringstream part(item);
+        if (!(part >> function) || !part.eof() || !function_rules::validFunction(function)) {
+            why = "--without needs function ids 0..5 separated by commas, not \"" + item + "\"";
+            return false;
+        }
+        functions &= ~(1u << function);
+    }
+    return true;
+}
+
 void useFirstTiers(ProfileRecord& record) {
     UPGRADE_TABLE table;
     upgrades_file::read(engine::FileUtils::getInstance()->getStringFromFile(upgrades_file::kFileName), table);
@@ -84,6 +99,10 @@ int run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         return kBadInput;
     }
     if (cl.stateCap > 0) options.stateCap = size_t(cl.stateCap);
+    if (std::string why; !readWithout(cl.without, options.functions, why)) {
+        err << "zembrak: " << why << "\n";
+        return kBadInput;
+    }
     engine::FileUtils::getInstance()->setSearchPaths({"levels/SD", ""});
     ProfileRecord record;
     record.initRecord(0);
