@@ -137,21 +137,6 @@ TurnAnswer playersLine(const Gameplay& level, const InputEvent& line, std::vecto
 
 // ---- the hacking screen ---------------------------------------------------------------------------
 
-/// Where a touch grabs grid tile `index` (world space, as touches come).
-Vec2 gridTilePoint(const ServerInterface& screen, int index) {
-    const engine::Node* tile = screen.gridTile(index);
-    return tile->getParent()->convertToWorldSpace(tile->getPosition());
-}
-
-/// Where a dragged tile lands in gathered slot `slot` (world space).
-Vec2 slotDropPoint(const ServerInterface& screen, int slot) {
-    const engine::Node* node = screen.child(server_interface::kGatheredSlotPrefix + std::to_string(slot + 1));
-    const Vec2 corner = node && node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
-                                                  : screen.convertToWorldSpace(Vec2());
-    return screen.convertToWorldSpace(screen.convertToNodeSpace(corner) +
-                                      Vec2(minigame_rules::kSlotCentreX, minigame_rules::kSlotCentreY));
-}
-
 /// A grid tile in reach that shows the code `slot` wants; -1 when none is.
 int tileFor(const Minigame& game, int slot) {
     for (int i = 0; i < minigame_rules::kGridTiles; ++i)
@@ -198,6 +183,19 @@ TurnAnswer hackingDrag(const GameMap& map, const InputEvent& line, std::vector<I
 }
 
 }  // namespace
+
+engine::Vec2 gridTilePoint(const ServerInterface& screen, int index) {
+    const engine::Node* tile = screen.gridTile(index);
+    return tile->getParent()->convertToWorldSpace(tile->getPosition());
+}
+
+engine::Vec2 slotDropPoint(const ServerInterface& screen, int slot) {
+    const engine::Node* node = screen.child(server_interface::kGatheredSlotPrefix + std::to_string(slot + 1));
+    const engine::Vec2 corner = node && node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
+                                                  : screen.convertToWorldSpace(engine::Vec2());
+    return screen.convertToWorldSpace(screen.convertToNodeSpace(corner) +
+                                      engine::Vec2(minigame_rules::kSlotCentreX, minigame_rules::kSlotCentreY));
+}
 
 TurnAnswer answerTurn(const Gameplay* level, const InputEvent& line, std::vector<InputEvent>& events) {
     if (!level) return TurnAnswer::Wait;

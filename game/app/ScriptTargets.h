@@ -19,6 +19,7 @@
 #include "engine/input/ScriptPlayer.h"
 
 class Gameplay;
+class ServerInterface;
 
 namespace script_targets {
 
@@ -29,5 +30,10 @@ void install();
 /// The answer for a `turn` line (its frame the current one) on `level` (null: no level runs), with
 /// the events it becomes from that frame on.
 engine::TurnAnswer answerTurn(const Gameplay* level, const engine::InputEvent& line, std::vector<engine::InputEvent>& events);
+
+/// Where a touch grabs the hacking screen's grid tile `index` (world space, as touches come).
+engine::Vec2 gridTilePoint(const ServerInterface& screen, int index);
+/// Where a tile dragged into the hacking screen's gathered slot `slot` lands (world space).
+engine::Vec2 slotDropPoint(const ServerInterface& screen, int slot);
 
 }  // namespace script_targets
