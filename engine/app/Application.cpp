@@ -334,10 +334,10 @@ int Application::runHeadless() {
     const double frequency = double(SDL_GetPerformanceFrequency());
     for (long i = 0; i < total && !quit_; ++i) {
         long frame = director->getTotalFrames();
-        if (turnScriptDone(frame)) break;
         const Uint64 start = SDL_GetPerformanceCounter();
         dispatchScriptedEvents(frame);
-        const bool last = i + 1 == total;
+        // A turn script that is over ends the run early: its last frame takes the at-exit screenshots.
+        const bool last = i + 1 == total || turnScriptDone(frame + 1);
         const bool shotNow = screenshotDue(frame, false) || (last && screenshotDue(frame, true));
         director->runFrame(shotNow || times);
         if (times)
@@ -346,6 +346,7 @@ int Application::runHeadless() {
             takeScreenshotsDue(frame, false);
             if (last) takeScreenshotsDue(frame, true);
         }
+        if (last) break;
     }
     if (times) std::fclose(times);
     reportUnplayedTurn();
