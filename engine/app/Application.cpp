@@ -204,13 +204,18 @@ bool Application::loadScript() {
         std::fprintf(stderr, "zembrak: %s: %s\n", options_.inputScript.c_str(), parsed.error.c_str());
         return false;
     }
-    script_ = std::move(parsed.events);
+    script_.load(std::move(parsed.events));
+    script_.setPlacer([this](const InputEvent& line, Vec2& point) {
+        return line.kind == InputEvent::Kind::Node ? nodeTarget_ && nodeTarget_(line.tileX, line.tileY, point)
+                                                   : swipeTarget_ && swipeTarget_(point);
+    });
     return true;
 }
 
 long Application::plannedFrames() const {
     if (options_.frames >= 0 || !options_.headless) return options_.frames;
-    if (!script_.empty()) return script_.back().frame + RunOptions::kHeadlessFramesAfterScript;
+    if (script_.hasTurnLines()) return RunOptions::kHeadlessTurnScriptFrames;
+    if (!script_.empty()) return script_.lastWrittenFrame() + RunOptions::kHeadlessFramesAfterScript;
     return RunOptions::kHeadlessDefaultFrames;
 }
 
@@ -331,7 +336,8 @@ int Application::runHeadless() {
         long frame = director->getTotalFrames();
         const Uint64 start = SDL_GetPerformanceCounter();
         dispatchScriptedEvents(frame);
-        const bool last = i + 1 == total;
+        // A turn script that is over ends the run early: its last frame takes the at-exit screenshots.
+        const bool last = i + 1 == total || turnScriptDone(frame + 1);
         const bool shotNow = screenshotDue(frame, false) || (last && screenshotDue(frame, true));
         director->runFrame(shotNow || times);
         if (times)
@@ -340,9 +346,24 @@ int Application::runHeadless() {
             takeScreenshotsDue(frame, false);
             if (last) takeScreenshotsDue(frame, true);
         }
+        if (last) break;
     }
     if (times) std::fclose(times);
+    reportUnplayedTurn();
     return exitCode_;
+}
+
+bool Application::turnScriptDone(long frame) const {
+    return options_.headless && options_.frames < 0 && script_.hasTurnLines() && script_.finished() &&
+           frame >= script_.lastPlayedFrame() + RunOptions::kHeadlessFramesAfterScript;
+}
+
+// The frames ran out while a turn line waited: the script ends there, quietly unless --verbose.
+void Application::reportUnplayedTurn() const {
+    if (const InputEvent* line = script_.waiting()) {
+        logVerbose(options_.inputScript + ": line " + std::to_string(line->line) + ": \"" + formatInputEvent(*line) +
+                   "\" never played: the run's frames ran out");
+    }
 }
 
 int Application::runWindowed() {
@@ -388,19 +409,13 @@ int Application::runWindowed() {
         director->runFrame(true);
         takeScreenshotsDue(director->getTotalFrames() - 1, true);
     }
+    reportUnplayedTurn();
     return exitCode_;
 }
 
 void Application::dispatchScriptedEvents(long frame) {
-    while (scriptIndex_ < script_.size() && script_[scriptIndex_].frame <= frame) {
-        InputEvent e = script_[scriptIndex_++];
-        e.frame = frame;
-        if (e.kind == InputEvent::Kind::Node || e.kind == InputEvent::Kind::Swipe) {
-            if (!scheduleTouchesFor(e)) return;
-            continue;
-        }
-        dispatch(e);
-    }
+    for (const InputEvent& e : script_.due(frame)) dispatch(e);
+    reportStoppedScript();
     if (!inputSource_ || quit_) return;
     sourced_.clear();
     inputSource_(frame, sourced_);
@@ -410,31 +425,23 @@ void Application::dispatchScriptedEvents(long frame) {
     }
 }
 
-/// Puts the touches a node or swipe turns into among the script's pending events, each ahead of the
-/// events of its frame, as a tap's up is. A line the game cannot place stops the run.
-bool Application::scheduleTouchesFor(const InputEvent& event) {
-    Vec2 point;
-    const bool placed = event.kind == InputEvent::Kind::Node
-                            ? nodeTarget_ && nodeTarget_(event.tileX, event.tileY, point)
-                            : swipeTarget_ && swipeTarget_(point);
-    if (!placed) {
-        const char* reason = event.kind == InputEvent::Kind::Node ? "no level is running, or the tile is off its map"
+/// A node or swipe line the game cannot place stops the run; a turn line that can never play ends
+/// the script quietly (--verbose names it).
+void Application::reportStoppedScript() {
+    if (scriptStopReported_) return;
+    if (const InputEvent* line = script_.unplaced()) {
+        scriptStopReported_ = true;
+        const char* reason = line->kind == InputEvent::Kind::Node ? "no level is running, or the tile is off its map"
                                                                   : "no level is running";
         std::fprintf(stderr, "zembrak: %s: line %d: cannot play \"%s\": %s\n", options_.inputScript.c_str(),
-                     event.line, formatInputEvent(event).c_str(), reason);
-        exitCode_ = 2;
+                     line->line, formatInputEvent(*line).c_str(), reason);
+        exitCode_ = kExitRefused;
         quit_ = true;
-        scriptIndex_ = script_.size();
-        return false;
+    } else if (const InputEvent* ended = script_.ended()) {
+        scriptStopReported_ = true;
+        logVerbose(options_.inputScript + ": line " + std::to_string(ended->line) + ": \"" + formatInputEvent(*ended) +
+                   "\" can never be played: the script ends there");
     }
-    const std::vector<InputEvent> touches = event.kind == InputEvent::Kind::Node ? touchesForNode(event, point)
-                                                                                 : touchesForSwipe(event, point);
-    for (const InputEvent& touch : touches) {
-        auto at = std::lower_bound(script_.begin() + long(scriptIndex_), script_.end(), touch.frame,
-                                   [](const InputEvent& e, long frame) { return e.frame < frame; });
-        script_.insert(at, touch);
-    }
-    return true;
 }
 
 void Application::record(const InputEvent& event) {
@@ -452,8 +459,7 @@ void Application::dispatch(const InputEvent& event) {
             d.keyPressed(event.key);
             d.keyReleased(event.key);
             break;
-        case InputEvent::Kind::Node:
-        case InputEvent::Kind::Swipe: break;  // turned into touches before they get here
+        default: break;  // node, swipe and turn lines are turned into touches and keys before they get here
     }
 }
 

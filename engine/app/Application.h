@@ -9,6 +9,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/ScriptPlayer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -49,6 +50,9 @@ struct RunOptions {
     /// this many frames without a script), so they always end.
     static constexpr long kHeadlessDefaultFrames = 600;
     static constexpr long kHeadlessFramesAfterScript = 60;
+    /// A headless run without --frames whose script has `turn` lines stops that many frames after the
+    /// last event it gave out once the script is over, and after this many frames at most.
+    static constexpr long kHeadlessTurnScriptFrames = 60 * 60 * 10;
 };
 
 /// The window (or headless surface) and its renderer.
@@ -96,6 +100,8 @@ public:
         nodeTarget_ = std::move(node);
         swipeTarget_ = std::move(swipe);
     }
+    /// The game's answer for a script's `turn` lines. Without it such a line ends the script.
+    void setScriptTurns(ScriptTurnPlayer player) { script_.setTurnPlayer(std::move(player)); }
     void setInputSource(InputSource source) { inputSource_ = std::move(source); }
     void setOptions(const RunOptions& options) { options_ = options; }
     const RunOptions& getOptions() const { return options_; }
@@ -127,7 +133,10 @@ private:
     int runHeadless();
     int runWindowed();
     void dispatchScriptedEvents(long frame);
-    bool scheduleTouchesFor(const InputEvent& event);
+    void reportStoppedScript();
+    /// A headless turn script is over and its last event has had its frames.
+    bool turnScriptDone(long frame) const;
+    void reportUnplayedTurn() const;
     void dispatch(const InputEvent& event);
     void record(const InputEvent& event);
     void pollSDLEvents();
@@ -138,8 +147,8 @@ private:
     GLContextAttrs attrs_;
     ApplicationDelegate* delegate_ = nullptr;
     GLView* view_ = nullptr;
-    std::vector<InputEvent> script_;
-    size_t scriptIndex_ = 0;
+    ScriptPlayer script_;
+    bool scriptStopReported_ = false;
     ScriptNodeTarget nodeTarget_;
     ScriptSwipeTarget swipeTarget_;
     InputSource inputSource_;

@@ -22,17 +22,26 @@ constexpr long kFramesAfterEvent = 3;
 constexpr long kMaxFrame = std::numeric_limits<long>::max() - kFramesAfterEvent;
 constexpr float kRadiansPerDegree = 3.14159265358979f / 180.f;
 
+// The word that starts a line waiting for the player's turn, in place of a frame.
+constexpr const char* kTurnWord = "turn";
+
+// Which lines a word may start: one with a frame, a `turn` line, or both.
+enum class Timing { Framed, Turn, Both };
+
 struct EventWord {
     const char* word;
     InputEvent::Kind kind;
     bool isTap;
+    Timing timing;
 };
 // "tap" has no kind of its own: it expands to Down + Up.
 constexpr EventWord kEventWords[] = {
-    {"tap", InputEvent::Kind::Down, true},  {"down", InputEvent::Kind::Down, false},
-    {"move", InputEvent::Kind::Move, false}, {"up", InputEvent::Kind::Up, false},
-    {"key", InputEvent::Kind::Key, false},   {"node", InputEvent::Kind::Node, false},
-    {"swipe", InputEvent::Kind::Swipe, false},
+    {"tap", InputEvent::Kind::Down, true, Timing::Framed},    {"down", InputEvent::Kind::Down, false, Timing::Framed},
+    {"move", InputEvent::Kind::Move, false, Timing::Framed},  {"up", InputEvent::Kind::Up, false, Timing::Framed},
+    {"key", InputEvent::Kind::Key, false, Timing::Both},      {"node", InputEvent::Kind::Node, false, Timing::Both},
+    {"swipe", InputEvent::Kind::Swipe, false, Timing::Both},  {"bot", InputEvent::Kind::Bot, false, Timing::Turn},
+    {"function", InputEvent::Kind::Function, false, Timing::Turn}, {"hub", InputEvent::Kind::Hub, false, Timing::Turn},
+    {"server", InputEvent::Kind::Server, false, Timing::Turn}, {"hack", InputEvent::Kind::Hack, false, Timing::Turn},
 };
 
 const char* wordForKind(InputEvent::Kind kind) {
@@ -43,6 +52,11 @@ const char* wordForKind(InputEvent::Kind kind) {
         case InputEvent::Kind::Key: return "key";
         case InputEvent::Kind::Node: return "node";
         case InputEvent::Kind::Swipe: return "swipe";
+        case InputEvent::Kind::Bot: return "bot";
+        case InputEvent::Kind::Function: return "function";
+        case InputEvent::Kind::Hub: return "hub";
+        case InputEvent::Kind::Server: return "server";
+        case InputEvent::Kind::Hack: return "hack";
     }
     return "key";
 }
@@ -114,12 +128,23 @@ std::string parseKey(const std::string& token, InputEvent& event) {
     return "";
 }
 
-/// The one argument of a key, node or swipe line; "" on success, else the reason.
+std::string parseId(const std::string& token, InputEvent& event) {
+    if (!parseCount(token.data(), token.data() + token.size(), event.id)) {
+        return std::string(wordForKind(event.kind)) + " is not a number from 0 \"" + token + "\"";
+    }
+    return "";
+}
+
+/// The one argument of a key, node, swipe, bot, function, hub or server line; "" on success, else the reason.
 std::string parseSingleArgument(const std::string& token, InputEvent& event) {
     switch (event.kind) {
         case InputEvent::Kind::Key: return parseKey(token, event);
         case InputEvent::Kind::Node: return parseTile(token, event);
         case InputEvent::Kind::Swipe: return parseDirection(token, event);
+        case InputEvent::Kind::Bot:
+        case InputEvent::Kind::Function:
+        case InputEvent::Kind::Hub:
+        case InputEvent::Kind::Server: return parseId(token, event);
         default: return "";
     }
 }
@@ -128,17 +153,36 @@ bool takesPoint(InputEvent::Kind kind) {
     return kind == InputEvent::Kind::Down || kind == InputEvent::Kind::Move || kind == InputEvent::Kind::Up;
 }
 
-/// Turns the tokens after the frame into events; "" on success, else the reason.
-std::string parseEvent(const std::vector<std::string>& tokens, long frame, std::vector<InputEvent>& out) {
+/// Tokens a line of this word has, its frame or `turn` included.
+size_t expectedTokens(InputEvent::Kind kind) {
+    if (takesPoint(kind)) return 4;
+    return kind == InputEvent::Kind::Hack ? 2 : 3;
+}
+
+/// "" when the word may start a line of this timing, else the reason.
+std::string checkTiming(const EventWord& word, bool turn) {
+    if (turn && word.timing == Timing::Framed) return std::string("\"") + word.word + "\" cannot wait for the turn";
+    if (!turn && word.timing == Timing::Turn) return std::string("\"") + word.word + "\" needs \"turn\" in place of a frame";
+    return "";
+}
+
+/// Turns the tokens after the frame (or `turn`) into events; "" on success, else the reason.
+std::string parseEvent(const std::vector<std::string>& tokens, long frame, bool turn, std::vector<InputEvent>& out) {
     const EventWord* word = findEventWord(tokens[1]);
     if (!word) return "unknown event \"" + tokens[1] + "\"";
-    const size_t expected = takesPoint(word->kind) ? 4 : 3;
+    if (std::string reason = checkTiming(*word, turn); !reason.empty()) return reason;
+    const size_t expected = expectedTokens(word->kind);
     if (tokens.size() < expected) return std::string("missing arguments for \"") + word->word + "\"";
     if (tokens.size() > expected) return std::string("extra arguments for \"") + word->word + "\"";
 
     InputEvent event;
     event.frame = frame;
     event.kind = word->kind;
+    event.waitsForTurn = turn;
+    if (word->kind == InputEvent::Kind::Hack) {
+        out.push_back(event);
+        return "";
+    }
     if (!takesPoint(word->kind)) {
         if (std::string reason = parseSingleArgument(tokens[2], event); !reason.empty()) return reason;
         out.push_back(event);
@@ -158,6 +202,10 @@ std::string parseEvent(const std::vector<std::string>& tokens, long frame, std::
 
 /// Parses one non-blank line; "" on success, else the reason. `previousFrame` guards the order.
 std::string parseLine(const std::vector<std::string>& tokens, long& previousFrame, std::vector<InputEvent>& out) {
+    if (tokens[0] == kTurnWord) {
+        if (tokens.size() < 2) return "missing event after \"turn\"";
+        return parseEvent(tokens, previousFrame, true, out);
+    }
     long frame = 0;
     if (std::string reason = parseFrame(tokens[0], frame); !reason.empty()) return reason;
     if (tokens.size() < 2) return "missing event after the frame";
@@ -165,7 +213,20 @@ std::string parseLine(const std::vector<std::string>& tokens, long& previousFram
         return "frame " + tokens[0] + " is before the previous frame " + std::to_string(previousFrame);
     }
     previousFrame = frame;
-    return parseEvent(tokens, frame, out);
+    return parseEvent(tokens, frame, false, out);
+}
+
+// Lines are in frame order already, but a tap's Up belongs to the next frame and may be followed by
+// more lines of the tap's own frame; a stable sort moves it behind them and keeps the written order
+// within each frame. A `turn` line keeps its place: only the runs of framed lines between them sort.
+void sortBetweenTurnLines(std::vector<InputEvent>& events) {
+    const auto byFrame = [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; };
+    auto begin = events.begin();
+    while (begin != events.end()) {
+        const auto end = std::find_if(begin, events.end(), [](const InputEvent& e) { return e.waitsForTurn; });
+        std::stable_sort(begin, end, byFrame);
+        begin = end == events.end() ? end : end + 1;
+    }
 }
 
 InputScriptResult failure(int line, const std::string& reason) {
@@ -193,17 +254,19 @@ InputScriptResult parseInputScript(const std::string& text) {
         }
         for (size_t i = first; i < result.events.size(); ++i) result.events[i].line = lineNumber;
     }
-    // Lines are in frame order already, but a tap's Up belongs to the next frame and may be followed
-    // by more lines of the tap's own frame; a stable sort moves it behind them and keeps the written
-    // order within each frame.
-    std::stable_sort(result.events.begin(), result.events.end(),
-                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+    sortBetweenTurnLines(result.events);
     return result;
 }
 
 std::string formatInputEvent(const InputEvent& event) {
-    std::string line = std::to_string(event.frame) + ' ' + wordForKind(event.kind) + ' ';
+    std::string line = (event.waitsForTurn ? std::string(kTurnWord) : std::to_string(event.frame)) + ' ' +
+                       wordForKind(event.kind) + ' ';
     switch (event.kind) {
+        case InputEvent::Kind::Hack: line.pop_back(); return line;
+        case InputEvent::Kind::Bot:
+        case InputEvent::Kind::Function:
+        case InputEvent::Kind::Hub:
+        case InputEvent::Kind::Server: return line + std::to_string(event.id);
         case InputEvent::Kind::Key: return line + event.key;
         case InputEvent::Kind::Node:
             return line + std::to_string(event.tileX) + kTileSeparator + std::to_string(event.tileY);

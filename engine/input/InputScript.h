@@ -9,10 +9,16 @@
 //   120     key     Escape
 //   150     node    6,3         # a tap on the tile (6, 3) of the level, wherever the camera is
 //   200     swipe   1           # a swipe from the avatar: 0 up-left, 1 down-right, 2 up-right, 3 down-left
+//   turn    node    9,6         # as soon as the game is ready for the player, a tap on that tile
+//   turn    function 4          # ... the button holding function 4
+//   turn    bot     1           # ... a tap on bot 1
+//   turn    server  1           # ... a tap on server 1; hub ID taps a hub
+//   turn    hack                # ... wins the open hacking screen
 //
 // Coordinates are design coordinates (origin bottom-left, y up). Comments start with '#'. The engine
 // knows no tiles: a node or swipe is turned into touches by whoever can place it on the screen
-// (see touchesForNode, touchesForSwipe).
+// (see touchesForNode, touchesForSwipe). A `turn` line has no frame: it is marked as waiting for the
+// player's turn, and the game decides when that is and what the line becomes (ScriptPlayer).
 
 #include <string>
 #include <vector>
@@ -22,14 +28,17 @@
 namespace engine {
 
 struct InputEvent {
-    enum class Kind { Down, Move, Up, Key, Node, Swipe };
+    // Bot, Function, Hub, Server and Hack come only from `turn` lines.
+    enum class Kind { Down, Move, Up, Key, Node, Swipe, Bot, Function, Hub, Server, Hack };
     long frame = 0;
+    bool waitsForTurn = false;  // a `turn` line: played when the game is ready for the player, not at `frame`
     Kind kind = Kind::Down;
     Vec2 point;       // Down, Move, Up
     std::string key;  // Key: the key's name as SDL_GetKeyName gives it ("Escape", "Left", "A", ...),
                       // spaces written as '_' ("Left_Shift")
     int tileX = 0, tileY = 0;  // Node: the tile, on the avatar's floor
     int direction = 0;         // Swipe: 0 up-left, 1 down-right, 2 up-right, 3 down-left (on screen)
+    int id = 0;                // Bot: its place among the level's bots; Function, Hub, Server: its id
     int line = 0;              // the script line the event was read from (0: not from a script)
 };
 
@@ -40,15 +49,18 @@ constexpr int kScriptSwipeDirections = 4;
 constexpr float kScriptSwipeDegrees[kScriptSwipeDirections] = {150.f, -30.f, 30.f, -150.f};
 
 struct InputScriptResult {
-    std::vector<InputEvent> events;  // sorted by frame, stable for equal frames; empty when !ok
+    // In the script's order; between two `turn` lines sorted by frame, stable for equal frames. Empty
+    // when !ok.
+    std::vector<InputEvent> events;
     bool ok = true;
     int errorLine = 0;  // 1-based line of the first malformed line
     std::string error;  // one line: "line N: reason"
 };
 
-/// Parses a script. A "tap" becomes a Down on its frame and an Up on the next frame.
+/// Parses a script. A "tap" becomes a Down on its frame and an Up on the next frame. Frames are
+/// absolute and never go back, `turn` lines or not.
 InputScriptResult parseInputScript(const std::string& text);
-/// One line of the script format for an event ("95 move 560 280").
+/// One line of the script format for an event ("95 move 560 280", "turn bot 1").
 std::string formatInputEvent(const InputEvent& event);
 
 /// The touches that replay a Node event once its tile is on the screen at `screenPoint`: a tap,

@@ -102,7 +102,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--render-map") {
             if (!value(o.renderMap)) return fail("--render-map needs a .tmx file");
         } else if (a == "--out") {
-            if (!value(o.renderOut)) return fail("--out needs a .png file");
+            if (!value(o.renderOut)) return fail("--out needs a file");
         } else if (a == "--background") {
             if (!value(o.renderBackground)) return fail("--background needs a colour #RRGGBB or #AARRGGBB");
         } else if (a == "--objects") {
@@ -181,6 +181,8 @@ std::string commandLineHelp() {
            "  --loadout ID:N,...     with --solve: functions carried in (id 0..5, N charges), first tiers\n"
            "  --without ID,...       with --solve: the solution may not use these functions (what a level needs)\n"
            "  --states N             with --solve: give up as unknown after N states (default 2000000)\n"
+           "  --out FILE             with --solve: also write the solution as an input script of turn lines\n"
+           "                         (with --data-dir DIR, also the fresh profile with the loadout it assumes)\n"
            "  --verbose              name every missing or unreadable file\n"
            "  --trace FILE           write game events (avatar tiles, level end), one per line\n"
            "  --no-video             offer no rewarded video (the screens hide their video buttons)\n"

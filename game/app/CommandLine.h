@@ -27,7 +27,8 @@ struct CommandLine {
     /// "--start level:PACK,MISSION,LEVEL" (1-based): open that level directly.
     std::string start;
     /// Level-designer tools.
-    std::string renderMap, renderOut;
+    std::string renderMap;
+    std::string renderOut;  // "--out FILE": --render-map's PNG, or --solve's solution as an input script
     std::string renderBackground;  // "--background COLOR" of --render-map (empty: transparent)
     bool renderObjects = false;    // "--objects": --render-map also draws the tile objects
     std::vector<std::string> route;  // FILE LAYER X1,Y1 X2,Y2

@@ -31,6 +31,7 @@
 #include "game/functions/TargetMarker.h"
 #include "game/level/GameMap.h"
 #include "game/world/LibHelper.h"
+#include "game/app/ScriptTargets.h"
 #include "game/minigame/ServerCode.h"
 #include "game/minigame/ServerInterface.h"
 #include "game/model/Minigame.h"
@@ -153,21 +154,6 @@ void noteHackingScreen(const ServerInterface& screen, Monkey::Targets& targets) 
     hash = mix(mix(hash, uint64_t(game.minutes())), uint64_t(game.seconds()));
     for (int slot = 0; slot < minigame_rules::kSlots; ++slot) hash = mix(hash, uint64_t(game.locked(slot)));
     targets.fingerprint = hash;
-}
-
-/// Where a touch grabs grid tile `index` of the hacking screen (world space, as touches come).
-Vec2 gridTilePoint(const ServerInterface& screen, int index) {
-    const engine::Node* tile = screen.gridTile(index);
-    return tile->getParent()->convertToWorldSpace(tile->getPosition());
-}
-
-/// Where a dragged tile lands in gathered slot `slot` (world space).
-Vec2 slotDropPoint(const ServerInterface& screen, int slot) {
-    const engine::Node* node = screen.child(server_interface::kGatheredSlotPrefix + std::to_string(slot + 1));
-    const Vec2 corner = node && node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
-                                                  : screen.convertToWorldSpace(Vec2());
-    const Vec2 centre = screen.convertToNodeSpace(corner) + Vec2(minigame_rules::kSlotCentreX, minigame_rules::kSlotCentreY);
-    return screen.convertToWorldSpace(centre);
 }
 
 /// The first slot still open, or -1.
@@ -547,7 +533,7 @@ void Monkey::playHacking(long frame, const ServerInterface& screen) {
         }
     }
     if (hackPlan_ == HackPlan::Win && percent() < monkey::kAnswerPercent && dragAnswer(frame, screen)) return;
-    const Vec2 tile = gridTilePoint(screen, std::uniform_int_distribution<int>(0, minigame_rules::kGridTiles - 1)(random_));
+    const Vec2 tile = script_targets::gridTilePoint(screen, std::uniform_int_distribution<int>(0, minigame_rules::kGridTiles - 1)(random_));
     if (percent() < 50)
         queueTap(frame, tile);
     else
@@ -562,7 +548,7 @@ bool Monkey::dragAnswer(long frame, const ServerInterface& screen) {
     if (game.state() != MinigameState::Playing || slot < 0) return false;
     const std::vector<int> tiles = tilesShowing(game, game.targetCode(slot));
     if (tiles.empty()) return false;
-    queueDragTo(frame, gridTilePoint(screen, pick(tiles)), slotDropPoint(screen, slot));
+    queueDragTo(frame, script_targets::gridTilePoint(screen, pick(tiles)), script_targets::slotDropPoint(screen, slot));
     return true;
 }
 

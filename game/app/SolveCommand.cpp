@@ -1,11 +1,15 @@
 #include "game/app/SolveCommand.h"
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "engine/input/InputScript.h"
 #include "engine/platform/FileUtils.h"
 #include "game/app/CommandLine.h"
 #include "game/app/LevelStart.h"
+#include "game/core/UserProfile.h"
 #include "game/model/FunctionRules.h"
 #include "game/core/Challenges.h"
 #include "game/model/LevelFiles.h"
@@ -84,6 +88,82 @@ solver::Result solveForChallenges(LevelModel& model, const LevelStart& start, co
     return level_proof::solveTogether(model, {offered.id1, offered.id2, offered.id3}, options.stateCap);
 }
 
+// ---- the solution as an input script (--out) ---------------------------------------------------
+
+engine::InputEvent turnLine(engine::InputEvent::Kind kind, int id = 0) {
+    engine::InputEvent line;
+    line.waitsForTurn = true;
+    line.kind = kind;
+    line.id = id;
+    return line;
+}
+
+engine::InputEvent turnNode(engine::Vec2 tile) {
+    engine::InputEvent line = turnLine(engine::InputEvent::Kind::Node);
+    line.tileX = int(tile.x);
+    line.tileY = int(tile.y);
+    return line;
+}
+
+int botPlace(const LevelModel& model, int actor) {
+    const std::vector<int>& bots = model.botIndices();
+    return int(std::find(bots.begin(), bots.end(), actor) - bots.begin());
+}
+
+/// The turn lines that play one action: a function's button then its target, a server's tap then
+/// the hacking game won, a hub's tap, or a node's.
+std::vector<engine::InputEvent> turnLines(const LevelModel& model, const solver::Action& action) {
+    using Kind = engine::InputEvent::Kind;
+    const auto idOf = [&model](int actor) { return model.actor(actor) ? model.actor(actor)->id : 0; };
+    switch (action.kind) {
+        case solver::Action::Kind::Move: return {turnNode(action.tile)};
+        case solver::Action::Kind::Function: {
+            const bool onNode = action.function == function_rules::kBlock || action.function == function_rules::kTeleport;
+            return {turnLine(Kind::Function, action.function),
+                    onNode ? turnNode(action.tile) : turnLine(Kind::Bot, botPlace(model, action.actor))};
+        }
+        case solver::Action::Kind::Hack: return {turnLine(Kind::Server, idOf(action.actor)), turnLine(Kind::Hack)};
+        case solver::Action::Kind::Hub: return {turnLine(Kind::Hub, idOf(action.actor))};
+    }
+    return {};
+}
+
+void writeScript(const CommandLine& cl, const LevelModel& model, const solver::Result& result, std::ostream& out) {
+    out << "# --solve " << cl.solve << " --goal " << cl.goal << (cl.loadout.empty() ? "" : " --loadout " + cl.loadout)
+        << ": " << result.moves << " moves\n"
+        << "# replay: --start " << cl.solve << " --input THIS --data-dir DIR, DIR holding a fresh profile"
+        << (cl.loadout.empty() ? " (or none)" : " with the loadout, as --solve --out --data-dir DIR writes it") << "\n";
+    for (const solver::Action& action : result.actions)
+        for (const engine::InputEvent& line : turnLines(model, action)) out << engine::formatInputEvent(line) << "\n";
+}
+
+/// A fresh profile carrying the loadout, written as the save file of `dir`, which must hold none yet.
+bool writeProfile(const std::string& dir, const std::string& loadout, std::string& why) {
+    engine::FileUtils::getInstance()->setWritablePath(dir);
+    const std::string path = UserProfile::saveFilePath();
+    if (std::ifstream(path)) {
+        why = "--data-dir " + dir + " holds a save file already";
+        return false;
+    }
+    UserProfile* profile = UserProfile::getInstance();
+    profile->initData();
+    if (!readLoadout(loadout, *profile, why)) return false;
+    profile->save();
+    if (std::ifstream(path)) return true;
+    why = "cannot write the save file " + path;
+    return false;
+}
+
+/// --out: the solution as an input script, and with --data-dir the profile it assumes.
+bool writeReplay(const CommandLine& cl, const LevelModel& model, const solver::Result& result, std::string& why) {
+    if (!cl.dataDir.empty() && !writeProfile(cl.dataDir, cl.loadout, why)) return false;
+    std::ofstream out(cl.renderOut, std::ios::binary | std::ios::trunc);
+    writeScript(cl, model, result, out);
+    if (out.flush()) return true;
+    why = "cannot write " + cl.renderOut;
+    return false;
+}
+
 }  // namespace
 
 int run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
@@ -101,6 +181,10 @@ int run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     if (cl.stateCap > 0) options.stateCap = size_t(cl.stateCap);
     if (std::string why; !readWithout(cl.without, options.functions, why)) {
         err << "zembrak: " << why << "\n";
+        return kBadInput;
+    }
+    if (!cl.renderOut.empty() && !cl.loadout.empty() && cl.dataDir.empty()) {
+        err << "zembrak: --solve --out with --loadout needs --data-dir DIR, to write the profile the script assumes\n";
         return kBadInput;
     }
     engine::FileUtils::getInstance()->setSearchPaths({"levels/SD", ""});
@@ -122,7 +206,13 @@ int run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     }
     const solver::Result result = together ? solveForChallenges(model, start, options) : solver::solve(model, options);
     printResult(model, result, out);
-    if (result.status == solver::Result::Status::Solved) return kSolved;
+    if (result.status == solver::Result::Status::Solved) {
+        if (!cl.renderOut.empty() && !writeReplay(cl, model, result, why)) {
+            err << "zembrak: --solve --out: " << why << "\n";
+            return kBadInput;
+        }
+        return kSolved;
+    }
     return result.status == solver::Result::Status::NoSolution ? kNoSolution : kUnknown;
 }
 

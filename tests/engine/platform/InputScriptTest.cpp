@@ -98,6 +98,20 @@ TEST(InputScript, MalformedLinesAreReportedWithTheirLineNumber) {
         {"30 up 1e99 1", 1, "coordinates"},
         {"10 tap 1 2\n20 up 1 2\n19 down 1 2\n5 key A", 3, "before"},
         {"10 down 1 2\n10 up 1 2\nbad", 3, "frame"},
+        // Turn lines take the level's words only, and those words need a turn line.
+        {"turn", 1, "missing event"},
+        {"turn tap 1 2", 1, "cannot wait"},
+        {"turn up 1 2", 1, "cannot wait"},
+        {"30 bot 1", 1, "needs \"turn\""},
+        {"30 hack", 1, "needs \"turn\""},
+        {"turn hack 1", 1, "extra"},
+        {"turn bot", 1, "missing"},
+        {"turn bot -1", 1, "bot is not a number"},
+        {"turn function 4 node", 1, "extra"},
+        {"turn server x", 1, "server is not a number"},
+        {"turn node 6", 1, "tile"},
+        {"turn key NoSuchKey", 1, "unknown key"},
+        {"40 key A\nturn node 1,1\n30 key B", 3, "before"},  // frames stay absolute across turn lines
     };
     for (const Case& c : cases) {
         const auto result = parseInputScript(c.script);
@@ -109,6 +123,32 @@ TEST(InputScript, MalformedLinesAreReportedWithTheirLineNumber) {
         EXPECT_EQ(result.error.find('\n'), std::string::npos) << result.error;
         EXPECT_TRUE(result.events.empty()) << c.script;
     }
+}
+
+// A turn line keeps its place among the framed lines (they sort only between turn lines), is marked
+// as waiting, and formats back as written.
+TEST(InputScript, TurnLinesKeepTheirPlaceAndReadBack) {
+    const auto result = parseInputScript(
+        "10 tap 1 2\n"
+        "turn node 6,3\n"
+        "turn swipe 2\n"
+        "turn key Escape\n"
+        "turn function 4   # a comment\n"
+        "turn bot 1\n"
+        "turn hub 2\n"
+        "turn server 1\n"
+        "turn hack\n"
+        "20 key A\n");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(describeAll(result.events),
+              (std::vector<std::string>{"10 down 1 2", "11 up 1 2", "turn node 6,3", "turn swipe 2", "turn key Escape",
+                                        "turn function 4", "turn bot 1", "turn hub 2", "turn server 1", "turn hack",
+                                        "20 key A"}));
+    std::vector<bool> waits;
+    for (const InputEvent& e : result.events) waits.push_back(e.waitsForTurn);
+    EXPECT_EQ(waits, (std::vector<bool>{false, false, true, true, true, true, true, true, true, true, false}));
+    EXPECT_EQ(result.events[6].id, 1);
+    EXPECT_EQ(result.events[6].line, 6);
 }
 
 TEST(InputScript, EmptyScriptsAreFine) {
