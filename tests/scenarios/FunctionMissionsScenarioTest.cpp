@@ -112,8 +112,8 @@ const std::vector<std::string> kFunctionLines = {"function-unlocked", "function-
 // (9,6) is blocked (4 moves). Level 2: the server beside (6,6) shows 150 bitcoins on the spur (12,3)
 // for four moves, taken on the third (6 moves). Level 3: the crossing of level 1, then the server
 // below (12,6) shows 200 bitcoins on (12,3) for two moves, taken on the first (7 moves).
-// Mission 6, level 1: the ping taken on (6,3) lures the static guard from (9,3) to (6,3) as the
-// avatar steps down, and the avatar passes the node it guards while it waits there (5 moves). Level
+// Mission 6, level 1: the ping taken on (6,3) lures the static guard off its dead-end post (9,3) along
+// the way the avatar takes, where the avatar destroys it on (9,6) (5 moves, no alert). Level
 // 2: the static vision bot on (12,3) watches (12,6) and (12,9); the row y = 12 is out of its sight
 // (5 moves). Level 3: pinged from (6,9), the static vision bot leaves its post (12,9) along the row
 // y = 9 while the avatar takes the row y = 6 past (12,6) and the patrol bot's square (7 moves).
@@ -134,7 +134,7 @@ const LevelRoute kRoutes[] = {
     {6, 1, {"6,3", "fn 9,3", "6,6", "9,6", "12,6", "15,6"}, 0,
      {"function-unlocked 4", "function-use 4 bot 0", "effect 4 bot 0 0", "avatar-vanish exit 53"},
      53, 0,
-     {"challenge 1 4 ok", "challenge 2 5 ok", "challenge 3 7 ok"}},
+     {"challenge 1 2 ok", "challenge 2 5 ok", "challenge 3 7 ok"}},
     {6, 2, {"9,6", "9,9", "9,12", "12,12", "15,12"}, 0,
      {"avatar-vanish exit 53"},
      53, 0,

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
 #include "game/model/BotRules.h"
 #include "game/model/LevelFiles.h"
+#include "game/model/LevelProof.h"
 #include "game/model/LevelTurns.h"
 #include "game/model/Solver.h"
 #include "game/model/UpgradesFile.h"
@@ -189,6 +191,39 @@ TEST_F(ShippedLevelsSolverTest, EveryLevelOfTheFirstPackIsSolvedAndItsSolutionRe
             EXPECT_TRUE(model.leavingLevel());
             EXPECT_FALSE(model.attemptLost());
             EXPECT_EQ(model.challengeCounter(challenge_rules::kMoves), result.moves);
+        }
+    }
+}
+
+// The shipped levels are set from the solver: each turn limit is the fewest moves among the wins that
+// meet the level's other offered challenges together, plus the margin of 3; every offered challenge
+// can be met; and a mission whose first level has a function pickup (it teaches that function) cannot
+// have that level won without it.
+TEST_F(ShippedLevelsSolverTest, EachTurnLimitIsTheOptimumPlusTheMarginAndTeachingLevelsNeedTheirFunction) {
+    constexpr int kTurnMargin = 3;
+    for (int mission = 0; mission < 6; ++mission) {
+        const std::string name = "networks/pack1/mission" + std::to_string(mission + 1) + "/network.xml";
+        const std::vector<LEVEL_CHALLENGES> network =
+            readNetworkLevels(engine::FileUtils::getInstance()->getStringFromFile(name), nullptr);
+        ASSERT_EQ(network.size(), 3u) << name;
+        for (int level = 0; level < 3; ++level) {
+            SCOPED_TRACE("level 1," + std::to_string(mission + 1) + "," + std::to_string(level + 1));
+            record.header().currentMission = mission;
+            record.header().currentLevel = level;
+            LevelModel model;
+            ASSERT_TRUE(level_files::load(model, level_files::setupFromRecord(record)));
+            const level_proof::Proof proof = level_proof::prove(model, network[size_t(level)]);
+            ASSERT_EQ(proof.together.status, Status::Solved);
+            EXPECT_EQ(network[size_t(level)].turns, proof.together.moves + kTurnMargin) << level_proof::summary(proof);
+            EXPECT_TRUE(proof.sound) << level_proof::summary(proof);
+            // The mission's first level with a pickup teaches its function; later pickups top it up.
+            const bool teaches = level == 0 && std::any_of(model.actors().begin(), model.actors().end(),
+                                                           [](const ActorRecord& a) { return a.tag == ActorTag::kFunctionTutorial; });
+            if (teaches) {
+                const int function = function_rules::pickupFunctionForLevel(0, mission);
+                EXPECT_NE(std::find(proof.needs.begin(), proof.needs.end(), function), proof.needs.end())
+                    << level_proof::summary(proof);
+            }
         }
     }
 }

@@ -2,8 +2,9 @@
 // builds them: each server's script shows the broken cable it repairs (the view travels there, the
 // repair, a pause, the view back) and joins the two nodes that cable cut apart; and the measured
 // routes, with each server taken once the avatar stands beside it, reach the exit through legal taps
-// with the bots' turns in between: the fewest moves set the turn limit of the network file, and on
-// the levels with an alert switch they cross it red while a route one move longer arrives on green.
+// with the bots' turns in between, within the turn limit of the network file; on the levels with an
+// alert switch the fewest moves cross it red while a route one move longer arrives on green (the one
+// the turn limit is measured from: the solver's test compares every limit with its optimum).
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,6 @@ using K = LevelEventKind;
 namespace {
 
 constexpr int kMission = 2;  // pack 1, mission 3, 0-based as the profile holds it
-constexpr int kTurnMargin = 3;
 
 
 class ThirdMissionLevelsTest : public ::testing::Test {
@@ -144,7 +144,7 @@ struct Route {
     std::vector<std::string> steps;
     int alert;         // the alert raised on the way
     int switchAlerts;  // ... by stepping on a red switch
-    bool fewest;       // the fewest moves to the exit: the turn limit is these plus the margin
+    bool fewest;       // the fewest moves to the exit (else the fewest without an alert)
 };
 
 TEST_F(ThirdMissionLevelsTest, MeasuredRoutesReachTheExitWithTheServersTaken) {
@@ -196,9 +196,6 @@ TEST_F(ThirdMissionLevelsTest, MeasuredRoutesReachTheExitWithTheServersTaken) {
         EXPECT_EQ(model.challengeCounter(challenge_rules::kMoves), moves);
         const int limit = network[size_t(route.level - 1)].turns;
         EXPECT_LE(moves, limit);
-        if (route.fewest) {
-            EXPECT_EQ(moves + kTurnMargin, limit);
-        }
     }
 }
 
