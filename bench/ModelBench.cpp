@@ -223,4 +223,25 @@ void BM_SolveFirstPack(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveFirstPack)->Unit(benchmark::kMillisecond);
 
+/// The level of the first pack whose search finds the most states (1,5,2: three keys to a hub over
+/// two floors), solved from its start: the time a hint or a level check takes at its worst.
+void BM_SolveHardestLevel(benchmark::State& state) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(ZEMBRAK_ASSETS);
+    files->setSearchPaths({"levels/SD", ""});
+    ProfileRecord record;
+    record.initRecord(0);
+    record.header().currentMission = 4;
+    record.header().currentLevel = 1;
+    LevelModel model;
+    if (!level_files::load(model, level_files::setupFromRecord(record))) return state.SkipWithError("no level 1,5,2");
+    solver::Result result;
+    for (auto _ : state) result = solver::solve(model);
+    state.SetItemsProcessed(int64_t(state.iterations() * result.states));
+    state.counters["states"] = double(result.states);
+    state.counters["moves"] = result.moves;
+    state.SetLabel("items = states");
+}
+BENCHMARK(BM_SolveHardestLevel)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

@@ -114,7 +114,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--map-root") {
             if (!value(o.mapRoot)) return fail("--map-root needs a folder");
         } else if (a == "--solve") {
-            if (!value(o.solve)) return fail("--solve needs level:PACK,MISSION,LEVEL");
+            if (!value(o.solve)) return fail("--solve needs level:PACK,MISSION,LEVEL or FILE.tmx");
         } else if (a == "--goal") {
             if (!value(o.goal)) return fail("--goal needs exit, no-alert, all-loot or challenges");
         } else if (a == "--loadout") {
@@ -175,7 +175,8 @@ std::string commandLineHelp() {
            "                         plus network.xml, whose first Device is this level\n"
            "  --check-campaign       check every shipped level: findings and a summary line each, then a total\n"
            "  --map-root DIR         let those tools' maps reach tilesets and images anywhere under DIR\n"
-           "  --solve level:P,M,L    print the fewest moves that win the level (1-based), then each action;\n"
+           "  --solve level:P,M,L    print the fewest moves that win the level (1-based, or FILE.tmx with the\n"
+           "                         level's files beside it), then each action;\n"
            "                         exit 0 solved, 1 no solution, 3 unknown past the state cap, 2 bad input\n"
            "  --goal G               with --solve: exit (default), no-alert, all-loot or challenges\n"
            "  --loadout ID:N,...     with --solve: functions carried in (id 0..5, N charges), first tiers\n"

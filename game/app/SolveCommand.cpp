@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/platform/FileUtils.h"
 #include "game/app/CommandLine.h"
 #include "game/app/LevelStart.h"
+#include "game/app/MapCommands.h"
 #include "game/core/UserProfile.h"
 #include "game/model/FunctionRules.h"
 #include "game/core/Challenges.h"
@@ -78,14 +80,6 @@ void printResult(const LevelModel& model, const solver::Result& result, std::ost
             out << "unknown after " << result.states << " states\n";
             break;
     }
-}
-
-/// The fewest moves among the wins that meet the most of the level's offered challenges together.
-solver::Result solveForChallenges(LevelModel& model, const LevelStart& start, const solver::Options& options) {
-    const std::vector<LEVEL_CHALLENGES> network = Challenges::readNetworkFile(start.pack - 1, start.mission - 1);
-    const LEVEL_CHALLENGES offered =
-        start.level - 1 < int(network.size()) ? network[size_t(start.level - 1)] : LEVEL_CHALLENGES{-1, -1, -1, 0};
-    return level_proof::solveTogether(model, {offered.id1, offered.id2, offered.id3}, options.stateCap);
 }
 
 // ---- the solution as an input script (--out) ---------------------------------------------------
@@ -164,14 +158,54 @@ bool writeReplay(const CommandLine& cl, const LevelModel& model, const solver::R
     return false;
 }
 
+/// The level to solve: a shipped level (level:P,M,L) or a designer's map file, whose other files lie
+/// beside it under the names a shipped level's have in its folder (it stands for the first level).
+struct Target {
+    LevelStart start;
+    level_files::Locate locate;
+};
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool readTarget(const CommandLine& cl, Target& target, std::string& why) {
+    if (!endsWith(cl.solve, ".tmx")) {
+        if (parseLevelStart(cl.solve, target.start) && target.start.screen == LevelStart::Screen::Level) return true;
+        why = "--solve needs level:PACK,MISSION,LEVEL (1-based) or FILE.tmx";
+        return false;
+    }
+    std::string name;
+    if (!mapcommands::resolveMapFile(cl.solve, cl.mapRoot, name, why)) {
+        why = "--solve " + why;
+        return false;
+    }
+    const std::filesystem::path folder = std::filesystem::path(name).parent_path();
+    const std::string tileMap = level_files::fileName(level_files::kTileMapFormat, LevelSetup{});
+    target.locate = [folder, name, tileMap](const std::string& shipped) {
+        if (shipped == tileMap) return name;
+        return (folder / std::filesystem::path(shipped).filename()).generic_string();
+    };
+    return true;
+}
+
+/// The level's offered challenges: its network file's entry (a designer's network.xml beside the map).
+LEVEL_CHALLENGES offeredChallenges(const Target& target) {
+    const LevelStart& start = target.start;
+    std::vector<LEVEL_CHALLENGES> network;
+    if (target.locate) {
+        const std::string name = level_map::levelFileName(level_map::kNetworkFileFormat, 0, 0, 0, 0);
+        network = readNetworkLevels(engine::FileUtils::getInstance()->getStringFromFile(target.locate(name)), nullptr);
+    } else {
+        network = Challenges::readNetworkFile(start.pack - 1, start.mission - 1);
+    }
+    const int level = start.level - 1;
+    return level < int(network.size()) ? network[size_t(level)] : LEVEL_CHALLENGES{-1, -1, -1, 0};
+}
+
 }  // namespace
 
 int run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
-    LevelStart start;
-    if (!parseLevelStart(cl.solve, start) || start.screen != LevelStart::Screen::Level) {
-        err << "zembrak: --solve needs level:PACK,MISSION,LEVEL (1-based)\n";
-        return kBadInput;
-    }
     solver::Options options;
     const bool together = cl.goal == kGoalChallenges;
     if (!together && !solver::goalFromName(cl.goal, options.goal)) {
@@ -179,7 +213,8 @@ int run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         return kBadInput;
     }
     if (cl.stateCap > 0) options.stateCap = size_t(cl.stateCap);
-    if (std::string why; !readWithout(cl.without, options.functions, why)) {
+    std::string why;
+    if (!readWithout(cl.without, options.functions, why)) {
         err << "zembrak: " << why << "\n";
         return kBadInput;
     }
@@ -190,21 +225,28 @@ int run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     engine::FileUtils::getInstance()->setSearchPaths({"levels/SD", ""});
     ProfileRecord record;
     record.initRecord(0);
-    std::string why;
     if (!readLoadout(cl.loadout, record, why)) {
         err << "zembrak: " << why << "\n";
         return kBadInput;
     }
-    useFirstTiers(record);
-    record.header().currentPack = start.pack - 1;
-    record.header().currentMission = start.mission - 1;
-    record.header().currentLevel = start.level - 1;
+    useFirstTiers(record);  // from the asset tree, before a designer's map may move the file root
+    Target target;
+    if (!readTarget(cl, target, why)) {
+        err << "zembrak: " << why << "\n";
+        return kBadInput;
+    }
+    record.header().currentPack = target.start.pack - 1;
+    record.header().currentMission = target.start.mission - 1;
+    record.header().currentLevel = target.start.level - 1;
     LevelModel model;
-    if (!level_files::load(model, level_files::setupFromRecord(record), &why)) {
+    if (!level_files::load(model, level_files::setupFromRecord(record), &why, nullptr, target.locate)) {
         err << "zembrak: --solve " << cl.solve << ": " << why << "\n";
         return kBadInput;
     }
-    const solver::Result result = together ? solveForChallenges(model, start, options) : solver::solve(model, options);
+    const LEVEL_CHALLENGES offered = offeredChallenges(target);
+    const solver::Result result =
+        together ? level_proof::solveTogether(model, {offered.id1, offered.id2, offered.id3}, options.stateCap)
+                 : solver::solve(model, options);
     printResult(model, result, out);
     if (result.status == solver::Result::Status::Solved) {
         if (!cl.renderOut.empty() && !writeReplay(cl, model, result, why)) {

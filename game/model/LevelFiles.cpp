@@ -10,36 +10,38 @@ namespace level_files {
 
 namespace {
 
-std::string readText(const std::string& name) { return engine::FileUtils::getInstance()->getStringFromFile(name); }
+std::string readText(const std::string& name, const Locate& locate) {
+    return engine::FileUtils::getInstance()->getStringFromFile(locate ? locate(name) : name);
+}
 
 void note(std::vector<std::string>* notes, const std::string& line) {
     if (notes) notes->push_back(line);
 }
 
-void readBots(LevelModel& model, std::vector<std::string>* notes) {
+void readBots(LevelModel& model, std::vector<std::string>* notes, const Locate& locate) {
     const std::string name = fileName(kBotsFileFormat, model.setup());
-    const std::string text = readText(name);
+    const std::string text = readText(name, locate);
     if (text.empty()) return;
     std::vector<std::string> problems;
     model.addBots(readBotsFile(text, model.geometry(), {model.graph(0), model.graph(1)}, &problems));
     for (const std::string& problem : problems) note(notes, name + ": " + problem);
 }
 
-void readLoot(LevelModel& model, std::vector<std::string>* notes) {
+void readLoot(LevelModel& model, std::vector<std::string>* notes, const Locate& locate) {
     if (model.lootCreated() == 0) return;
     const std::string name = fileName(kLootFileFormat, model.setup());
-    const std::string text = readText(name);
+    const std::string text = readText(name, locate);
     std::string error;
     if (!text.empty() && !model.readLootFile(text, &error)) note(notes, name + ": " + error);
 }
 
-void readScripts(LevelModel& model, std::vector<std::string>* notes) {
+void readScripts(LevelModel& model, std::vector<std::string>* notes, const Locate& locate) {
     for (size_t i = 0; i < model.actors().size(); ++i) {
         const ActorRecord& record = model.actors()[i];
         const bool hub = record.tag == ActorTag::kServerHub;
         if (record.tag != ActorTag::kServer && !hub) continue;
         const std::string name = scriptFileName(hub ? kHubFileFormat : kServerFileFormat, model.setup(), record.id);
-        const std::string text = readText(name);
+        const std::string text = readText(name, locate);
         if (text.empty()) continue;
         std::string error;
         if (hub)
@@ -62,21 +64,23 @@ std::string scriptFileName(const char* format, const LevelSetup& setup, int id) 
     return name;
 }
 
-void readLevelFiles(LevelModel& model, std::vector<std::string>* notes) {
-    readBots(model, notes);
-    readLoot(model, notes);
-    readScripts(model, notes);
+void readLevelFiles(LevelModel& model, std::vector<std::string>* notes, const Locate& locate) {
+    readBots(model, notes, locate);
+    readLoot(model, notes, locate);
+    readScripts(model, notes, locate);
 }
 
-bool load(LevelModel& model, const LevelSetup& setup, std::string* error, std::vector<std::string>* notes) {
+bool load(LevelModel& model, const LevelSetup& setup, std::string* error, std::vector<std::string>* notes,
+          const Locate& locate) {
     engine::TmxMap map;
-    const engine::TmxLoadResult loaded = map.loadFromFile(fileName(kTileMapFormat, setup));
+    const std::string mapName = fileName(kTileMapFormat, setup);
+    const engine::TmxLoadResult loaded = map.loadFromFile(locate ? locate(mapName) : mapName);
     if (!loaded.ok) {
         if (error) *error = loaded.error;
         return false;
     }
     if (!model.build(map, setup, error)) return false;
-    readLevelFiles(model, notes);
+    readLevelFiles(model, notes, locate);
     model.applyMapEvent(MapEvent::AvatarAppeared);
     model.showBotsVision();
     return true;

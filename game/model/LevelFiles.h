@@ -4,6 +4,7 @@
 // model alone (a test, a benchmark, a level checker, a solver) builds a shipped level with, and the
 // set-up a player's record gives a level.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,15 +27,19 @@ std::string fileName(const char* format, const LevelSetup& setup);
 /// A server's or hub's file name (`id` counts 1, 2, 3 ... per kind).
 std::string scriptFileName(const char* format, const LevelSetup& setup, int id);
 
+/// The name read, through the file layer, for a shipped level's file name (a designer's level keeps
+/// its files elsewhere). Null: the shipped names themselves.
+using Locate = std::function<std::string(const std::string& shippedName)>;
+
 /// Reads the bots, loot, server and hub files of the level `model` was built for. A missing bots or
 /// loot file is a level without bots or loot; what a file holds that cannot be used goes to `notes`.
-void readLevelFiles(LevelModel& model, std::vector<std::string>* notes = nullptr);
+void readLevelFiles(LevelModel& model, std::vector<std::string>* notes = nullptr, const Locate& locate = {});
 
 /// Builds `model` for `setup` from its tile map and reads its other files; the avatar has appeared
 /// and the level's first look has been taken (its events are dropped). False, with the reason in
 /// `error`, when the map cannot be read or has no node layer.
 bool load(LevelModel& model, const LevelSetup& setup, std::string* error = nullptr,
-          std::vector<std::string>* notes = nullptr);
+          std::vector<std::string>* notes = nullptr, const Locate& locate = {});
 
 /// The set-up of the record's current level: its address, the loot taken on earlier runs and the
 /// functions carried (slots, charges and the upgrade values in force).

@@ -281,6 +281,13 @@ TEST_F(ProgramTest, SolvePrintsTheFewestMovesAndTheActionsOrSaysWhyNot) {
     EXPECT_EQ(out[0], "moves 7");
     EXPECT_EQ(std::count(out.begin(), out.end(), "hack 1"), 1);
 
+    // A designer's map, with its files beside it: the shipped level's folder serves as one.
+    const std::string maps = std::string(ZEMBRAK_ASSETS) + "/levels/SD/maps";
+    const Outcome file = run({"--assets", ZEMBRAK_ASSETS, "--solve", maps + "/pack1/mission3/level2/sector1.tmx",
+                              "--map-root", maps});
+    ASSERT_EQ(file.code, 0) << file.err;
+    EXPECT_EQ(lines(file.out), lines(straight.out));
+
     const Outcome capped = run({"--assets", ZEMBRAK_ASSETS, "--solve", "level:1,3,2", "--states", "3"});
     EXPECT_EQ(capped.code, 3);
     EXPECT_EQ(lines(capped.out), std::vector<std::string>{"unknown after 4 states"});
@@ -291,6 +298,7 @@ TEST_F(ProgramTest, SolvePrintsTheFewestMovesAndTheActionsOrSaysWhyNot) {
     } refused[] = {
         {{"--solve", "level:1,9,1"}, "map not found"},
         {{"--solve", "desktop"}, "level:PACK,MISSION,LEVEL"},
+        {{"--solve", "/no/such/map.tmx"}, "--solve"},
         {{"--solve", "level:1,1,1", "--goal", "fast"}, "--goal"},
         {{"--solve", "level:1,1,1", "--loadout", "4:x"}, "--loadout"},
     };
