@@ -37,36 +37,48 @@ bool endsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-int report(const std::string& name, const std::vector<std::string>& findings, std::ostream& out) {
-    for (const std::string& finding : findings) out << finding << '\n';
-    out << level_check::summaryLine(name, findings) << '\n';
-    return findings.empty() ? kExitClean : kExitFindings;
+/// What solving a level needs besides its files: the first tiers' values (read from the asset tree,
+/// before a designer's map moves the file root), where its files are, and its network file's entries.
+struct ProofInputs {
+    UPGRADE_TABLE tiers{};
+    level_files::Locate locate;
+    std::vector<LEVEL_CHALLENGES> network;
+};
+
+UPGRADE_TABLE firstTiers() {
+    UPGRADE_TABLE table;
+    upgrades_file::read(engine::FileUtils::getInstance()->getStringFromFile(upgrades_file::kFileName), table);
+    return table;
 }
 
-/// A shipped level whose files agree is then solved: its figures follow the findings' count on the
-/// summary line, and it is sound only when it can be won and every offered challenge met.
-int reportWithProof(const LevelSetup& setup, const std::vector<std::string>& findings, std::ostream& out) {
+/// A level whose files agree is then solved: its figures follow the findings' count on the summary
+/// line, and it is sound only when it can be won and every offered challenge met.
+int reportWithProof(const std::string& name, const LevelSetup& setup, const std::vector<std::string>& findings,
+                    const ProofInputs& inputs, std::ostream& out) {
     for (const std::string& finding : findings) out << finding << '\n';
-    std::string line = level_check::summaryLine(level_check::levelName(setup), findings);
+    std::string line = level_check::summaryLine(name, findings);
     bool sound = findings.empty();
     ProfileRecord record;
     record.initRecord(0);
-    UPGRADE_TABLE table;
-    upgrades_file::read(engine::FileUtils::getInstance()->getStringFromFile(upgrades_file::kFileName), table);
-    record.setUpgradeTable(table);
+    record.setUpgradeTable(inputs.tiers);
     record.header().currentPack = setup.pack;
     record.header().currentMission = setup.mission;
     record.header().currentLevel = setup.level;
     LevelModel model;
-    const std::vector<LEVEL_CHALLENGES> network = Challenges::readNetworkFile(setup.pack, setup.mission);
-    if (findings.empty() && level_files::load(model, level_files::setupFromRecord(record)) &&
-        setup.level < int(network.size())) {
-        const level_proof::Proof proof = level_proof::prove(model, network[size_t(setup.level)]);
+    if (findings.empty() && setup.level < int(inputs.network.size()) &&
+        level_files::load(model, level_files::setupFromRecord(record), nullptr, nullptr, inputs.locate)) {
+        const level_proof::Proof proof = level_proof::prove(model, inputs.network[size_t(setup.level)]);
         line += "; " + level_proof::summary(proof);
         sound = proof.sound;
     }
     out << line << '\n';
     return sound ? kExitClean : kExitFindings;
+}
+
+int reportShipped(const LevelSetup& setup, const std::vector<std::string>& findings, const UPGRADE_TABLE& tiers,
+                  std::ostream& out) {
+    ProofInputs inputs{tiers, {}, Challenges::readNetworkFile(setup.pack, setup.mission)};
+    return reportWithProof(level_check::levelName(setup), setup, findings, inputs, out);
 }
 
 int refuse(const std::string& why, std::ostream& err) {
@@ -80,6 +92,8 @@ int checkMapFile(const std::string& path, const std::string& mapRoot, std::ostre
     useAssetTree();
     level_check::LevelSource source;
     source.challenges = readChallengeList();
+    ProofInputs inputs;
+    inputs.tiers = firstTiers();
     std::string name, error;
     if (!mapcommands::resolveMapFile(path, mapRoot, name, error)) return refuse("--check-level " + error, err);
     const std::filesystem::path folder = std::filesystem::path(name).parent_path();
@@ -88,7 +102,10 @@ int checkMapFile(const std::string& path, const std::string& mapRoot, std::ostre
         if (shipped == tileMap) return name;
         return (folder / std::filesystem::path(shipped).filename()).generic_string();
     };
-    return report("level " + path, level_check::checkLevel(source), out);
+    inputs.locate = source.locate;
+    const std::string network = level_map::levelFileName(level_map::kNetworkFileFormat, 0, 0, 0, 0);
+    inputs.network = readNetworkLevels(engine::FileUtils::getInstance()->getStringFromFile(source.locate(network)), nullptr);
+    return reportWithProof("level " + path, source.setup, level_check::checkLevel(source), inputs, out);
 }
 
 int checkShippedLevel(const std::string& address, std::ostream& out, std::ostream& err) {
@@ -104,7 +121,7 @@ int checkShippedLevel(const std::string& address, std::ostream& out, std::ostrea
     if (!engine::FileUtils::getInstance()->isFileExist(map))
         return refuse("--check-level " + address + ": no such level (" + map + " is not in the asset tree)", err);
     source.challenges = readChallengeList();
-    return reportWithProof(source.setup, level_check::checkLevel(source), out);
+    return reportShipped(source.setup, level_check::checkLevel(source), firstTiers(), out);
 }
 
 }  // namespace
@@ -120,12 +137,13 @@ int runCheckCampaign(std::ostream& out, std::ostream& err) {
     if (levels.empty()) return refuse("--check-campaign: no level maps in the asset tree", err);
     level_check::LevelSource source;
     source.challenges = readChallengeList();
+    const UPGRADE_TABLE tiers = firstTiers();
     int findings = 0;
     bool sound = true;
     for (const LevelSetup& setup : levels) {
         source.setup = setup;
         const std::vector<std::string> found = level_check::checkLevel(source);
-        sound = reportWithProof(setup, found, out) == kExitClean && sound;
+        sound = reportShipped(setup, found, tiers, out) == kExitClean && sound;
         findings += int(found.size());
     }
     out << level_check::campaignLine(int(levels.size()), findings) << '\n';

@@ -114,8 +114,9 @@ Proof prove(LevelModel& model, const LEVEL_CHALLENGES& offered, size_t cap) {
 }
 
 std::string summary(const Proof& proof) {
-    std::string text = proof.exit.status == Status::Solved ? "exit in " + figure(proof.exit) + " moves"
-                                                            : "exit " + figure(proof.exit);
+    std::string text = proof.exit.status != Status::Solved ? "exit " + figure(proof.exit)
+                       : proof.exit.moves == 1             ? "exit in 1 move"
+                                                           : "exit in " + figure(proof.exit) + " moves";
     text += " (limit " + std::to_string(proof.turnLimit) + "); no alert " + figure(proof.noAlert) + "; all loot " +
             figure(proof.allLoot) + "; together " + figure(proof.together);
     if (!proof.challenges.empty()) {

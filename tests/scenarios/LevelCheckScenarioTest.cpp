@@ -124,7 +124,9 @@ TEST_F(LevelCheckScenarioTest, DesignersMapIsCheckedWithTheFilesBesideIt) {
                                    "turns=\"5\"/></Device></Devices>");
     const CheckRun clean = run(ZEMBRAK_ASSETS, "--check-level '" + map + "'");
     EXPECT_EQ(clean.exitCode, 0) << clean.out << clean.err;
-    EXPECT_EQ(clean.out, "level " + map + ": 0 findings\n");
+    // Its files agree, so it is solved too, from the files beside it.
+    EXPECT_EQ(clean.out, "level " + map + ": 0 findings; exit in 1 move (limit 5); no alert 1; all loot 1; together 1; "
+                                          "challenges 0 ok\n");
 }
 
 TEST_F(LevelCheckScenarioTest, BadInputIsRefusedInOneLine) {
