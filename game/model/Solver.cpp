@@ -257,6 +257,42 @@ bool play(LevelModel& model, const Action& action) {
     return false;
 }
 
+namespace {
+
+/// Expands one state found: every action the player has there is played on it. Returns true when
+/// the search is over (a win, or the state cap), with `result` filled.
+bool expand(Search& search, int index, const LevelModel::Snapshot& state, Result& result) {
+    LevelModel& model = search.model;
+    const Options& options = search.options;
+    const int moves = search.nodes[size_t(index)].moves;
+    model.restoreSnapshot(state);
+    for (const Action& action : actionsOf(model, options.functions)) {
+        model.restoreSnapshot(state);
+        const int before = model.challengeCounter(challenge_rules::kMoves);
+        if (!play(model, action) || deadEnd(model, options)) continue;
+        const int cost = model.challengeCounter(challenge_rules::kMoves) - before;
+        if (won(model, options)) {
+            result.status = Result::Status::Solved;
+            result.moves = moves + cost;
+            result.actions = search.pathTo(index);
+            result.actions.push_back(action);
+            return true;
+        }
+        LevelModel::Snapshot child;
+        model.saveSnapshot(child);
+        search.record(index, action, moves + cost, std::move(child));
+        if (search.nodes.size() > options.stateCap) {
+            result.status = Result::Status::Unknown;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// Layer by layer of moves: a layer's states are expanded in the order found, the states its zero-cost
+// actions reach join it, and its moves start the next.
 Result solve(LevelModel& model, const Options& options) {
     Result result;
     LevelModel::Snapshot start;
@@ -266,38 +302,14 @@ Result solve(LevelModel& model, const Options& options) {
     writeKey(start, !options.challenges.empty(), search.key);
     search.seen[search.key] = 0;
     search.current.emplace_back(0, start);
-    while (!search.current.empty()) {
-        while (!search.current.empty()) {
+    bool over = false;
+    while (!over && !search.current.empty()) {
+        while (!over && !search.current.empty()) {
             auto [index, state] = std::move(search.current.front());
             search.current.pop_front();
             writeKey(state, !options.challenges.empty(), search.key);
             if (search.seen[search.key] != index) continue;  // found again since, in fewer moves
-            const int moves = search.nodes[size_t(index)].moves;
-            model.restoreSnapshot(state);
-            for (const Action& action : actionsOf(model, options.functions)) {
-                model.restoreSnapshot(state);
-                const int before = model.challengeCounter(challenge_rules::kMoves);
-                if (!play(model, action) || deadEnd(model, options)) continue;
-                const int cost = model.challengeCounter(challenge_rules::kMoves) - before;
-                if (won(model, options)) {
-                    result.status = Result::Status::Solved;
-                    result.moves = moves + cost;
-                    result.actions = search.pathTo(index);
-                    result.actions.push_back(action);
-                    result.states = search.nodes.size();
-                    model.restoreSnapshot(start);
-                    return result;
-                }
-                LevelModel::Snapshot child;
-                model.saveSnapshot(child);
-                search.record(index, action, moves + cost, std::move(child));
-                if (search.nodes.size() > options.stateCap) {
-                    result.status = Result::Status::Unknown;
-                    result.states = search.nodes.size();
-                    model.restoreSnapshot(start);
-                    return result;
-                }
-            }
+            over = expand(search, index, state, result);
         }
         std::swap(search.current, search.next);
     }
