@@ -53,15 +53,45 @@ public:
         }
     }
 
+    /// Removes the reports that are the leak checker's own crash and no finding of the program: it
+    /// stops the program's threads to look for leaks, and now and then crashes doing so (a thread of
+    /// the sound or GL library exiting under it). Whether there was one.
+    bool takeLeakCheckerCrashes() {
+        bool found = false;
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder_, error)) {
+            std::ifstream in(entry.path());
+            const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!leakCheckerCrashOnly(report)) continue;
+            in.close();
+            fs::remove(entry.path(), error);
+            found = true;
+        }
+        return found;
+    }
+
 private:
+    static bool leakCheckerCrashOnly(const std::string& report) {
+        const auto has = [&report](const char* text) { return report.find(text) != std::string::npos; };
+        return has("LeakSanitizer has encountered a fatal error") && has("Tracer caught signal") &&
+               !has("ERROR: AddressSanitizer") && !has("detected memory leaks") && !has("runtime error");
+    }
+
     std::string folder_;
 };
+
+ChildSanitizerReports* g_reports = nullptr;
 
 /// Appended after the result printer: gtest hands out the end of a test in reverse order, so a report
 /// fails the test before its result shows.
 [[maybe_unused]] const bool kInstalled = [] {
-    testing::UnitTest::GetInstance()->listeners().Append(new ChildSanitizerReports);
+    g_reports = new ChildSanitizerReports;
+    testing::UnitTest::GetInstance()->listeners().Append(g_reports);
     return true;
 }();
 
 }  // namespace
+
+// Asked by the helpers that run the program (support/ProgramRun.h), which retry a run once when the
+// leak checker, not the program, failed it.
+extern "C" bool zembrakTakeLeakCheckerCrashes() { return g_reports && g_reports->takeLeakCheckerCrashes(); }

@@ -10,6 +10,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,10 @@ inline std::vector<std::string> traceLinesStarting(const ProgramRun& run, const 
     return lines;
 }
 
+/// In a sanitizer build (support/ChildSanitizerReports.cpp): removes the reports of a child that are
+/// only the leak checker's own crash, and says whether there was one. Absent in other builds.
+extern "C" bool zembrakTakeLeakCheckerCrashes() __attribute__((weak));
+
 class ProgramScenarioTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -69,8 +74,7 @@ protected:
                                     " --input '" + scriptFile + "' --trace '" + traceFile + "' --frames " + std::to_string(frames) + " 2> '" +
                                     logFile + "' > /dev/null";
         ProgramRun run;
-        const int status = std::system(command.c_str());
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.exitCode = runOnce(command, dir_ + "/data");
         std::ifstream in(logFile);
         run.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         run.trace = readTraceEvents(traceFile);
@@ -79,6 +83,25 @@ protected:
             if (event.rfind("security-turn ", 0) == 0) ++run.securityTurns;
         }
         return run;
+    }
+
+    /// Runs `command` once, or twice when the sanitizer's leak checker crashed at the end of the first
+    /// run (no finding of the program's): then the data folder is put back as it was before.
+    static int runOnce(const std::string& command, const std::string& data) {
+        namespace fs = std::filesystem;
+        const bool mayRetry = zembrakTakeLeakCheckerCrashes != nullptr;
+        const std::string kept = data + ".before";
+        std::error_code ignored;
+        if (mayRetry) fs::copy(data, kept, fs::copy_options::recursive, ignored);
+        int status = std::system(command.c_str());
+        if (mayRetry && zembrakTakeLeakCheckerCrashes()) {
+            std::fprintf(stderr, "the leak checker crashed at the program's end; the run is made again\n");
+            fs::remove_all(data, ignored);
+            fs::copy(kept, data, fs::copy_options::recursive, ignored);
+            status = std::system(command.c_str());
+        }
+        if (mayRetry) fs::remove_all(kept, ignored);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     TempDir tempDir_;  // removed with everything in it after the test
