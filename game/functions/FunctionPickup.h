@@ -7,15 +7,12 @@
 
 namespace function_pickup {
 
-/// The loadout slot a new function goes into, and the charge a function without charges is given.
-inline constexpr int kPickupSlot = function_rules::kPickupSlot;
-inline constexpr int kFirstCharge = function_rules::kPickupFirstCharge;
-
 /// The function the pickup of the level at `pack`, `mission` unlocks.
 int functionForLevel(int pack, int mission);
 
-/// Taking the pickup of `function`: it is unlocked and goes into loadout slot 1, and it gets one charge
-/// when it has none (charges it still has are kept). An id outside the six functions changes nothing.
+/// Taking the pickup of `function` unlocks it in the profile. Its slot and first charge are the level
+/// model's to give (function_rules::takePickup); the profile then keeps the model's loadout. An id
+/// outside the six functions changes nothing.
 void unlock(PROFILE_HEADER& header, int function);
 
 }  // namespace function_pickup

@@ -143,7 +143,7 @@ void GameMap::collectTutorial(int index) {
     if (!pickup) return;
     pickup->collect();
     UserProfile* profile = UserProfile::getInstance();
-    profile->header().functionUnlocked[pickup->id()] = 1;
+    function_pickup::unlock(profile->header(), pickup->id());
     keepFunctionsInProfile();  // the model put the function in its slot, with a charge
     profile->save();
     if (trace::enabled()) trace::event("function-unlocked " + std::to_string(pickup->id()));

@@ -159,13 +159,6 @@ void GameMapMoves::runPendingMoveCallback() {
 
 // ---- the avatar's fate ----------------------------------------------------------------------------
 
-bool GameMapMoves::killPlayer(Vec2 tile) {
-    Player* avatar = player();
-    if (!avatar || !model().killPlayer(tile)) return false;
-    avatar->kill();
-    return true;
-}
-
 bool GameMapMoves::isPlayerDead() const { return model().isPlayerDead(); }
 
 int GameMapMoves::endLevel() const { return model().endLevel(); }

@@ -57,8 +57,6 @@ public:
     void onPlayerMoveEnded();
 
     // --- the avatar's fate -----------------------------------------------------------------------
-    /// Kills the avatar when it stands on `tile`; whether it did.
-    bool killPlayer(engine::Vec2 tile);
     bool isPlayerDead() const;
     /// The type of the exit the avatar stands on (the level's first exit only), or -1.
     int endLevel() const;

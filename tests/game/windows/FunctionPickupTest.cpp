@@ -49,31 +49,20 @@ TEST(FunctionPickupRule, EachListedMissionUnlocksItsFunctionAndEveryOtherLevelBl
         EXPECT_EQ(function_pickup::functionForLevel(c.pack, c.mission), c.function) << c.pack << "," << c.mission;
 }
 
-TEST(FunctionPickupRule, TakingAFunctionPutsItInSlotOneAndGivesAChargeOnlyWhenItHasNone) {
-    struct Case {
-        int usesBefore;
-        int usesAfter;
-    };
-    for (const Case c : {Case{0, 1}, Case{3, 3}}) {
-        SCOPED_TRACE(c.usesBefore);
-        PROFILE_HEADER header{};
-        header.equippedFunctions[0] = constants::kFunctionBlock;
-        header.equippedFunctions[1] = constants::kFunctionPing;
-        header.equippedFunctions[2] = constants::kFunctionNone;
-        header.functionUses[constants::kFunctionCrash] = c.usesBefore;
-        function_pickup::unlock(header, constants::kFunctionCrash);
-        EXPECT_EQ(header.functionUnlocked[constants::kFunctionCrash], 1);
-        EXPECT_EQ(header.functionUses[constants::kFunctionCrash], c.usesAfter);
-        EXPECT_EQ(header.equippedFunctions[0], constants::kFunctionCrash);
-        EXPECT_EQ(header.equippedFunctions[1], constants::kFunctionPing);
-        EXPECT_EQ(header.equippedFunctions[2], constants::kFunctionNone);
-    }
-    // An id that names no function changes nothing.
+// The profile records the unlock; the slot and the first charge are the level model's (its pickup
+// test), which the profile then keeps.
+TEST(FunctionPickupRule, TakingAFunctionUnlocksItInTheProfileAndNothingElse) {
     PROFILE_HEADER header{};
-    function_pickup::unlock(header, constants::kFunctionCount);
-    function_pickup::unlock(header, constants::kFunctionNone);
-    EXPECT_EQ(header.equippedFunctions[0], 0);
-    for (int f = 0; f < constants::kFunctionCount; ++f) EXPECT_EQ(header.functionUnlocked[f], 0);
+    header.equippedFunctions[0] = constants::kFunctionBlock;
+    function_pickup::unlock(header, constants::kFunctionCrash);
+    EXPECT_EQ(header.functionUnlocked[constants::kFunctionCrash], 1);
+    EXPECT_EQ(header.equippedFunctions[0], constants::kFunctionBlock);
+    EXPECT_EQ(header.functionUses[constants::kFunctionCrash], 0);
+    // An id that names no function changes nothing.
+    PROFILE_HEADER untouched{};
+    function_pickup::unlock(untouched, constants::kFunctionCount);
+    function_pickup::unlock(untouched, constants::kFunctionNone);
+    for (int f = 0; f < constants::kFunctionCount; ++f) EXPECT_EQ(untouched.functionUnlocked[f], 0);
 }
 
 std::string kindsText(const LevelEvents& events) {
