@@ -189,7 +189,7 @@ void BM_SolveFirstPack(benchmark::State& state) {
     files->setResourceRoot(ZEMBRAK_ASSETS);
     files->setSearchPaths({"levels/SD", ""});
     UPGRADE_TABLE table;
-    upgrades_file::read(files->getStringFromFile(upgrades_file::kFileName), table);
+    upgrades_file::load(table);
     ProfileRecord record;
     record.initRecord(0);
     record.setUpgradeTable(table);

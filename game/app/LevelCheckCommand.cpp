@@ -47,7 +47,7 @@ struct ProofInputs {
 
 UPGRADE_TABLE firstTiers() {
     UPGRADE_TABLE table;
-    upgrades_file::read(engine::FileUtils::getInstance()->getStringFromFile(upgrades_file::kFileName), table);
+    upgrades_file::load(table);
     return table;
 }
 

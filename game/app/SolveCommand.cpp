@@ -63,7 +63,7 @@ bool readWithout(const std::string& text, unsigned& functions, std::string& why)
 
 void useFirstTiers(ProfileRecord& record) {
     UPGRADE_TABLE table;
-    upgrades_file::read(engine::FileUtils::getInstance()->getStringFromFile(upgrades_file::kFileName), table);
+    upgrades_file::load(table);
     record.setUpgradeTable(table);
 }
 

@@ -235,10 +235,9 @@ void UserProfile::initData() { initRecord(s_timeSource()); }
 
 void UserProfile::loadUpgradesFromXml() {
     std::memset(upgradeTiers_, 0, sizeof(upgradeTiers_));
-    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(upgrades_file::kFileName);
     UPGRADE_TABLE table;
     std::vector<std::string> notes;
-    if (!upgrades_file::read(text, table, &notes)) {
+    if (!upgrades_file::load(table, &notes)) {
         engine::logVerbose(std::string("Upgrades file missing or malformed: ") + upgrades_file::kFileName);
         return;
     }

@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include "engine/platform/FileUtils.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -53,6 +55,10 @@ bool read(const std::string& text, UPGRADE_TABLE& table, std::vector<std::string
          node = node.next_sibling(kFunction), ++function)
         readFunction(node, function, table.values[function], notes);
     return true;
+}
+
+bool load(UPGRADE_TABLE& table, std::vector<std::string>* notes) {
+    return read(engine::FileUtils::getInstance()->getStringFromFile(kFileName), table, notes);
 }
 
 }  // namespace upgrades_file

@@ -16,5 +16,7 @@ inline constexpr const char* kFileName = "debriefing/upgrades.xml";
 /// a value out of its axis's range is held to it, with a note in `notes` when given. False when the
 /// text does not parse (the table stays cleared).
 bool read(const std::string& text, UPGRADE_TABLE& table, std::vector<std::string>* notes = nullptr);
+/// The same, from the file through the file layer's search paths.
+bool load(UPGRADE_TABLE& table, std::vector<std::string>* notes = nullptr);
 
 }  // namespace upgrades_file

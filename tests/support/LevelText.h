@@ -9,8 +9,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "game/model/BotsFile.h"
+#include "game/model/MapGeometry.h"
 #include "support/NodeLayerText.h"
 
 namespace level_text {
@@ -65,6 +68,22 @@ inline std::string levelTmx(const std::vector<std::string>& floor0, const std::v
     text += objectGroup("actors", actors);
     text += objectGroup("cameras", cameras);
     return text + "</map>\n";
+}
+
+/// A bot of the given kind walking the route (tiles), as a bots file would give it.
+using BotRoute = std::pair<BotType, std::vector<engine::Vec2>>;
+
+/// The bots' records for a level of `geometry`: each route's tiles and the pixel points of their centres.
+inline std::vector<BOT_INFO> botInfos(const MapGeometry& geometry, const std::vector<BotRoute>& bots) {
+    std::vector<BOT_INFO> infos;
+    for (const auto& [type, route] : bots) {
+        BOT_INFO info;
+        info.type = int(type);
+        info.route.tiles = route;
+        for (const engine::Vec2& tile : route) info.route.positions.push_back(geometry.tilePixelCoordinateFromTile(tile));
+        infos.push_back(info);
+    }
+    return infos;
 }
 
 }  // namespace level_text

@@ -45,7 +45,7 @@ protected:
         files->setResourceRoot(ZEMBRAK_ASSETS);
         files->setSearchPaths({"levels/SD", "debriefing", ""});
         UPGRADE_TABLE table;
-        ASSERT_TRUE(upgrades_file::read(files->getStringFromFile(upgrades_file::kFileName), table));
+        ASSERT_TRUE(upgrades_file::load(table));
         record.initRecord(0);
         record.setUpgradeTable(table);  // the first tiers: no upgrade bought
     }

@@ -64,15 +64,7 @@ protected:
         ASSERT_TRUE(model.buildFromString(
             level_text::levelTmx(kFloor, {}, {{ObjectGid::kAvatar, 0, 0}, {ObjectGid::kExitLevel, 6, 0}}), setup));
         model.applyMapEvent(MapEvent::AvatarAppeared);
-        std::vector<BOT_INFO> infos;
-        for (const auto& [type, route] : bots) {
-            BOT_INFO info;
-            info.type = int(type);
-            info.route.tiles = route;
-            for (const Vec2& t : route) info.route.positions.push_back(model.geometry().tilePixelCoordinateFromTile(t));
-            infos.push_back(info);
-        }
-        model.addBots(infos);
+        model.addBots(level_text::botInfos(model.geometry(), bots));
     }
     int botOn(Vec2 tile, int nth = 0) const {
         for (int index : model.botIndices())
@@ -207,11 +199,7 @@ TEST(FunctionTargetsReachTest, ABotNoPathLeadsToIsNoTarget) {
     setup.level = 1;
     ASSERT_TRUE(model.buildFromString(level_text::levelTmx(floor, {}, {{ObjectGid::kAvatar, 0, 0}}), setup));
     model.applyMapEvent(MapEvent::AvatarAppeared);
-    BOT_INFO info;
-    info.type = int(BotType::VisionIdle);
-    info.route.tiles = {{0, 3}, {0, 3}};
-    for (const Vec2& t : info.route.tiles) info.route.positions.push_back(model.geometry().tilePixelCoordinateFromTile(t));
-    model.addBots({info});
+    model.addBots(level_text::botInfos(model.geometry(), {{BotType::VisionIdle, {{0, 3}, {0, 3}}}}));
     ASSERT_EQ(model.botIndices().size(), 1u);
     EXPECT_TRUE(model.botTargets(kVirus, 4).empty());
     EXPECT_EQ(model.nodeTargets(kBlock, 4), (std::vector<Vec2>{{3, 0}, {3, 3}}));

@@ -36,15 +36,7 @@ protected:
         ASSERT_TRUE(model.buildFromString(
             level_text::levelTmx(kFloor, {}, {{ObjectGid::kAvatar, int(avatar.x), int(avatar.y)}}), setup));
         model.applyMapEvent(MapEvent::AvatarAppeared);
-        std::vector<BOT_INFO> infos;
-        for (const auto& [type, route] : bots) {
-            BOT_INFO info;
-            info.type = int(type);
-            info.route.tiles = route;
-            for (const Vec2& t : route) info.route.positions.push_back(model.geometry().tilePixelCoordinateFromTile(t));
-            infos.push_back(info);
-        }
-        model.addBots(infos);
+        model.addBots(level_text::botInfos(model.geometry(), bots));
     }
     /// A whole security turn, as the scene runs it: detection, moves, after-move.
     LevelEvents securityTurn() {

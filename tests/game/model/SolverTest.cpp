@@ -41,15 +41,7 @@ protected:
         setup.level = 1;
         ASSERT_TRUE(model.buildFromString(level_text::levelTmx(kFloor, {}, objects), setup));
         model.applyMapEvent(MapEvent::AvatarAppeared);
-        std::vector<BOT_INFO> infos;
-        for (const auto& [type, route] : bots) {
-            BOT_INFO info;
-            info.type = int(type);
-            info.route.tiles = route;
-            for (const Vec2& t : route) info.route.positions.push_back(model.geometry().tilePixelCoordinateFromTile(t));
-            infos.push_back(info);
-        }
-        model.addBots(infos);
+        model.addBots(level_text::botInfos(model.geometry(), bots));
         model.showBotsVision();
     }
     /// Plays a solution on the model: it must win in the moves it claims.
@@ -161,7 +153,7 @@ protected:
         files->setResourceRoot(ZEMBRAK_ASSETS);
         files->setSearchPaths({"levels/SD", ""});
         UPGRADE_TABLE table;
-        ASSERT_TRUE(upgrades_file::read(files->getStringFromFile(upgrades_file::kFileName), table));
+        ASSERT_TRUE(upgrades_file::load(table));
         record.initRecord(0);
         record.setUpgradeTable(table);
     }
