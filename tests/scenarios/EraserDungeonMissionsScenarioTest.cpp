@@ -1,0 +1,111 @@
+// The second pack's missions ERASER and DUNGEON in the real program: each level is played headless
+// from a fresh profile by the solver's script for its offered challenges, and the debrief judges
+// every offered challenge met; ERASER's levels are won through the delete their pickup gives,
+// DUNGEON's through the block; and leaving DUNGEON's last debrief opens the RPG episode.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/ProgramRun.h"
+
+namespace {
+
+struct MissionLevel {
+    int mission;  // 1-based, as the files name them
+    int level;
+    std::vector<int> offered;  // the challenge ids of the level's network entry, in slot order
+    const char* exit;          // the trace's "avatar-vanish exit N"
+    const char* functionUse;   // a function use the win must show, or nullptr
+};
+
+const MissionLevel kLevels[] = {
+    {3, 1, {0, 5, 7}, "53", "function-use 5 bot"},
+    {3, 2, {1, 5, 7}, "53", "function-use 5 bot"},
+    {3, 3, {2, 5, 7}, "56", "function-use 5 bot"},
+    {4, 1, {2, 6, 7}, "53", nullptr},
+    {4, 2, {3, 6, 7}, "53", "function-use 0 "},
+    {4, 3, {3, 6, 7}, "74", "function-use 0 "},
+};
+
+constexpr int kPlayFrames = 4200;  // the longest script with its debrief and the episode's first screen
+
+std::string readFile(const std::string& name) {
+    std::ifstream in(name);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& prefix) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+}
+
+/// Index of the first line starting with `prefix`, or -1.
+int lineIndex(const std::vector<std::string>& lines, const std::string& prefix) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind(prefix, 0) == 0) return int(i);
+    return -1;
+}
+
+class EraserDungeonMissionsScenarioTest : public ProgramScenarioTest {
+protected:
+    /// The solver's script for the level's offered challenges, as `--solve --out` writes it.
+    std::string solvedScript(const std::string& start) {
+        const std::string script = dir_ + "/solution.txt";
+        const std::string command = std::string("'") + ZEMBRAK_BIN + "' --assets '" + ZEMBRAK_ASSETS + "' --solve " +
+                                    start + " --goal challenges --out '" + script + "' > /dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << start;
+        return readFile(script);
+    }
+};
+
+TEST_F(EraserDungeonMissionsScenarioTest, EachLevelIsWonWithEveryOfferedChallengeByTheSolversScript) {
+    for (const MissionLevel& l : kLevels) {
+        const std::string start = "level:2," + std::to_string(l.mission) + "," + std::to_string(l.level);
+        SCOPED_TRACE(start);
+        const std::string script = solvedScript(start);
+        ASSERT_NE(script.find("turn node"), std::string::npos);
+        std::filesystem::remove_all(dir_ + "/data");
+        const ProgramRun run = runProgram(ZEMBRAK_ASSETS, start, script, kPlayFrames);
+        ASSERT_EQ(run.exitCode, 0) << run.log;
+        EXPECT_FALSE(hasLine(run.trace, "defeat"));
+        EXPECT_TRUE(hasLine(run.trace, std::string("avatar-vanish exit ") + l.exit));
+        if (l.functionUse) {
+            EXPECT_TRUE(hasLine(run.trace, l.functionUse));
+        }
+        for (size_t slot = 0; slot < l.offered.size(); ++slot)
+            EXPECT_TRUE(hasLine(run.trace, "challenge " + std::to_string(slot + 1) + " " +
+                                               std::to_string(l.offered[slot]) + " ok"))
+                << "slot " << slot + 1;
+    }
+}
+
+// The delete is the third mission's function: its first level's pickup unlocks it on the profile.
+TEST_F(EraserDungeonMissionsScenarioTest, TheFirstEraserLevelsPickupUnlocksDelete) {
+    const ProgramRun run = runProgram(ZEMBRAK_ASSETS, "level:2,3,1", solvedScript("level:2,3,1"), 900);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const int unlocked = lineIndex(run.trace, "function-unlocked 5");
+    ASSERT_GE(unlocked, 0);
+    EXPECT_LT(unlocked, lineIndex(run.trace, "function-use 5 bot"));
+}
+
+TEST_F(EraserDungeonMissionsScenarioTest, LeavingTheLastDungeonDebriefOpensTheRpgEpisode) {
+    const std::string script = solvedScript("level:2,4,3") + "3100 tap 828 132\n";  // the debrief's continue
+    const ProgramRun run = runProgram(ZEMBRAK_ASSETS, "level:2,4,3", script, kPlayFrames);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const int exit = lineIndex(run.trace, "avatar-vanish exit 74");
+    ASSERT_GE(exit, 0);
+    const int episode = lineIndex(run.trace, "episode 2 start");
+    EXPECT_GT(episode, exit);
+    EXPECT_GT(lineIndex(run.trace, "scene DesktopRPG"), exit);
+}
+
+}  // namespace
