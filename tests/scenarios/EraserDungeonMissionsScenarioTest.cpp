@@ -32,8 +32,8 @@ const MissionLevel kLevels[] = {
     {3, 2, {1, 5, 7}, "53", "function-use 5 bot"},
     {3, 3, {2, 5, 7}, "56", "function-use 5 bot"},
     {4, 1, {2, 6, 7}, "53", nullptr},
-    {4, 2, {3, 6, 7}, "53", "function-use 0 "},
-    {4, 3, {3, 6, 7}, "74", "function-use 0 "},
+    {4, 2, {1, 3, 7}, "53", "function-use 0 "},
+    {4, 3, {1, 3, 7}, "74", "function-use 0 "},
 };
 
 constexpr int kPlayFrames = 4200;  // the longest script with its debrief and the episode's first screen
