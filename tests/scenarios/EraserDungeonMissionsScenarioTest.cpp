@@ -36,7 +36,8 @@ const MissionLevel kLevels[] = {
     {4, 3, {1, 3, 7}, "74", "function-use 0 "},
 };
 
-constexpr int kPlayFrames = 4200;  // the longest script with its debrief and the episode's first screen
+constexpr int kPlayFrames = 4200;    // the longest script, with its debrief judged
+constexpr int kDebriefFrames = 350;  // from the avatar's vanish to a debrief whose continue can be touched
 
 std::string readFile(const std::string& name) {
     std::ifstream in(name);
@@ -45,6 +46,17 @@ std::string readFile(const std::string& name) {
 
 bool hasLine(const std::vector<std::string>& lines, const std::string& prefix) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+}
+
+/// The frame of a trace file's first line whose event starts with `prefix`, or -1.
+int frameOf(const std::string& traceFile, const std::string& prefix) {
+    std::ifstream in(traceFile);
+    for (std::string line; std::getline(in, line);) {
+        const size_t space = line.find(' ');
+        if (space != std::string::npos && line.compare(space + 1, prefix.size(), prefix) == 0)
+            return std::stoi(line.substr(0, space));
+    }
+    return -1;
 }
 
 /// Index of the first line starting with `prefix`, or -1.
@@ -98,13 +110,18 @@ TEST_F(EraserDungeonMissionsScenarioTest, TheFirstEraserLevelsPickupUnlocksDelet
 }
 
 TEST_F(EraserDungeonMissionsScenarioTest, LeavingTheLastDungeonDebriefOpensTheRpgEpisode) {
-    const std::string script = solvedScript("level:2,4,3") + "3100 tap 828 132\n";  // the debrief's continue
-    const ProgramRun run = runProgram(ZEMBRAK_ASSETS, "level:2,4,3", script, kPlayFrames);
+    const std::string solution = solvedScript("level:2,4,3");
+    const ProgramRun won = runProgram(ZEMBRAK_ASSETS, "level:2,4,3", solution, kPlayFrames);
+    const int vanish = frameOf(dir_ + "/trace.txt", "avatar-vanish exit 74");
+    ASSERT_GT(vanish, 0) << won.log;
+    // The debrief is in once its challenges are judged; its continue leads on.
+    const std::string script = solution + std::to_string(vanish + kDebriefFrames) + " tap 828 132\n";
+    std::filesystem::remove_all(dir_ + "/data");
+    const ProgramRun run = runProgram(ZEMBRAK_ASSETS, "level:2,4,3", script, vanish + kDebriefFrames + 400);
     ASSERT_EQ(run.exitCode, 0) << run.log;
     const int exit = lineIndex(run.trace, "avatar-vanish exit 74");
     ASSERT_GE(exit, 0);
-    const int episode = lineIndex(run.trace, "episode 2 start");
-    EXPECT_GT(episode, exit);
+    EXPECT_GT(lineIndex(run.trace, "episode 2 start"), exit);
     EXPECT_GT(lineIndex(run.trace, "scene DesktopRPG"), exit);
 }
 
