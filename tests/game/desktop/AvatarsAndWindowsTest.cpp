@@ -274,6 +274,35 @@ TEST_F(AvatarsAndWindowsTest, SwitchesAreSavedAtOnceAndSurviveTheDesktopReadingT
     EXPECT_EQ(saved()[offsetof(PROFILE_HEADER, soundOn)], 1);
 }
 
+// A lit border alone does not tell on from off: each switch writes its state, and the text follows
+// every toggle, in both languages.
+TEST_F(AvatarsAndWindowsTest, EachSwitchWritesWhetherItIsOnOrOff) {
+    const struct {
+        const char* language;
+        const char* on;
+        const char* off;
+    } languages[] = {{"en", "ON", "OFF"}, {"es", "ACTIVADO", "DESACTIVADO"}};
+    for (const auto& language : languages) {
+        stop();
+        start(language.language);
+        header().soundOn = 1;
+        header().musicOn = 0;
+        UserProfile::getInstance()->save();
+        auto* settings = dynamic_cast<Settings*>(showDesktop()->settingsWindow());
+        ASSERT_NE(settings, nullptr);
+        auto state = [&](const char* button) {
+            engine::Node* node = settings->root()->findChildByNameRecursive(button);
+            return node ? textOf(node->getChildByName("labelState")) : std::string("<no ") + button + ">";
+        };
+        EXPECT_EQ(state("buttonSound"), language.on) << language.language;
+        EXPECT_EQ(state("buttonMusic"), language.off) << language.language;
+        settings->onTouchSound();
+        settings->onTouchMusic();
+        EXPECT_EQ(state("buttonSound"), language.off) << language.language;
+        EXPECT_EQ(state("buttonMusic"), language.on) << language.language;
+    }
+}
+
 // ---- the bitcoin transfer ----------------------------------------------------------------------------
 
 TEST_F(AvatarsAndWindowsTest, SavedBitcoinsAreTransferredOnceAndTheWindowThenSaysThereAreNone) {
