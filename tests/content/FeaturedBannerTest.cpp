@@ -2,17 +2,13 @@
 // rewrite: its sun must stay clear of the game's title, or the last letters of "SUNNY FARM" vanish
 // under it. Read from the generated sheet as the game draws it.
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "engine/base/Ref.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrame.h"
-#include "engine/render/Texture2D.h"
+#include "support/SheetImage.h"
 
 namespace {
 
@@ -32,38 +28,27 @@ struct Box {
     }
 };
 
-TEST(FeaturedBanner, TheSunStaysClearOfTheTitle) {
-    engine::FileUtils::getInstance()->setResourceRoot(ZEMBRAK_ASSETS);
-    engine::FileUtils::getInstance()->setSearchPaths({"interfaces/SD"});
+class FeaturedBanner : public GeneratedArtTest {};
+
+TEST_F(FeaturedBanner, TheSunStaysClearOfTheTitle) {
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
     ASSERT_TRUE(cache->addSpriteFramesWithFile("desktops.plist"));
     engine::SpriteFrame* frame = cache->getSpriteFrameByName("deskAppGame1.png");
     ASSERT_NE(frame, nullptr);
     ASSERT_FALSE(frame->isRotated());
-    const std::string png = engine::FileUtils::getInstance()->fullPathForFilename("desktops.png");
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    ASSERT_NE(loaded, nullptr) << png;
-    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(image, nullptr);
+    const SheetImage image = loadSheetImage("desktops.plist");
+    ASSERT_TRUE(image);
 
     const engine::Rect r = frame->getRect();
     const int left = int(r.origin.x), top = int(r.origin.y), w = int(r.size.width), h = int(r.size.height);
     Box title, sun;
     for (int y = kBorder; y < std::min(h - kBorder, kSkyRows); ++y) {
-        const auto* row = static_cast<const uint8_t*>(image->pixels) + size_t(top + y) * size_t(image->pitch);
         for (int x = kBorder; x < w - kBorder; ++x) {
-            const uint8_t* p = row + size_t(left + x) * 4;
+            const uint8_t* p = pixelAt(image.get(), left + x, top + y);
             if (p[0] >= 245 && p[1] >= 245 && p[2] >= 245) title.add(x, y);                      // white letters
             else if (p[0] > 230 && p[1] > 180 && p[1] < 245 && p[2] < 170) sun.add(x, y);    // the yellow sun
         }
     }
-    SDL_FreeSurface(image);
-    engine::SpriteFrameCache::destroyInstance();
-    engine::TextureCache::destroyInstance();
-    engine::AutoreleasePool::instance().drain();
-    engine::FileUtils::destroyInstance();
-
     ASSERT_GT(title.count, 100) << "no title found";
     ASSERT_GT(sun.count, 100) << "no sun found";
     EXPECT_FALSE(sun.near(title, kClearance))
