@@ -862,7 +862,8 @@ Canvas atmLogoNew() {
 Canvas featuredGame() {
     Canvas base(400, 220), glow(400, 220);
     base.fillGradientRect(2, 2, 398, 218, rgb(120, 200, 255), rgb(90, 190, 90));
-    base.fillCircle({320, 60}, 30, rgb(255, 230, 120));
+    // The sun keeps to the top-right corner, above the title: over it, it hid the last letters.
+    base.fillCircle({364, 28}, 18, rgb(255, 230, 120));
     for (int i = 0; i < 5; ++i) base.fillRect(30.f + 70.f * i, 150, 80.f + 70.f * i, 200, rgb(150, 100, 50));
     glow.textCentred("SUNNY FARM", 200, 70, 5.f, art::kWhite);
     glow.textCentred("GAME OF THE WEEK", 200, 118, 2.5f, rgb(255, 250, 200));
