@@ -88,6 +88,8 @@ public:
     void update(float dt) override;
     /// Writes "episode N start" to the trace the first time the screen comes in.
     void onEnter() override;
+    /// The victim's screen follows a resized window, as every screen does.
+    void onVisibleSizeChanged() override;
 
     virtual void bindButtons(engine::Node* /*layout*/) {}
     virtual void initializeDesktop() {}

@@ -313,7 +313,12 @@ TEST_F(AvatarsAndWindowsTest, SavedBitcoinsAreTransferredOnceAndTheWindowThenSay
     engine::Node* icon = desktop->root()->findChildByNameRecursive("buttonDesktopWatch");
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->isVisible());
+    EXPECT_NE(icon->getActionByTag(desktop_hub::kWatchBlinkTag), nullptr) << "waiting bitcoins blink the icon";
+    app_->advance(20);  // half way through a fade
+    EXPECT_LT(icon->getOpacity(), 255);
     desktop->onTouchAppWatch();
+    EXPECT_EQ(icon->getActionByTag(desktop_hub::kWatchBlinkTag), nullptr);
+    EXPECT_EQ(icon->getOpacity(), 255);
     Watch* watch = desktop->watchWindow();
     ASSERT_TRUE(watch->isOpen());
     engine::Node* accept = watch->root()->findChildByNameRecursive("buttonAccept");
@@ -333,6 +338,10 @@ TEST_F(AvatarsAndWindowsTest, SavedBitcoinsAreTransferredOnceAndTheWindowThenSay
     EXPECT_EQ(textOf(watch->root()->findChildByNameRecursive("labelContent")),
               "No bitcoins are waiting to be transferred.");
     EXPECT_FALSE(accept->isVisible());
+    EXPECT_EQ(showDesktop()->root()->findChildByNameRecursive("buttonDesktopWatch")->getActionByTag(
+                  desktop_hub::kWatchBlinkTag),
+              nullptr)
+        << "nothing waits: no blinking";
 }
 
 // ---- the daily reward and the video ------------------------------------------------------------------
