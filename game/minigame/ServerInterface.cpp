@@ -465,6 +465,8 @@ void ServerInterface::showBypassAffordable(bool affordable) {
         button->setOpacity(affordable ? bypassButtonOpacity_ : kBypassDimOpacity);
     if (engine::ui::Text* first = label(kLabelBypass1))
         first->setTextColor(engine::Color4B(affordable ? bypassTextColor_ : kBypassDimTextColor, 255));
+    if (engine::Node* second = child(kLabelBypass2))
+        second->setOpacity(affordable ? secondBypassOpacity_ : kBypassDimShadowOpacity);
 }
 
 void ServerInterface::setBypassText(const std::string& text) {

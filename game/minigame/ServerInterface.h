@@ -68,6 +68,7 @@ constexpr const char* kBypassFormat = "BYPASS (%iB)";
 constexpr const char* kNoBitcoins = "NO BITCOINS";
 // An offer the player cannot pay stays pressable (a press says "NO BITCOINS") but is drawn dim.
 constexpr uint8_t kBypassDimOpacity = 90;
+constexpr uint8_t kBypassDimShadowOpacity = 50;  // "labelBypass2", the magenta copy under the text
 constexpr engine::Color3B kBypassDimTextColor{150, 110, 130};
 constexpr engine::Color3B kTimerColor = constants::kColorPaleCyan;
 constexpr engine::Color3B kTimerWarningColor = constants::kColorMagentaRed;

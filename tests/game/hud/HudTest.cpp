@@ -458,18 +458,20 @@ TEST_F(HudTest, ALongConsoleLineWrapsLeftOfTheFunctionPanel) {
 }
 
 // The tactical frame's corner groups, slid in, keep clear of the alert bar, the top-right buttons,
-// the function panel and key, and the console's longest line, at every screen height.
+// the function panel and key, and the console's longest line, at every screen height the open view
+// is resized to.
 TEST_F(HudTest, TheTacticalCornersKeepClearOfTheHud) {
     engine::Director* director = engine::Director::getInstance();
+    build();
+    TacticalView* view = TacticalView::create();
+    hud->setTacticalView(view);
+    hud->consoleMessage("> Now playing : music/Social engineering.mp3 - by Orvendal");
+    view->show(true);
+    advance(20);  // the slide's 0.3 s
     for (int height : {640, 568, 852}) {
         SCOPED_TRACE(height);
         director->setFrameSize(1136, height);
-        build();
-        TacticalView* view = TacticalView::create();
-        hud->setTacticalView(view);
-        hud->consoleMessage("> Now playing : music/Social engineering.mp3 - by Orvendal");
-        view->show(true);
-        advance(20);  // the slide's 0.3 s
+        advance(1);
         std::vector<std::pair<std::string, engine::Rect>> hudBoxes;
         for (const char* name : {"spriteHUDAlertBackground", "buttonRestart", "buttonPause", "buttonShowFunctions", "functionsNode"})
             hudBoxes.emplace_back(name, screenBox(hud->child(name)));
@@ -486,7 +488,8 @@ TEST_F(HudTest, TheTacticalCornersKeepClearOfTheHud) {
             }
         }
         EXPECT_GT(checked, 20) << "the groups' sprites and texts were found";
-        hud->removeFromParent();
+        const float top = director->getVisibleSize().height;
+        EXPECT_GT(screenBox(view->corner(3)).getMaxY(), top - 1.f) << "the top-left group hangs from the top";
     }
 }
 

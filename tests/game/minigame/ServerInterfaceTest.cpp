@@ -246,6 +246,7 @@ TEST_F(ServerInterfaceTest, TheBypassRefusesBelowFiveHundredAndOtherwiseTakesThe
     const engine::Color4B dimText(server_interface::kBypassDimTextColor, 255);
     EXPECT_EQ(button->getOpacity(), server_interface::kBypassDimOpacity) << "an offer the player cannot pay is dim";
     EXPECT_EQ(screen->label(server_interface::kLabelBypass1)->getTextColor(), dimText);
+    EXPECT_EQ(screen->child(server_interface::kLabelBypass2)->getOpacity(), server_interface::kBypassDimShadowOpacity);
     for (int i = 0; i < 70; ++i) runFrame(screen);  // the first target has appeared
     tapBypass();
     EXPECT_EQ(lastSound(), constants::kSoundError2);
@@ -277,6 +278,7 @@ TEST_F(ServerInterfaceTest, TheBypassRefusesBelowFiveHundredAndOtherwiseTakesThe
     screen->reset();
     EXPECT_EQ(button->getOpacity(), 255);
     EXPECT_NE(screen->label(server_interface::kLabelBypass1)->getTextColor(), dimText);
+    EXPECT_GT(screen->child(server_interface::kLabelBypass2)->getOpacity(), server_interface::kBypassDimShadowOpacity);
 }
 
 TEST_F(ServerInterfaceTest, TheLastTenSecondsRecolourTheClockAndBlinkTheBypassOnlyInTheFirstGame) {
