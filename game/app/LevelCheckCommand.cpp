@@ -1,6 +1,8 @@
 #include "game/app/LevelCheckCommand.h"
 
 #include <filesystem>
+#include <map>
+#include <utility>
 
 #include "engine/platform/FileUtils.h"
 #include "game/app/AppDelegate.h"
@@ -52,9 +54,10 @@ UPGRADE_TABLE firstTiers() {
 }
 
 /// A level whose files agree is then solved: its figures follow the findings' count on the summary
-/// line, and it is sound only when it can be won and every offered challenge met.
+/// line, and it is sound only when it can be won and every offered challenge met. `shaped` tells
+/// whether it asks more than its plain route.
 int reportWithProof(const std::string& name, const LevelSetup& setup, const std::vector<std::string>& findings,
-                    const ProofInputs& inputs, std::ostream& out) {
+                    const ProofInputs& inputs, std::ostream& out, bool* shaped = nullptr) {
     for (const std::string& finding : findings) out << finding << '\n';
     std::string line = level_check::summaryLine(name, findings);
     bool sound = findings.empty();
@@ -67,18 +70,22 @@ int reportWithProof(const std::string& name, const LevelSetup& setup, const std:
     LevelModel model;
     if (findings.empty() && setup.level < int(inputs.network.size()) &&
         level_files::load(model, level_files::setupFromRecord(record), nullptr, nullptr, inputs.locate)) {
-        const level_proof::Proof proof = level_proof::prove(model, inputs.network[size_t(setup.level)]);
+        level_proof::Proof proof = level_proof::prove(model, inputs.network[size_t(setup.level)]);
+        LevelModel withoutBots;
+        if (level_files::loadWithoutBots(withoutBots, level_files::setupFromRecord(record), nullptr, inputs.locate))
+            level_proof::withPlainRoute(proof, model, withoutBots);
         line += "; " + level_proof::summary(proof);
         sound = proof.sound;
+        if (shaped) *shaped = level_proof::shapedBeyondPlainRoute(proof);
     }
     out << line << '\n';
     return sound ? kExitClean : kExitFindings;
 }
 
 int reportShipped(const LevelSetup& setup, const std::vector<std::string>& findings, const UPGRADE_TABLE& tiers,
-                  std::ostream& out) {
+                  std::ostream& out, bool* shaped = nullptr) {
     ProofInputs inputs{tiers, {}, Challenges::readNetworkFile(setup.pack, setup.mission)};
-    return reportWithProof(level_check::levelName(setup), setup, findings, inputs, out);
+    return reportWithProof(level_check::levelName(setup), setup, findings, inputs, out, shaped);
 }
 
 int refuse(const std::string& why, std::ostream& err) {
@@ -140,11 +147,22 @@ int runCheckCampaign(std::ostream& out, std::ostream& err) {
     const UPGRADE_TABLE tiers = firstTiers();
     int findings = 0;
     bool sound = true;
+    std::map<std::pair<int, int>, level_check::MissionShape> missions;
     for (const LevelSetup& setup : levels) {
         source.setup = setup;
         const std::vector<std::string> found = level_check::checkLevel(source);
-        sound = reportShipped(setup, found, tiers, out) == kExitClean && sound;
+        bool shaped = false;
+        sound = reportShipped(setup, found, tiers, out, &shaped) == kExitClean && sound;
         findings += int(found.size());
+        level_check::MissionShape& mission = missions[{setup.pack, setup.mission}];
+        ++mission.levels;
+        mission.shaped += shaped ? 1 : 0;
+    }
+    for (const auto& [address, shape] : missions) {
+        const std::string finding = level_check::missionShapeFinding(address.first, address.second, shape);
+        if (finding.empty()) continue;
+        out << finding << '\n';
+        ++findings;
     }
     out << level_check::campaignLine(int(levels.size()), findings) << '\n';
     return findings == 0 && sound ? kExitClean : kExitFindings;

@@ -383,6 +383,14 @@ std::string campaignLine(int levels, int findings) {
            (findings == 1 ? " finding" : " findings");
 }
 
+std::string missionShapeFinding(int pack, int mission, const MissionShape& shape) {
+    const bool teachesMoving = pack == 0 && mission == 0;
+    if (teachesMoving || shape.shaped * 3 >= shape.levels * kShapedLevelsPerThree) return {};
+    return "mission " + std::to_string(pack + 1) + "," + std::to_string(mission + 1) + ": only " +
+           std::to_string(shape.shaped) + " of " + std::to_string(shape.levels) +
+           " levels ask more than their plain route (" + std::to_string(kShapedLevelsPerThree) + " in 3 at least)";
+}
+
 std::vector<LevelSetup> campaignLevels() {
     std::vector<LevelSetup> levels;
     const engine::FileUtils* files = engine::FileUtils::getInstance();

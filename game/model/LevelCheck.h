@@ -44,6 +44,18 @@ std::string summaryLine(const std::string& name, const std::vector<std::string>&
 /// The line that ends a campaign check: "campaign: L levels, F findings".
 std::string campaignLine(int levels, int findings);
 
+/// How many of a mission's levels ask more than walking their plain route to the exit.
+struct MissionShape {
+    int levels = 0;
+    int shaped = 0;
+};
+/// In at least two levels of every three, bots, servers, keys or functions shape the solution.
+inline constexpr int kShapedLevelsPerThree = 2;
+/// "mission P,M: only S of L levels ask more than their plain route (2 in 3 at least)" (1-based), or
+/// empty when enough of them do. The campaign's first mission teaches moving itself: its levels are
+/// walks on purpose and are not held to the rule.
+std::string missionShapeFinding(int pack, int mission, const MissionShape& shape);
+
 /// The shipped levels in campaign order: every pack, mission and level whose tile map the file
 /// layer finds.
 std::vector<LevelSetup> campaignLevels();

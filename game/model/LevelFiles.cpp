@@ -70,8 +70,9 @@ void readLevelFiles(LevelModel& model, std::vector<std::string>* notes, const Lo
     readScripts(model, notes, locate);
 }
 
-bool load(LevelModel& model, const LevelSetup& setup, std::string* error, std::vector<std::string>* notes,
-          const Locate& locate) {
+namespace {
+
+bool buildFromMap(LevelModel& model, const LevelSetup& setup, std::string* error, const Locate& locate) {
     engine::TmxMap map;
     const std::string mapName = fileName(kTileMapFormat, setup);
     const engine::TmxLoadResult loaded = map.loadFromFile(locate ? locate(mapName) : mapName);
@@ -79,10 +80,29 @@ bool load(LevelModel& model, const LevelSetup& setup, std::string* error, std::v
         if (error) *error = loaded.error;
         return false;
     }
-    if (!model.build(map, setup, error)) return false;
-    readLevelFiles(model, notes, locate);
+    return model.build(map, setup, error);
+}
+
+void takeFirstLook(LevelModel& model) {
     model.applyMapEvent(MapEvent::AvatarAppeared);
     model.showBotsVision();
+}
+
+}  // namespace
+
+bool load(LevelModel& model, const LevelSetup& setup, std::string* error, std::vector<std::string>* notes,
+          const Locate& locate) {
+    if (!buildFromMap(model, setup, error, locate)) return false;
+    readLevelFiles(model, notes, locate);
+    takeFirstLook(model);
+    return true;
+}
+
+bool loadWithoutBots(LevelModel& model, const LevelSetup& setup, std::string* error, const Locate& locate) {
+    if (!buildFromMap(model, setup, error, locate)) return false;
+    readLoot(model, nullptr, locate);
+    readScripts(model, nullptr, locate);
+    takeFirstLook(model);
     return true;
 }
 

@@ -41,6 +41,11 @@ void readLevelFiles(LevelModel& model, std::vector<std::string>* notes = nullptr
 bool load(LevelModel& model, const LevelSetup& setup, std::string* error = nullptr,
           std::vector<std::string>* notes = nullptr, const Locate& locate = {});
 
+/// The same level as `load` builds it, without its bots: what a designer's plain route to the exit is
+/// measured on (the paths, pads, loot and servers as the map has them, nobody watching).
+bool loadWithoutBots(LevelModel& model, const LevelSetup& setup, std::string* error = nullptr,
+                     const Locate& locate = {});
+
 /// The set-up of the record's current level: its address, the loot taken on earlier runs and the
 /// functions carried (slots, charges and the upgrade values in force).
 LevelSetup setupFromRecord(const ProfileRecord& record);

@@ -113,6 +113,24 @@ Proof prove(LevelModel& model, const LEVEL_CHALLENGES& offered, size_t cap) {
     return proof;
 }
 
+void withPlainRoute(Proof& proof, LevelModel& model, LevelModel& withoutBots, size_t cap) {
+    solver::Options walking;
+    walking.functions = 0;
+    walking.hacks = false;
+    walking.stateCap = cap;
+    proof.route = solver::solve(withoutBots, walking);
+    proof.walk = solver::solve(model, walking);
+    proof.routeMeasured = true;
+}
+
+bool shapedBeyondPlainRoute(const Proof& proof) {
+    if (proof.exit.status != Status::Solved || !proof.routeMeasured) return false;
+    if (proof.route.status == Status::NoSolution) return true;
+    if (proof.route.status != Status::Solved) return false;
+    return proof.walk.status == Status::NoSolution ||
+           (proof.walk.status == Status::Solved && proof.walk.moves > proof.route.moves);
+}
+
 std::string summary(const Proof& proof) {
     std::string text = proof.exit.status != Status::Solved ? "exit " + figure(proof.exit)
                        : proof.exit.moves == 1             ? "exit in 1 move"
@@ -129,6 +147,7 @@ std::string summary(const Proof& proof) {
         text += "; needs:";
         for (size_t i = 0; i < proof.needs.size(); ++i) text += std::string(i ? ", " : " ") + functionName(proof.needs[i]);
     }
+    if (proof.routeMeasured) text += "; plain route " + figure(proof.route) + ", walking " + figure(proof.walk);
     return text;
 }
 

@@ -28,17 +28,31 @@ struct Proof {
     std::vector<ChallengeProof> challenges;  // the offered ones, in slot order
     std::vector<int> needs;                  // functions without which the exit (or no alert) is lost
     bool sound = false;
+    /// The plain route: the fewest moves to the exit on the level without its bots, walking alone (no
+    /// function, no server, no hub); and the fewest such walking moves that win with the bots there.
+    /// Measured only when asked for (`withPlainRoute`).
+    bool routeMeasured = false;
+    solver::Result route, walk;
 };
 
 /// Solves the level in `model` (as loaded, at its start; given back so) for every figure.
 Proof prove(LevelModel& model, const LEVEL_CHALLENGES& offered, size_t stateCap = 2000000);
+
+/// Measures the plain route on `withoutBots` (the same level loaded without its bots) and the walk on
+/// `model` (the level as `prove` had it) into `proof`.
+void withPlainRoute(Proof& proof, LevelModel& model, LevelModel& withoutBots, size_t stateCap = 2000000);
+
+/// Whether the level asks more than walking its plain route: no plain route reaches the exit, or
+/// walking it with the bots there loses (a win walks further, or needs a function, a server or a
+/// hub): bots, servers, keys or functions shape the solution.
+bool shapedBeyondPlainRoute(const Proof& proof);
 
 /// The most of the offered challenges (ids) that one win can meet together, and that win: the full
 /// set first, then every set one smaller, and so on.
 solver::Result solveTogether(LevelModel& model, const std::vector<int>& offered, size_t stateCap = 2000000);
 
 /// "exit in 9 moves (limit 12); no alert 11; all loot 13; together 12; challenges 0 ok, 2 ok, 7 ok;
-/// needs: ping"
+/// needs: ping; plain route 7, walking 9"
 std::string summary(const Proof& proof);
 
 /// A function's name as the game's functions are called ("block", "virus", ... "delete").

@@ -151,12 +151,12 @@ void addServersAndHubs(const LevelModel& model, std::vector<Action>& actions) {
     }
 }
 
-std::vector<Action> actionsOf(LevelModel& model, unsigned functions) {
+std::vector<Action> actionsOf(LevelModel& model, const Options& options) {
     std::vector<Action> actions;
     if (model.mapState() != MapState::Play || !model.avatarMayMove()) return actions;
     addMoves(model, actions);
-    addFunctions(model, functions, actions);
-    addServersAndHubs(model, actions);
+    addFunctions(model, options.functions, actions);
+    if (options.hacks) addServersAndHubs(model, actions);
     return actions;
 }
 
@@ -266,7 +266,7 @@ bool expand(Search& search, int index, const LevelModel::Snapshot& state, Result
     const Options& options = search.options;
     const int moves = search.nodes[size_t(index)].moves;
     model.restoreSnapshot(state);
-    for (const Action& action : actionsOf(model, options.functions)) {
+    for (const Action& action : actionsOf(model, options)) {
         model.restoreSnapshot(state);
         const int before = model.challengeCounter(challenge_rules::kMoves);
         if (!play(model, action) || deadEnd(model, options)) continue;

@@ -38,6 +38,8 @@ struct Options {
     std::vector<int> challenges;
     /// The functions the player may use (bit `id`): a function left out shows what a level needs.
     unsigned functions = (1u << function_rules::kFunctionCount) - 1;
+    /// Whether servers may be hacked and hubs touched: without, the search walks the paths alone.
+    bool hacks = true;
     size_t stateCap = 2000000;  // states found before the answer is "unknown"
 };
 

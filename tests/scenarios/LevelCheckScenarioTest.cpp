@@ -76,12 +76,12 @@ TEST_F(LevelCheckScenarioTest, ShippedLevelsHaveNoFindings) {
     EXPECT_EQ(level.exitCode, 0) << level.out << level.err;
     // The files agree, so the level is solved: its figures follow on the summary line.
     EXPECT_EQ(level.out, "level 1,1,1: 0 findings; exit in 4 moves (limit 7); no alert 4; all loot 4; together 4; "
-                         "challenges 0 ok, 7 ok\n");
+                         "challenges 0 ok, 7 ok; plain route 4, walking 4\n");
 
     const CheckRun campaign = run(ZEMBRAK_ASSETS, "--check-campaign");
     EXPECT_EQ(campaign.exitCode, 0) << campaign.out << campaign.err;
     EXPECT_NE(campaign.out.find("level 1,4,1: 0 findings; exit in 4 moves (limit 7); no alert none; all loot 4; together 4; "
-                                "challenges 0 ok, 4 ok, 7 ok; needs: block\n"),
+                                "challenges 0 ok, 4 ok, 7 ok; needs: block; plain route 4, walking none\n"),
               std::string::npos)
         << campaign.out;
     const std::string total = lastLine(campaign.out);
@@ -126,7 +126,7 @@ TEST_F(LevelCheckScenarioTest, DesignersMapIsCheckedWithTheFilesBesideIt) {
     EXPECT_EQ(clean.exitCode, 0) << clean.out << clean.err;
     // Its files agree, so it is solved too, from the files beside it.
     EXPECT_EQ(clean.out, "level " + map + ": 0 findings; exit in 1 move (limit 5); no alert 1; all loot 1; together 1; "
-                                          "challenges 0 ok\n");
+                                          "challenges 0 ok; plain route 1, walking 1\n");
 }
 
 TEST_F(LevelCheckScenarioTest, BadInputIsRefusedInOneLine) {

@@ -1,16 +1,18 @@
 // The level solver on the model alone: the fewest moves, found exactly (a level that needs a wait
 // behind a patrol bot, a level that needs its function), the goals that cannot be met said so, the
-// state cap said as "unknown", and every shipped level of the first pack solved with a solution that
+// state cap said as "unknown", and every shipped level solved with a solution that
 // replays on the model to a win in the moves it claims.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
 #include "game/model/BotRules.h"
+#include "game/model/LevelCheck.h"
 #include "game/model/LevelFiles.h"
 #include "game/model/LevelProof.h"
 #include "game/model/LevelTurns.h"
@@ -35,6 +37,10 @@ class SolverTest : public ::testing::Test {
 protected:
     void build(const std::vector<std::pair<BotType, std::vector<Vec2>>>& bots,
                const std::vector<level_text::Object>& extra = {}) {
+        buildInto(model, bots, extra);
+    }
+    static void buildInto(LevelModel& model, const std::vector<std::pair<BotType, std::vector<Vec2>>>& bots,
+                          const std::vector<level_text::Object>& extra = {}) {
         std::vector<level_text::Object> objects = {{ObjectGid::kAvatar, 0, 0}, {ObjectGid::kExitLevel, 12, 0}};
         objects.insert(objects.end(), extra.begin(), extra.end());
         LevelSetup setup;
@@ -109,6 +115,31 @@ TEST_F(SolverTest, TheOptimumIsWhatTryingEverySequenceFinds) {
     }
 }
 
+// The plain route is the row's 4 moves without bots; a level asks more than walking it when the walk
+// with its bots there is longer or loses, and not when the bots leave that walk alone.
+TEST_F(SolverTest, ALevelAsksMoreThanWalkingOnlyWhenItsBotsSpoilThePlainRoute) {
+    const struct {
+        BotType type;
+        std::vector<Vec2> route;
+        bool shaped;
+    } cases[] = {
+        {BotType::Patrol, {{6, 3}, {3, 3}}, false},  // paces the loop, off the row
+        {BotType::Idle, {{6, 0}, {9, 0}}, false},    // guards the row with its back to the avatar
+        {BotType::Vision, {{6, 0}, {9, 0}}, true},   // watches the row: the win takes the loop (8 moves)
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.route[0].x)) + "," + std::to_string(int(c.route[0].y)));
+        build({{c.type, c.route}});
+        LevelModel plain;
+        buildInto(plain, {});
+        level_proof::Proof proof = level_proof::prove(model, LEVEL_CHALLENGES{});
+        level_proof::withPlainRoute(proof, model, plain);
+        ASSERT_EQ(proof.route.status, Status::Solved);
+        EXPECT_EQ(proof.route.moves, 4);
+        EXPECT_EQ(level_proof::shapedBeyondPlainRoute(proof), c.shaped) << level_proof::summary(proof);
+    }
+}
+
 TEST_F(SolverTest, GoalsThatCannotBeMetAreSaidSoAndTheCapIsUnknown) {
     // A static vision bot on (12,0) looking down the row sees every way to the exit.
     build({{BotType::VisionIdle, {{12, 0}, {9, 0}}}});
@@ -158,66 +189,79 @@ protected:
         record.setUpgradeTable(table);
     }
     void TearDown() override { engine::FileUtils::destroyInstance(); }
+
+    /// The level the record's address names, loaded as a fresh profile plays it.
+    void loadShipped(const LevelSetup& address, LevelModel& model) {
+        record.header().currentPack = address.pack;
+        record.header().currentMission = address.mission;
+        record.header().currentLevel = address.level;
+        std::string error;
+        ASSERT_TRUE(level_files::load(model, level_files::setupFromRecord(record), &error)) << error;
+    }
+
     ProfileRecord record;
 };
 
-// The third mission's optimum was measured by hand before (9, 6 and 17 moves): the solver finds the
-// same; every level of the first pack is won in the moves the solver says, on the model.
-TEST_F(ShippedLevelsSolverTest, EveryLevelOfTheFirstPackIsSolvedAndItsSolutionReplays) {
+// The first pack's third mission's optimum was measured by hand before (9, 6 and 17 moves): the
+// solver finds the same; every shipped level is won in the moves the solver says, on the model.
+TEST_F(ShippedLevelsSolverTest, EveryShippedLevelIsSolvedAndItsSolutionReplays) {
     const int thirdMission[] = {9, 6, 17};
-    for (int mission = 0; mission < 6; ++mission) {
-        for (int level = 0; level < 3; ++level) {
-            SCOPED_TRACE("mission " + std::to_string(mission + 1) + " level " + std::to_string(level + 1));
-            record.header().currentMission = mission;
-            record.header().currentLevel = level;
-            LevelModel model;
-            std::string error;
-            ASSERT_TRUE(level_files::load(model, level_files::setupFromRecord(record), &error)) << error;
-            const solver::Result result = solver::solve(model);
-            ASSERT_EQ(result.status, Status::Solved);
-            if (mission == 2) {
-                EXPECT_EQ(result.moves, thirdMission[level]);
-            }
-            for (const solver::Action& action : result.actions)
-                ASSERT_TRUE(solver::play(model, action)) << solver::actionText(model, action);
-            EXPECT_TRUE(model.leavingLevel());
-            EXPECT_FALSE(model.attemptLost());
-            EXPECT_EQ(model.challengeCounter(challenge_rules::kMoves), result.moves);
+    const std::vector<LevelSetup> levels = level_check::campaignLevels();
+    ASSERT_GE(levels.size(), 18u);
+    for (const LevelSetup& address : levels) {
+        SCOPED_TRACE(level_check::levelName(address));
+        LevelModel model;
+        loadShipped(address, model);
+        const solver::Result result = solver::solve(model);
+        ASSERT_EQ(result.status, Status::Solved);
+        if (address.pack == 0 && address.mission == 2) {
+            EXPECT_EQ(result.moves, thirdMission[address.level]);
         }
+        for (const solver::Action& action : result.actions)
+            ASSERT_TRUE(solver::play(model, action)) << solver::actionText(model, action);
+        EXPECT_TRUE(model.leavingLevel());
+        EXPECT_FALSE(model.attemptLost());
+        EXPECT_EQ(model.challengeCounter(challenge_rules::kMoves), result.moves);
     }
 }
 
 // The shipped levels are set from the solver: each turn limit is the fewest moves among the wins that
 // meet the level's other offered challenges together, plus the margin of 3; every offered challenge
-// can be met; and a mission whose first level has a function pickup (it teaches that function) cannot
-// have that level won without it.
-TEST_F(ShippedLevelsSolverTest, EachTurnLimitIsTheOptimumPlusTheMarginAndTeachingLevelsNeedTheirFunction) {
+// can be met; a mission whose first level has a function pickup (it teaches that function) cannot
+// have that level won without it; and in two levels of every three of a mission walking the plain
+// route to the exit does not win.
+TEST_F(ShippedLevelsSolverTest, EachTurnLimitIsTheOptimumPlusTheMarginAndLevelsAskMoreThanWalking) {
     constexpr int kTurnMargin = 3;
-    for (int mission = 0; mission < 6; ++mission) {
-        const std::string name = "networks/pack1/mission" + std::to_string(mission + 1) + "/network.xml";
+    std::map<std::pair<int, int>, level_check::MissionShape> missions;
+    for (const LevelSetup& address : level_check::campaignLevels()) {
+        const std::string name = level_files::fileName(level_files::kNetworkFileFormat, address);
+        SCOPED_TRACE(level_check::levelName(address));
         const std::vector<LEVEL_CHALLENGES> network =
             readNetworkLevels(engine::FileUtils::getInstance()->getStringFromFile(name), nullptr);
-        ASSERT_EQ(network.size(), 3u) << name;
-        for (int level = 0; level < 3; ++level) {
-            SCOPED_TRACE("level 1," + std::to_string(mission + 1) + "," + std::to_string(level + 1));
-            record.header().currentMission = mission;
-            record.header().currentLevel = level;
-            LevelModel model;
-            ASSERT_TRUE(level_files::load(model, level_files::setupFromRecord(record)));
-            const level_proof::Proof proof = level_proof::prove(model, network[size_t(level)]);
-            ASSERT_EQ(proof.together.status, Status::Solved);
-            EXPECT_EQ(network[size_t(level)].turns, proof.together.moves + kTurnMargin) << level_proof::summary(proof);
-            EXPECT_TRUE(proof.sound) << level_proof::summary(proof);
-            // The mission's first level with a pickup teaches its function; later pickups top it up.
-            const bool teaches = level == 0 && std::any_of(model.actors().begin(), model.actors().end(),
-                                                           [](const ActorRecord& a) { return a.tag == ActorTag::kFunctionTutorial; });
-            if (teaches) {
-                const int function = function_rules::pickupFunctionForLevel(0, mission);
-                EXPECT_NE(std::find(proof.needs.begin(), proof.needs.end(), function), proof.needs.end())
-                    << level_proof::summary(proof);
-            }
+        ASSERT_GT(network.size(), size_t(address.level)) << name;
+        LevelModel model, withoutBots;
+        loadShipped(address, model);
+        ASSERT_TRUE(level_files::loadWithoutBots(withoutBots, level_files::setupFromRecord(record)));
+        level_proof::Proof proof = level_proof::prove(model, network[size_t(address.level)]);
+        level_proof::withPlainRoute(proof, model, withoutBots);
+        ASSERT_EQ(proof.together.status, Status::Solved);
+        EXPECT_EQ(network[size_t(address.level)].turns, proof.together.moves + kTurnMargin) << level_proof::summary(proof);
+        EXPECT_TRUE(proof.sound) << level_proof::summary(proof);
+        // The mission's first level with a pickup teaches its function; later pickups top it up.
+        const bool teaches = address.level == 0 && std::any_of(model.actors().begin(), model.actors().end(), [](const ActorRecord& a) {
+                                 return a.tag == ActorTag::kFunctionTutorial;
+                             });
+        if (teaches) {
+            const int function = function_rules::pickupFunctionForLevel(address.pack, address.mission);
+            EXPECT_NE(std::find(proof.needs.begin(), proof.needs.end(), function), proof.needs.end())
+                << level_proof::summary(proof);
         }
+        level_check::MissionShape& mission = missions[{address.pack, address.mission}];
+        ++mission.levels;
+        mission.shaped += level_proof::shapedBeyondPlainRoute(proof) ? 1 : 0;
     }
+    for (const auto& [address, shape] : missions)
+        EXPECT_EQ(level_check::missionShapeFinding(address.first, address.second, shape), "");
 }
 
 }  // namespace
