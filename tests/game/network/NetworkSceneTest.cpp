@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/ImageWriter.h"
 #include "engine/tilemap/TMXTiledMap.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "game/desktop/Network.h"
 #include "game/world/MapConnections.h"
@@ -171,6 +174,29 @@ TEST_F(NetworkSceneTest, TheScreenShowsItsTitleAndTheMissionsChallengeCount) {
     EXPECT_EQ(title->getString(), "NETWORK MAP");
     EXPECT_EQ(count->getString(), "1/8");  // slots 2 + 3 + 3
     EXPECT_FALSE(scene->findChildByNameRecursive("buttonContinue")->isVisible());
+}
+
+TEST_F(NetworkSceneTest, EveryMissionsDescriptionFitsItsPanelInBothLanguages) {
+    // Every mission the jobs files list, also those of packs whose maps are still to come.
+    const int missions[] = {6, 4, 3, 3, 3};
+    for (const char* language : {"en", "es"}) {
+        engine::setDeviceLanguageOverride(language);
+        LocalizationManager::destroyInstance();
+        for (int pack = 0; pack < int(std::size(missions)); ++pack)
+            for (int mission = 0; mission < missions[pack]; ++mission) {
+                SCOPED_TRACE(std::string(language) + " pack " + std::to_string(pack + 1) + " mission " +
+                             std::to_string(mission + 1));
+                open(pack, mission);
+                ASSERT_NE(scene, nullptr);
+                auto* list = dynamic_cast<engine::ui::ListView*>(scene->findChildByNameRecursive("listViewDescription"));
+                engine::Node* label = scene->findChildByNameRecursive("labelDescriptionJob");
+                ASSERT_NE(list, nullptr);
+                ASSERT_NE(label, nullptr);
+                EXPECT_GT(label->getContentSize().height, 0.f);
+                EXPECT_LE(label->getContentSize().height, list->getContentSize().height) << "a line is cut off";
+                EXPECT_LE(label->getContentSize().width, list->getContentSize().width);
+            }
+    }
 }
 
 TEST(NetworkScreenshotTest, MissionOnesMapIsDrawnHeadless) {
