@@ -147,8 +147,8 @@ TEST_F(NetworkSceneTest, DraggingTheMapMovesItAndStartsNothing) {
 
 TEST_F(NetworkSceneTest, ADeviceWithoutALevelMapCannotStart) {
     UserProfile* profile = UserProfile::getInstance();
-    profile->header().currentPack = 1;  // the second pack's levels are not built
-    profile->header().currentMission = 0;
+    profile->header().currentPack = 0;
+    profile->header().currentMission = 8;  // the first pack has six missions: no map for a ninth
     profile->header().currentLevel = 2;
     profile->setCurrentChallenges(1, 1, 1);
     DEVICE_DATA device;
@@ -156,7 +156,7 @@ TEST_F(NetworkSceneTest, ADeviceWithoutALevelMapCannotStart) {
     EXPECT_FALSE(network_map::chooseDevice(*profile, 0, device));
     EXPECT_EQ(profile->header().currentLevel, 2);
     EXPECT_EQ(profile->challenge(0), 1);
-    profile->header().currentPack = 0;
+    profile->header().currentMission = 0;
     EXPECT_TRUE(network_map::chooseDevice(*profile, 0, device));
     EXPECT_EQ(profile->challenge(0), 4);
     EXPECT_EQ(profile->header().currentLevel, 0);
