@@ -43,6 +43,14 @@ bool checkResourceRoot(const CommandLine& cl, std::string& why) {
     return false;
 }
 
+/// A trace that lost lines (a full disk) ends the run with one line and, unless the run failed
+/// otherwise, the exit code of an output that cannot be written.
+int closeTrace(const CommandLine& cl, int code) {
+    if (cl.traceFile.empty() || trace::close()) return code;
+    std::fprintf(stderr, "zembrak: cannot write the trace file %s (%s)\n", cl.traceFile.c_str(), trace::error().c_str());
+    return code ? code : engine::Application::kExitCannotWrite;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,15 +93,17 @@ int main(int argc, char** argv) {
         if (std::string why; !checkLevelStart(start, why)) return refuse("--start " + cl.start + ": " + why);
         app.setFirstScene([start] { return createLevelStartScene(start); });
     }
-    if (!cl.traceFile.empty() && !trace::open(cl.traceFile))
-        return refuse("cannot write the trace file " + cl.traceFile);
+    if (!cl.traceFile.empty() && !trace::open(cl.traceFile)) {
+        std::fprintf(stderr, "zembrak: cannot write the trace file %s (%s)\n", cl.traceFile.c_str(), trace::error().c_str());
+        return engine::Application::kExitCannotWrite;
+    }
     // The stand-in video lives as long as the program; the screens reach it through rewardedVideo().
     static VideoService video(!cl.noVideo);
     setRewardedVideo(&video);
     script_targets::install();
     if (cl.monkeyEvents <= 0) {
         engine::Application::getInstance()->setOptions(cl.run);
-        return engine::Application::getInstance()->run(app);
+        return closeTrace(cl, engine::Application::getInstance()->run(app));
     }
     // The monkey ends the run itself once its events are fed (or --frames does, earlier).
     engine::RunOptions run = cl.run;
@@ -102,5 +112,5 @@ int main(int argc, char** argv) {
     if (cl.monkeyRich) Monkey::writeRichProfile();
     Monkey monkey(seed, cl.monkeyEvents, cl.monkeyRich);
     monkey.install();
-    return monkey.finish(engine::Application::getInstance()->run(app));
+    return closeTrace(cl, monkey.finish(engine::Application::getInstance()->run(app)));
 }

@@ -186,10 +186,24 @@ TEST_F(ProgramTest, OptionsThatCannotWorkAreRefusedInOneLine) {
         {{"--screenshot", shot + "@80", "--frames", "50"}, "@80"},
         {{"--screenshot", shot + "@700"}, "@700"},  // headless without --frames runs 600 frames
         {{"--screenshot", shot, "--screenshot", shot + "@3"}, "twice"},
+        {{"--start", "desktop", "--start", "jobs:1"}, "--start is given twice"},
+        {{"--start", "--frames", "30"}, "--start needs a screen"},
+        {{"--start", ""}, "--start needs a screen"},
+        {{"--start", "jobs:7"}, "jobs:7: no such pack"},
+        {{"--start", "network:1,9"}, "network:1,9: no such mission"},
+        {{"--start", "network:2,1"}, "network:2,1: no network map"},
+        {{"--renderer", "bogus"}, "--renderer bogus: no such render driver (known: "},
+        // A frame this late would overflow once the run adds its frames after the script.
+        {{"--input", write("late.txt", "10 key Escape\n9223372036854775804 key Escape\n")}, "line 2"},
     };
     if (::geteuid() != 0) cases.push_back({{"--input", unreadable}, "unreadable.txt"});  // root reads it anyway
     for (const Case& c : cases) {
         std::vector<std::string> args = headless("data");
+        // A case that names its own asset tree replaces the built one: an option is given once.
+        if (c.args.front() == "--assets") {
+            const auto builtTree = std::find(args.begin(), args.end(), "--assets");
+            args.erase(builtTree, builtTree + 2);
+        }
         args.insert(args.end(), c.args.begin(), c.args.end());
         const Outcome r = run(args);
         SCOPED_TRACE(args.back());
@@ -198,6 +212,29 @@ TEST_F(ProgramTest, OptionsThatCannotWorkAreRefusedInOneLine) {
         EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(shot));
     }
+}
+
+// On a full disk every output of a run says so in one line, and the run ends with exit code 3.
+TEST_F(ProgramTest, AnOutputThatCannotBeWrittenIsSaidAndEndsTheRunWithThree) {
+    const std::string full = "/dev/full";
+    if (!fs::exists(full)) GTEST_SKIP() << "no " << full;
+    const std::vector<std::vector<std::string>> outputs = {
+        {"--screenshot", full}, {"--record", full}, {"--frame-times", full}, {"--trace", full}};
+    for (const std::vector<std::string>& output : outputs) {
+        std::vector<std::string> args = headless("data");
+        // The level's start writes trace lines within these frames.
+        for (const char* a : {"--start", "level:1,1,1", "--frames", "200"}) args.push_back(a);
+        args.insert(args.end(), output.begin(), output.end());
+        const Outcome r = run(args);
+        SCOPED_TRACE(output[0]);
+        EXPECT_EQ(r.code, 3);
+        ASSERT_EQ(lines(r.err).size(), 1u) << r.err;
+        EXPECT_NE(r.err.find(full + " (No space left on device)"), std::string::npos) << r.err;
+    }
+    const std::string maps = std::string(ZEMBRAK_ASSETS) + "/levels/SD/maps";
+    const Outcome map = run({"--render-map", maps + "/pack1/mission1/level1/sector1.tmx", "--map-root", maps, "--out", full});
+    EXPECT_EQ(map.code, 3);
+    EXPECT_EQ(map.err, "zembrak: cannot write /dev/full (No space left on device)\n");
 }
 
 TEST_F(ProgramTest, SeveralScreenshotsAreEachWrittenAtTheirFrame) {
