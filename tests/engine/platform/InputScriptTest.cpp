@@ -172,7 +172,9 @@ TEST(InputScript, EmptyScriptsAreFine) {
 // FIFO would block the start for ever).
 TEST(InputScriptFile, IsReadLineByLineAndOnlyFromARegularFile) {
     TempDir dir;
-    const std::string script = dir.write("script.txt", "# two lines\n10 key Escape\n20 tap 1 2");  // no last newline
+    // The longest line allowed, two events, and no newline after the last.
+    const std::string longest = "#" + std::string(engine::kMaxScriptLineLength - 1, 'x');
+    const std::string script = dir.write("script.txt", longest + "\n10 key Escape\n20 tap 1 2");
     const auto read = engine::readInputScriptFile(script);
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_EQ(describeAll(read.events), (std::vector<std::string>{"10 key Escape", "20 down 1 2", "21 up 1 2"}));
