@@ -235,6 +235,10 @@ TEST_F(ProgramTest, AnOutputThatCannotBeWrittenIsSaidAndEndsTheRunWithThree) {
     const Outcome map = run({"--render-map", maps + "/pack1/mission1/level1/sector1.tmx", "--map-root", maps, "--out", full});
     EXPECT_EQ(map.code, 3);
     EXPECT_EQ(map.err, "zembrak: cannot write /dev/full (No space left on device)\n");
+    // The solver keeps 3 for a search past its state cap: a replay it cannot write is its bad input.
+    const Outcome solve = run({"--assets", ZEMBRAK_ASSETS, "--solve", "level:1,1,1", "--out", full});
+    EXPECT_EQ(solve.code, 2);
+    EXPECT_EQ(solve.err, "zembrak: --solve --out: cannot write /dev/full (No space left on device)\n");
 }
 
 TEST_F(ProgramTest, SeveralScreenshotsAreEachWrittenAtTheirFrame) {
