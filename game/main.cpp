@@ -1,5 +1,6 @@
 // zembrak: the game, and the level designers' command-line tools.
 
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
@@ -54,6 +55,9 @@ int closeTrace(const CommandLine& cl, int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) the kernel would kill the program at its write; ignored, the
+    // write fails with EFBIG and is reported as any output that cannot be written.
+    std::signal(SIGXFSZ, SIG_IGN);
     engine::installPlatformPaths();  // before anything asks for a default folder
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLineResult parsed = parseCommandLine(args);

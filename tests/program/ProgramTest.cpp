@@ -214,7 +214,8 @@ TEST_F(ProgramTest, OptionsThatCannotWorkAreRefusedInOneLine) {
     }
 }
 
-// On a full disk every output of a run says so in one line, and the run ends with exit code 3.
+// On a full disk (or past a file-size limit) every output of a run says so in one line, and the run
+// ends with exit code 3.
 TEST_F(ProgramTest, AnOutputThatCannotBeWrittenIsSaidAndEndsTheRunWithThree) {
     const std::string full = "/dev/full";
     if (!fs::exists(full)) GTEST_SKIP() << "no " << full;
@@ -231,6 +232,13 @@ TEST_F(ProgramTest, AnOutputThatCannotBeWrittenIsSaidAndEndsTheRunWithThree) {
         ASSERT_EQ(lines(r.err).size(), 1u) << r.err;
         EXPECT_NE(r.err.find(full + " (No space left on device)"), std::string::npos) << r.err;
     }
+    // Past a file-size limit the write fails as on a full disk, instead of the kernel killing the run.
+    std::vector<std::string> limited = headless("data");
+    for (const char* a : {"--frames", "5", "--screenshot"}) limited.push_back(a);
+    limited.push_back((dir / "big.png").string());
+    const Outcome big = run(limited, "ulimit -f 10;");
+    EXPECT_EQ(big.code, 3);
+    EXPECT_NE(big.err.find("big.png (File too large)"), std::string::npos) << big.err;
     const std::string maps = std::string(ZEMBRAK_ASSETS) + "/levels/SD/maps";
     const Outcome map = run({"--render-map", maps + "/pack1/mission1/level1/sector1.tmx", "--map-root", maps, "--out", full});
     EXPECT_EQ(map.code, 3);
@@ -323,6 +331,13 @@ TEST_F(ProgramTest, SolvePrintsTheFewestMovesAndTheActionsOrSaysWhyNot) {
     EXPECT_EQ(std::count(out.begin(), out.end(), "hack 1"), 1);
 
     // A designer's map, with its files beside it: the shipped level's folder serves as one.
+    // Past a file-size limit the write fails as on a full disk, instead of the kernel killing the run.
+    std::vector<std::string> limited = headless("data");
+    for (const char* a : {"--frames", "5", "--screenshot"}) limited.push_back(a);
+    limited.push_back((dir / "big.png").string());
+    const Outcome big = run(limited, "ulimit -f 10;");
+    EXPECT_EQ(big.code, 3);
+    EXPECT_NE(big.err.find("big.png (File too large)"), std::string::npos) << big.err;
     const std::string maps = std::string(ZEMBRAK_ASSETS) + "/levels/SD/maps";
     const Outcome file = run({"--assets", ZEMBRAK_ASSETS, "--solve", maps + "/pack1/mission3/level2/sector1.tmx",
                               "--map-root", maps});
