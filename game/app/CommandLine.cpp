@@ -212,7 +212,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
 
 std::string commandLineHelp() {
     return "usage: zembrak [options]\n"
-           "each option is given once (only --screenshot may come again); one that takes a value needs it\n"
+           "an option that takes a value needs it, and is given once (only --screenshot may come again)\n"
            "  --headless             run without a display (offscreen video, silent audio)\n"
            "  --frames N             run N frames, then exit (headless default: 600, or 60 after the script)\n"
            "  --assets DIR           resource root (default: the assets folder next to the program)\n"
