@@ -35,6 +35,7 @@ bool parseScreenshot(const std::string& text, std::string& file, long& frame) {
     file = text.substr(0, at);
     return !file.empty() && parseLong(text.substr(at + 1), frame) && frame >= 0;
 }
+
 // Every option the program knows: how many words follow it, whether it may be given again, and what
 // those words must be (the refusal says it).
 struct OptionSpec {
@@ -89,79 +90,78 @@ const OptionSpec* findOption(const std::string& word) {
 /// "use the default") and not an option, so that "--start --frames 30" says what --start lacks.
 bool isValueWord(const std::string& word) { return !word.empty() && word.rfind("--", 0) != 0; }
 
-/// Takes one option's values into `o`; false when they are not what it needs.
-bool applyOption(const std::string& name, const std::vector<std::string>& values, CommandLine& o,
-                 bool& monkeyProfileGiven) {
-    const std::string& v = values.empty() ? std::string() : values[0];
-    if (name == "--help" || name == "-h") {
-        o.help = true;
-    } else if (name == "--headless") {
-        o.run.headless = true;
-    } else if (name == "--verbose") {
-        o.verbose = true;
-    } else if (name == "--no-video") {
-        o.noVideo = true;
-    } else if (name == "--objects") {
-        o.renderObjects = true;
-    } else if (name == "--check-campaign") {
-        o.checkCampaign = true;
-    } else if (name == "--frames") {
-        return parseLong(v, o.run.frames) && o.run.frames >= 0;
-    } else if (name == "--assets") {
-        o.assetsDir = v;
-    } else if (name == "--data-dir") {
-        o.dataDir = v;
-    } else if (name == "--lang") {
-        o.language = v;
-    } else if (name == "--seed") {
+/// The switch a flag turns on; null for an option with a value.
+bool* flagOf(const std::string& name, CommandLine& o) {
+    if (name == "--help" || name == "-h") return &o.help;
+    if (name == "--headless") return &o.run.headless;
+    if (name == "--verbose") return &o.verbose;
+    if (name == "--no-video") return &o.noVideo;
+    if (name == "--objects") return &o.renderObjects;
+    if (name == "--check-campaign") return &o.checkCampaign;
+    return nullptr;
+}
+
+/// Where an option whose value is any word (a file, a folder, a name) keeps it; null for the others.
+std::string* textOf(const std::string& name, CommandLine& o) {
+    if (name == "--assets") return &o.assetsDir;
+    if (name == "--data-dir") return &o.dataDir;
+    if (name == "--lang") return &o.language;
+    if (name == "--input") return &o.run.inputScript;
+    if (name == "--record") return &o.run.recordFile;
+    if (name == "--renderer") return &o.run.rendererName;
+    if (name == "--frame-times") return &o.run.frameTimesFile;
+    if (name == "--trace") return &o.traceFile;
+    if (name == "--start") return &o.start;
+    if (name == "--render-map") return &o.renderMap;
+    if (name == "--out") return &o.renderOut;
+    if (name == "--background") return &o.renderBackground;
+    if (name == "--check-level") return &o.checkLevel;
+    if (name == "--map-root") return &o.mapRoot;
+    if (name == "--solve") return &o.solve;
+    if (name == "--goal") return &o.goal;
+    if (name == "--loadout") return &o.loadout;
+    if (name == "--without") return &o.without;
+    return nullptr;
+}
+
+/// Reads the options whose values are numbers or a fixed choice; false when a value is not one.
+bool readValues(const std::string& name, const std::vector<std::string>& values, CommandLine& o,
+                bool& monkeyProfileGiven) {
+    const std::string& v = values[0];
+    if (name == "--frames") return parseLong(v, o.run.frames) && o.run.frames >= 0;
+    if (name == "--monkey") return parseLong(v, o.monkeyEvents) && o.monkeyEvents > 0;
+    if (name == "--states") return parseLong(v, o.stateCap) && o.stateCap > 0;
+    if (name == "--seed") {
         o.seedGiven = true;
         return parseSeed(v, o.seed);
-    } else if (name == "--screenshot") {
-        engine::Screenshot shot;
-        if (!parseScreenshot(v, shot.file, shot.frame)) return false;
-        o.run.screenshots.push_back(shot);
-    } else if (name == "--input") {
-        o.run.inputScript = v;
-    } else if (name == "--record") {
-        o.run.recordFile = v;
-    } else if (name == "--renderer") {
-        o.run.rendererName = v;
-    } else if (name == "--frame-times") {
-        o.run.frameTimesFile = v;
-    } else if (name == "--trace") {
-        o.traceFile = v;
-    } else if (name == "--monkey") {
-        return parseLong(v, o.monkeyEvents) && o.monkeyEvents > 0;
-    } else if (name == "--monkey-profile") {
+    }
+    if (name == "--monkey-profile") {
         o.monkeyRich = v == "rich";
         monkeyProfileGiven = true;
         return v == "fresh" || v == "rich";
-    } else if (name == "--start") {
-        o.start = v;
-    } else if (name == "--render-map") {
-        o.renderMap = v;
-    } else if (name == "--out") {
-        o.renderOut = v;
-    } else if (name == "--background") {
-        o.renderBackground = v;
-    } else if (name == "--check-level") {
-        o.checkLevel = v;
-    } else if (name == "--map-root") {
-        o.mapRoot = v;
-    } else if (name == "--solve") {
-        o.solve = v;
-    } else if (name == "--goal") {
-        o.goal = v;
-    } else if (name == "--loadout") {
-        o.loadout = v;
-    } else if (name == "--without") {
-        o.without = v;
-    } else if (name == "--states") {
-        return parseLong(v, o.stateCap) && o.stateCap > 0;
-    } else if (name == "--route") {
-        o.route = values;
     }
+    if (name == "--screenshot") {
+        engine::Screenshot shot;
+        if (!parseScreenshot(v, shot.file, shot.frame)) return false;
+        o.run.screenshots.push_back(shot);
+        return true;
+    }
+    if (name == "--route") o.route = values;
     return true;
+}
+
+/// Takes one option's values into `o`; false when they are not what it needs.
+bool applyOption(const std::string& name, const std::vector<std::string>& values, CommandLine& o,
+                 bool& monkeyProfileGiven) {
+    if (bool* flag = flagOf(name, o)) {
+        *flag = true;
+        return true;
+    }
+    if (std::string* text = textOf(name, o)) {
+        *text = values[0];
+        return true;
+    }
+    return readValues(name, values, o, monkeyProfileGiven);
 }
 
 /// Two screenshots into one file would keep only the later picture.
