@@ -44,11 +44,17 @@ bool checkResourceRoot(const CommandLine& cl, std::string& why) {
     return false;
 }
 
+/// The one line for a trace file that cannot be written, with the reason.
+void reportTrace(const CommandLine& cl) {
+    std::fprintf(stderr, "zembrak: cannot write the trace file %s (%s)\n", cl.traceFile.c_str(),
+                 trace::error().c_str());
+}
+
 /// A trace that lost lines (a full disk) ends the run with one line and, unless the run failed
 /// otherwise, the exit code of an output that cannot be written.
 int closeTrace(const CommandLine& cl, int code) {
     if (cl.traceFile.empty() || trace::close()) return code;
-    std::fprintf(stderr, "zembrak: cannot write the trace file %s (%s)\n", cl.traceFile.c_str(), trace::error().c_str());
+    reportTrace(cl);
     return code ? code : engine::Application::kExitCannotWrite;
 }
 
@@ -98,7 +104,7 @@ int main(int argc, char** argv) {
         app.setFirstScene([start] { return createLevelStartScene(start); });
     }
     if (!cl.traceFile.empty() && !trace::open(cl.traceFile)) {
-        std::fprintf(stderr, "zembrak: cannot write the trace file %s (%s)\n", cl.traceFile.c_str(), trace::error().c_str());
+        reportTrace(cl);
         return engine::Application::kExitCannotWrite;
     }
     // The stand-in video lives as long as the program; the screens reach it through rewardedVideo().

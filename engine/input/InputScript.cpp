@@ -84,7 +84,8 @@ std::string parseFrame(const std::string& token, long& frame) {
     const auto [stop, error] = std::from_chars(token.data(), end, frame);
     if (error == std::errc::result_out_of_range) return "frame out of range \"" + token + "\"";
     if (error != std::errc() || stop != end) return "frame is not a number \"" + token + "\"";
-    if (frame > kMaxScriptFrame) return "frame out of range \"" + token + "\" (at most " + std::to_string(kMaxScriptFrame) + ")";
+    if (frame > kMaxScriptFrame)
+        return "frame out of range \"" + token + "\" (at most " + std::to_string(kMaxScriptFrame) + ")";
     return "";
 }
 
@@ -259,7 +260,8 @@ public:
         const std::vector<std::string> tokens = tokensOf(line);
         if (tokens.empty()) return true;
         const size_t first = result_.events.size();
-        if (std::string reason = parseLine(tokens, previousFrame_, result_.events); !reason.empty()) return refuse(reason);
+        const std::string reason = parseLine(tokens, previousFrame_, result_.events);
+        if (!reason.empty()) return refuse(reason);
         for (size_t i = first; i < result_.events.size(); ++i) result_.events[i].line = lineNumber_;
         return true;
     }
@@ -299,7 +301,8 @@ InputScriptResult readInputScriptFile(const std::string& path) {
     struct stat info {};
     // A folder opens as a stream on Linux and reads as nothing; a FIFO would block the start.
     if (::stat(path.c_str(), &info) != 0) return readFailure(std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) return readFailure(S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
+    if (!S_ISREG(info.st_mode))
+        return readFailure(S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return readFailure(std::strerror(errno));
     ScriptReader reader;

@@ -13,7 +13,9 @@ namespace {
 
 // SDL_image writes the PNG into a growing buffer: it does not check the close of a file it writes, so
 // a full disk would pass for success. The program writes the bytes itself and checks every step.
-std::vector<uint8_t>& bufferOf(SDL_RWops* ops) { return *static_cast<std::vector<uint8_t>*>(ops->hidden.unknown.data1); }
+std::vector<uint8_t>& bufferOf(SDL_RWops* ops) {
+    return *static_cast<std::vector<uint8_t>*>(ops->hidden.unknown.data1);
+}
 
 Sint64 bufferSize(SDL_RWops* ops) { return Sint64(bufferOf(ops).size()); }
 

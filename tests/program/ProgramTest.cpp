@@ -240,7 +240,8 @@ TEST_F(ProgramTest, AnOutputThatCannotBeWrittenIsSaidAndEndsTheRunWithThree) {
     EXPECT_EQ(big.code, 3);
     EXPECT_NE(big.err.find("big.png (File too large)"), std::string::npos) << big.err;
     const std::string maps = std::string(ZEMBRAK_ASSETS) + "/levels/SD/maps";
-    const Outcome map = run({"--render-map", maps + "/pack1/mission1/level1/sector1.tmx", "--map-root", maps, "--out", full});
+    const Outcome map =
+        run({"--render-map", maps + "/pack1/mission1/level1/sector1.tmx", "--map-root", maps, "--out", full});
     EXPECT_EQ(map.code, 3);
     EXPECT_EQ(map.err, "zembrak: cannot write /dev/full (No space left on device)\n");
     // The solver keeps 3 for a search past its state cap: a replay it cannot write is its bad input.

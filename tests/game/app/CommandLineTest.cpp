@@ -38,8 +38,10 @@ TEST(CommandLine, AnOptionWithoutItsValueSaysSoWhateverFollows) {
         const std::string needs = std::string(option.name) + " needs ";
         // At the end, before another option ("--start --frames 30" is not a start named "--frames"), and
         // with an empty word, which a shell gives for an unset variable.
-        std::vector<std::vector<std::string>> shapes = {
-            {option.name}, {option.name, "--frames", "30"}, {option.name, ""}, {"--headless", option.name, "--verbose"}};
+        std::vector<std::vector<std::string>> shapes = {{option.name},
+                                                        {option.name, "--frames", "30"},
+                                                        {option.name, ""},
+                                                        {"--headless", option.name, "--verbose"}};
         if (option.good.size() > 1) shapes.push_back({option.name, option.good[0], "--headless"});
         for (const std::vector<std::string>& args : shapes) {
             const CommandLineResult r = parse(args);
@@ -65,7 +67,8 @@ TEST(CommandLine, AnOptionGivenTwiceIsRefusedRatherThanKeepingTheLater) {
         EXPECT_EQ(r.error, std::string(option.name) + " is given twice");
     }
     // Pictures into different files, and a flag said twice, lose nothing.
-    const CommandLineResult shots = parse({"--screenshot", "a.png@3", "--screenshot", "b.png", "--headless", "--headless"});
+    const CommandLineResult shots =
+        parse({"--screenshot", "a.png@3", "--screenshot", "b.png", "--headless", "--headless"});
     ASSERT_TRUE(shots.ok) << shots.error;
     ASSERT_EQ(shots.options.run.screenshots.size(), 2u);
     EXPECT_EQ(shots.options.run.screenshots[1].file, "b.png");
@@ -73,7 +76,8 @@ TEST(CommandLine, AnOptionGivenTwiceIsRefusedRatherThanKeepingTheLater) {
 }
 
 TEST(CommandLine, GoodValuesAreTakenAsGiven) {
-    const CommandLineResult good = parse({"--start", "jobs:2", "--frames", "30", "--route", "m.tmx", "nodes0", "1,1", "2,2"});
+    const CommandLineResult good =
+        parse({"--start", "jobs:2", "--frames", "30", "--route", "m.tmx", "nodes0", "1,1", "2,2"});
     ASSERT_TRUE(good.ok) << good.error;
     EXPECT_EQ(good.options.start, "jobs:2");
     EXPECT_EQ(good.options.run.frames, 30);
