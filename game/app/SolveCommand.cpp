@@ -8,6 +8,7 @@
 
 #include "engine/input/InputScript.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/OutputFile.h"
 #include "game/app/CommandLine.h"
 #include "game/app/LevelStart.h"
 #include "game/app/MapCommands.h"
@@ -151,10 +152,12 @@ bool writeProfile(const std::string& dir, const std::string& loadout, std::strin
 /// --out: the solution as an input script, and with --data-dir the profile it assumes.
 bool writeReplay(const CommandLine& cl, const LevelModel& model, const solver::Result& result, std::string& why) {
     if (!cl.dataDir.empty() && !writeProfile(cl.dataDir, cl.loadout, why)) return false;
-    std::ofstream out(cl.renderOut, std::ios::binary | std::ios::trunc);
-    writeScript(cl, model, result, out);
-    if (out.flush()) return true;
-    why = "cannot write " + cl.renderOut;
+    std::ostringstream script;
+    writeScript(cl, model, result, script);
+    const std::string text = script.str();
+    std::string reason;
+    if (engine::writeWholeFile(cl.renderOut, text.data(), text.size(), reason)) return true;
+    why = "cannot write " + cl.renderOut + " (" + reason + ")";
     return false;
 }
 
