@@ -36,7 +36,7 @@ const MissionLevel kLevels[] = {
     {4, 3, {1, 3, 7}, "74", "function-use 0 "},
 };
 
-constexpr int kPlayFrames = 4200;    // the longest script, with its debrief judged
+constexpr int kPlayFrames = 4800;    // the longest script (its exit near frame 3800), with its debrief judged
 constexpr int kDebriefFrames = 350;  // from the avatar's vanish to a debrief whose continue can be touched
 
 std::string readFile(const std::string& name) {
