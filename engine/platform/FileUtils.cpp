@@ -325,7 +325,7 @@ bool FileUtils::readFileAtPath(const std::string& path, std::vector<uint8_t>& ou
 
 FileUtils::PathKind FileUtils::kindOf(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? PathKind::Missing : PathKind::Other;
+    if (::stat(path.c_str(), &info) != 0) return PathKind::Missing;
     return S_ISREG(info.st_mode) ? PathKind::RegularFile : PathKind::Other;
 }
 

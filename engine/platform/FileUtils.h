@@ -52,7 +52,8 @@ public:
     /// there (a FIFO, a device, a folder) is never replaced: errno EINVAL. A write past the process's
     /// file-size limit fails with EFBIG instead of ending the program.
     static bool writeFileAtomically(const std::string& path, const void* data, size_t size);
-    /// What stands at `path`, following symlinks.
+    /// What stands at `path`, following symlinks (Missing too when it cannot be looked up: a write there
+    /// then fails and says why).
     enum class PathKind { Missing, RegularFile, Other };
     static PathKind kindOf(const std::string& path);
     /// Removes the temporary files an interrupted writeFileAtomically of `path` left beside it
