@@ -63,8 +63,10 @@ void post(const std::string& text) {
     g_endFrame = -1;  // the time starts again from the screen that shows it
     if (trace::enabled()) trace::event("notice " + text);
     engine::Director* director = engine::Director::getInstance();
+    // With a switch pending the new screen shows it when it comes in (scene_flow calls showOn).
     engine::Scene* running = director->getRunningScene();
-    if (running && director->getNextScene() == running) showOn(running);
+    engine::Scene* next = director->getNextScene();
+    if (running && (!next || next == running)) showOn(running);
 }
 
 void showOn(engine::Scene* scene) {

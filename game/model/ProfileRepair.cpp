@@ -45,7 +45,41 @@ struct Tally {
     ProfileRepair& report;
     void outOfRange(bool repaired) { report.fieldsOutOfRange += repaired ? 1 : 0; }
     void disagreement(bool repaired) { report.disagreements += repaired ? 1 : 0; }
+    /// Sets a count of a table of `size` entries to the `actual` number in use: a count past the table
+    /// is out of range, another one that differs only disagrees.
+    void recount(int32_t& count, int32_t actual, int size) {
+        if (inRange(count, 0, size + 1))
+            disagreement(count != actual);
+        else
+            outOfRange(true);
+        count = actual;
+    }
 };
+
+/// The records of `table` in use, in table order. One that names no id of the tables, or a place named
+/// before it, is out of range; one of a mission that is not unlocked disagrees; `repairFlags` sets the
+/// flags of a kept one back and says whether it had to.
+template <class Record, size_t N, class Named, class Same, class Unlocked, class RepairFlags>
+std::vector<Record> recordsInUse(const Record (&table)[N], Tally& tally, Named named, Same same, Unlocked unlocked,
+                                 RepairFlags repairFlags) {
+    std::vector<Record> kept;
+    for (Record record : table) {
+        if (record.pack == kFree) continue;
+        const bool twice = std::any_of(kept.begin(), kept.end(), [&](const Record& x) { return same(x, record); });
+        if (!named(record) || twice) {
+            tally.outOfRange(true);
+            continue;
+        }
+        if (!unlocked(record)) {
+            tally.disagreement(true);
+            continue;
+        }
+        tally.outOfRange(repairFlags(record));
+        clearPadding(record.alignment);
+        kept.push_back(record);
+    }
+    return kept;
+}
 
 bool sameLevel(const LEVEL_DATA& a, const LEVEL_DATA& b) {
     return a.pack == b.pack && a.mission == b.mission && a.level == b.level;
@@ -222,12 +256,7 @@ void ProfileRecord::repairPackSlots(ProfileRepair& report) {
         h.unlockedPacks[slot] = held[slot].pack;
         h.lastMission[slot] = held[slot].lastMission;
     }
-    const int32_t count = static_cast<int32_t>(held.size());
-    if (inRange(h.unlockedPackCount, 0, kPackSlots + 1))
-        tally.disagreement(h.unlockedPackCount != count);
-    else
-        tally.outOfRange(true);
-    h.unlockedPackCount = count;
+    tally.recount(h.unlockedPackCount, static_cast<int32_t>(held.size()), kPackSlots);
 }
 
 // The records in use are kept in table order and moved to the front, with levelCount counting them:
@@ -235,28 +264,17 @@ void ProfileRecord::repairPackSlots(ProfileRepair& report) {
 // unlocked mission is dropped; the first level always has its record.
 void ProfileRecord::repairLevelRecords(ProfileRepair& report) {
     Tally tally{report};
-    std::vector<LEVEL_DATA> kept;
-    for (LEVEL_DATA record : levels_) {
-        if (record.pack == kFree) continue;
-        const bool named = inRange(record.pack, 0, kPackIds) && inRange(record.mission, 0, kMissionIds) &&
-                           inRange(record.level, 0, kLevelIds);
-        const bool twice =
-            named && std::any_of(kept.begin(), kept.end(), [&](const LEVEL_DATA& x) { return sameLevel(x, record); });
-        if (!named || twice) {
-            tally.outOfRange(true);
-            continue;
-        }
-        if (!missionUnlocked(record.pack, record.mission)) {
-            tally.disagreement(true);
-            continue;
-        }
-        bool badFlag = repairFlags(record.loot, 0);
-        badFlag |= repairFlags(record.challenges, 0);
-        badFlag |= repairFlag(record.completed, 0);
-        tally.outOfRange(badFlag);
-        clearPadding(record.alignment);
-        kept.push_back(record);
-    }
+    std::vector<LEVEL_DATA> kept = recordsInUse(
+        levels_, tally,
+        [](const LEVEL_DATA& r) {
+            return inRange(r.pack, 0, kPackIds) && inRange(r.mission, 0, kMissionIds) && inRange(r.level, 0, kLevelIds);
+        },
+        sameLevel, [this](const LEVEL_DATA& r) { return missionUnlocked(r.pack, r.mission); },
+        [](LEVEL_DATA& r) {
+            bool repaired = repairFlags(r.loot, 0);
+            repaired |= repairFlags(r.challenges, 0);
+            return repairFlag(r.completed, 0) || repaired;
+        });
     LEVEL_DATA first = freeLevelRecord();
     first.pack = first.mission = first.level = 0;
     const bool firstKept = std::any_of(kept.begin(), kept.end(), [&](const LEVEL_DATA& x) { return sameLevel(x, first); });
@@ -265,34 +283,16 @@ void ProfileRecord::repairLevelRecords(ProfileRepair& report) {
 
     const int32_t count = static_cast<int32_t>(std::min<size_t>(kept.size(), kLevelRecords));
     for (int i = 0; i < kLevelRecords; ++i) levels_[i] = i < count ? kept[size_t(i)] : freeLevelRecord();
-    if (inRange(header_.levelCount, 0, kLevelRecords + 1))
-        tally.disagreement(header_.levelCount != count);
-    else
-        tally.outOfRange(true);
-    header_.levelCount = count;
+    tally.recount(header_.levelCount, count, kLevelRecords);
 }
 
 void ProfileRecord::repairMissionRecords(ProfileRepair& report) {
     Tally tally{report};
-    std::vector<MISSION_DATA> kept;
-    for (MISSION_DATA record : missions_) {
-        if (record.pack == kFree) continue;
-        const bool named = inRange(record.pack, 0, kPackIds) && inRange(record.mission, 0, kMissionIds);
-        const bool twice = named && std::any_of(kept.begin(), kept.end(), [&](const MISSION_DATA& x) {
-                               return x.pack == record.pack && x.mission == record.mission;
-                           });
-        if (!named || twice) {
-            tally.outOfRange(true);
-            continue;
-        }
-        if (!missionUnlocked(record.pack, record.mission)) {
-            tally.disagreement(true);
-            continue;
-        }
-        tally.outOfRange(repairFlag(record.completed, 1));  // addMission writes 1 only
-        clearPadding(record.alignment);
-        kept.push_back(record);
-    }
+    const std::vector<MISSION_DATA> kept = recordsInUse(
+        missions_, tally, [](const MISSION_DATA& r) { return inRange(r.pack, 0, kPackIds) && inRange(r.mission, 0, kMissionIds); },
+        [](const MISSION_DATA& a, const MISSION_DATA& b) { return a.pack == b.pack && a.mission == b.mission; },
+        [this](const MISSION_DATA& r) { return missionUnlocked(r.pack, r.mission); },
+        [](MISSION_DATA& r) { return repairFlag(r.completed, 1); });  // addMission writes 1 only
     for (size_t i = 0; i < size_t(kMissionRecords); ++i) missions_[i] = i < kept.size() ? kept[i] : freeMissionRecord();
 }
 
