@@ -331,7 +331,7 @@ FileUtils::PathKind FileUtils::kindOf(const std::string& path) {
 
 int FileUtils::removeAtomicWriteLeftovers(const std::string& path) {
     namespace fs = std::filesystem;
-    const fs::path target(path);
+    const fs::path target(symlinkTarget(path));  // the temporary lies beside the file a link leads to
     const std::string prefix = target.filename().string() + ".tmp-";
     const size_t length = prefix.size() + 6;  // what mkstemp puts in place of the six X's
     std::error_code error;

@@ -56,8 +56,8 @@ public:
     /// then fails and says why).
     enum class PathKind { Missing, RegularFile, Other };
     static PathKind kindOf(const std::string& path);
-    /// Removes the temporary files an interrupted writeFileAtomically of `path` left beside it
-    /// ("NAME.tmp-" and six characters); the number removed.
+    /// Removes the temporary files an interrupted writeFileAtomically of `path` left beside it, or beside
+    /// the file a link at `path` leads to ("NAME.tmp-" and six characters); the number removed.
     static int removeAtomicWriteLeftovers(const std::string& path);
 
 private:

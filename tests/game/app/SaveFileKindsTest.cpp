@@ -93,7 +93,8 @@ TEST_F(SaveFileKindsTest, ALinkToADeviceIsReadAsNothingAndNeverWrittenThrough) {
     EXPECT_NE(player_notice::posted()[0].find("not a regular file"), std::string::npos);
 }
 
-// The link stays a link: the file it leads to (existing, or not yet made) takes the save.
+// The link stays a link: the file it leads to (existing, or not yet made) takes the save, and the
+// temporary a killed save left beside that file goes at the next load.
 TEST_F(SaveFileKindsTest, ALinkedSaveIsWrittenThroughItsLink) {
     for (const std::string target : {"elsewhere/kept.bin", "elsewhere/new.bin"}) {
         SCOPED_TRACE(target);
@@ -102,7 +103,10 @@ TEST_F(SaveFileKindsTest, ALinkedSaveIsWrittenThroughItsLink) {
         fs::remove(savePath());
         fs::create_symlink(target, savePath());  // relative to the link's folder
 
+        const std::string leftover = scratch.file("save/" + target + ".tmp-k9Zq2W");  // of a save killed half way
+        std::ofstream(leftover) << "half a save";
         profile->load();
+        EXPECT_FALSE(fs::exists(leftover));
         profile->addBitcoins(700);
         profile->save();
         EXPECT_TRUE(fs::is_symlink(savePath()));
