@@ -62,7 +62,8 @@ void post(const std::string& text) {
     g_showing.push_back(text);
     g_endFrame = -1;  // the time starts again from the screen that shows it
     if (trace::enabled()) trace::event("notice " + text);
-    engine::Director* director = engine::Director::getInstance();
+    engine::Director* director = engine::Director::peekInstance();  // a profile loaded by a tool has none
+    if (!director) return;
     // With a switch pending the new screen shows it when it comes in (scene_flow calls showOn).
     engine::Scene* running = director->getRunningScene();
     engine::Scene* next = director->getNextScene();
