@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "game/core/Constants.h"
@@ -147,6 +148,8 @@ size_t tierOffset(int function, int axis) {
 
 namespace save_notice {
 
+namespace {
+
 // The texts are looked up in the general string table; without one (a bare asset tree) the English
 // text stands in, so that the player is never told nothing.
 std::string generalText(const char* key, const char* english) {
@@ -154,12 +157,19 @@ std::string generalText(const char* key, const char* english) {
     return text.empty() ? english : text;
 }
 
-std::string formatted(const std::string& format, const std::string& a, const std::string& b = "") {
-    const int length = std::snprintf(nullptr, 0, format.c_str(), a.c_str(), b.c_str());
-    if (length <= 0) return format;
-    std::string text(size_t(length) + 1, '\0');
-    std::snprintf(&text[0], text.size(), format.c_str(), a.c_str(), b.c_str());
-    text.resize(size_t(length));
+/// `format` with its "%s" filled by `values` in order. Filled here rather than by printf: a string
+/// table is data, and a stray conversion in it must not read what was never passed.
+std::string filled(const std::string& format, std::initializer_list<std::string> values) {
+    std::string text;
+    auto value = values.begin();
+    for (size_t at = 0; at < format.size(); ++at) {
+        if (format.compare(at, 2, "%s") == 0 && value != values.end()) {
+            text += *value++;
+            ++at;
+        } else {
+            text += format[at];
+        }
+    }
     return text;
 }
 
@@ -186,24 +196,27 @@ std::string reasonText(int error) {
     }
 }
 
+}  // namespace
+
 std::string shownFolder(const std::string& savePath) {
-    std::string folder = savePath.substr(0, savePath.find_last_of('/') == std::string::npos ? 0 : savePath.find_last_of('/'));
-    if (folder.empty()) folder = ".";
+    const size_t slash = savePath.rfind('/');
+    std::string folder = ".";
+    if (slash == 0) folder = "/";
+    if (slash != std::string::npos && slash > 0) folder = savePath.substr(0, slash);
     const char* home = std::getenv("HOME");
     const std::string homeDir = home ? home : "";
-    if (homeDir.size() > 1 && folder.compare(0, homeDir.size(), homeDir) == 0 &&
-        (folder.size() == homeDir.size() || folder[homeDir.size()] == '/'))
-        folder = "~" + folder.substr(homeDir.size());
-    return folder;
+    const bool inHome = homeDir.size() > 1 && folder.compare(0, homeDir.size(), homeDir) == 0 &&
+                        (folder.size() == homeDir.size() || folder[homeDir.size()] == '/');
+    return inHome ? "~" + folder.substr(homeDir.size()) : folder;
 }
 
 std::string failedText(int error, const std::string& folder) {
-    return formatted(generalText("save_failed", "Progress cannot be saved: %s in %s"), reasonText(error), folder);
+    return filled(generalText("save_failed", "Progress cannot be saved: %s in %s"), {reasonText(error), folder});
 }
 
 std::string damagedText(const std::string& keptName) {
-    return formatted(generalText("save_damaged", "The save file was damaged: a new profile starts (the old one is kept as %s)"),
-                     keptName);
+    return filled(generalText("save_damaged", "The save file was damaged: a new profile starts (the old one is kept as %s)"),
+                  {keptName});
 }
 
 }  // namespace save_notice
