@@ -8,6 +8,7 @@
 // table) are repaired too but do not count: a cut-off save can show them without being garbage.
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -58,13 +59,17 @@ struct Tally {
 
 /// The records of `table` in use, in table order. One that names no id of the tables, or a place named
 /// before it, is out of range; one of a mission that is not unlocked disagrees; `repairFlags` sets the
-/// flags of a kept one back and says whether it had to.
+/// flags of a kept one back and says whether it had to. A free record holds nothing but its mark (the
+/// game clears the rest): anything else in it is out of range too.
 template <class Record, size_t N, class Named, class Same, class Unlocked, class RepairFlags>
-std::vector<Record> recordsInUse(const Record (&table)[N], Tally& tally, Named named, Same same, Unlocked unlocked,
-                                 RepairFlags repairFlags) {
+std::vector<Record> recordsInUse(const Record (&table)[N], const Record& freeRecord, Tally& tally, Named named,
+                                 Same same, Unlocked unlocked, RepairFlags repairFlags) {
     std::vector<Record> kept;
     for (Record record : table) {
-        if (record.pack == kFree) continue;
+        if (record.pack == kFree) {
+            tally.outOfRange(std::memcmp(&record, &freeRecord, sizeof record) != 0);
+            continue;
+        }
         const bool twice = std::any_of(kept.begin(), kept.end(), [&](const Record& x) { return same(x, record); });
         if (!named(record) || twice) {
             tally.outOfRange(true);
@@ -265,7 +270,7 @@ void ProfileRecord::repairPackSlots(ProfileRepair& report) {
 void ProfileRecord::repairLevelRecords(ProfileRepair& report) {
     Tally tally{report};
     std::vector<LEVEL_DATA> kept = recordsInUse(
-        levels_, tally,
+        levels_, freeLevelRecord(), tally,
         [](const LEVEL_DATA& r) {
             return inRange(r.pack, 0, kPackIds) && inRange(r.mission, 0, kMissionIds) && inRange(r.level, 0, kLevelIds);
         },
@@ -289,7 +294,7 @@ void ProfileRecord::repairLevelRecords(ProfileRepair& report) {
 void ProfileRecord::repairMissionRecords(ProfileRepair& report) {
     Tally tally{report};
     const std::vector<MISSION_DATA> kept = recordsInUse(
-        missions_, tally, [](const MISSION_DATA& r) { return inRange(r.pack, 0, kPackIds) && inRange(r.mission, 0, kMissionIds); },
+        missions_, freeMissionRecord(), tally, [](const MISSION_DATA& r) { return inRange(r.pack, 0, kPackIds) && inRange(r.mission, 0, kMissionIds); },
         [](const MISSION_DATA& a, const MISSION_DATA& b) { return a.pack == b.pack && a.mission == b.mission; },
         [this](const MISSION_DATA& r) { return missionUnlocked(r.pack, r.mission); },
         [](MISSION_DATA& r) { return repairFlag(r.completed, 1); });  // addMission writes 1 only

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -275,6 +276,57 @@ TEST_F(DamagedSaveTest, RandomAndBitFlippedSavesAlwaysLeadToAWinnableFirstLevel)
         if (HasFatalFailure() || HasNonfatalFailure()) return;
     }
     EXPECT_EQ(setAside, 1000);
+}
+
+// The rule: a file with more than kDamagedFieldLimit fields out of range cannot be one the game wrote.
+// Up to the limit the profile is repaired and kept; one more, or a file of zeros or of 0xFF bytes, and
+// it is kept aside for a new profile.
+TEST_F(DamagedSaveTest, MoreFieldsOutOfRangeThanTheLimitMakeAFileDamaged) {
+    const std::string original = playedSave();
+    auto put = [](std::string& bytes, size_t at, int32_t value) {
+        for (int b = 0; b < 4; ++b) bytes[at + size_t(b)] = char(uint32_t(value) >> (8 * b));
+    };
+    using H = PROFILE_HEADER;
+    // Each damages one field of the header, each a different one.
+    const std::function<void(std::string&)> fields[] = {
+        [&](std::string& b) { put(b, offsetof(H, bitcoins), -1); },
+        [&](std::string& b) { b[offsetof(H, soundOn)] = 2; },
+        [&](std::string& b) { b[offsetof(H, musicOn)] = 2; },
+        [&](std::string& b) { b[offsetof(H, newMail)] = 2; },
+        [&](std::string& b) { b[offsetof(H, minigameTutorial)] = 2; },
+        [&](std::string& b) { b[offsetof(H, avatarUnlocked) + 3] = 2; },
+        [&](std::string& b) { put(b, offsetof(H, selectedAvatar), 99); },
+        [&](std::string& b) { put(b, offsetof(H, receivedMails) + 8, 99); },
+        [&](std::string& b) { b[offsetof(H, wallpaperUnlocked) + 4] = 2; },
+        [&](std::string& b) { put(b, offsetof(H, selectedWallpaper), 99); },
+        [&](std::string& b) { put(b, offsetof(H, lastDailyReward), -1); },
+        [&](std::string& b) { put(b, offsetof(H, functionUses) + 4, -1); },
+        [&](std::string& b) { put(b, offsetof(H, functionCooldown), -1); },
+        [&](std::string& b) { b[offsetof(H, functionUnlocked) + 2] = 2; },
+        [&](std::string& b) { put(b, offsetof(H, equippedFunctions), 77); },
+        [&](std::string& b) { put(b, save_file::kTiersOffset, -1); },
+        [&](std::string& b) { put(b, offsetof(H, unlockedPacks) + 12, 99); },
+    };
+    ASSERT_EQ(std::size(fields), size_t(kDamagedFieldLimit + 1));
+    const std::string kept = scratch.file("save/zembrak.bin.damaged");
+    for (size_t count : {size_t(kDamagedFieldLimit), size_t(kDamagedFieldLimit + 1)}) {
+        std::string bytes = original;
+        for (size_t i = 0; i < count; ++i) fields[i](bytes);
+        writeSave(bytes);
+        UserProfile::destroyInstance();
+        UserProfile::getInstance()->load();
+        const bool damaged = app_test::fs::exists(kept);
+        EXPECT_EQ(damaged, count > size_t(kDamagedFieldLimit)) << count << " fields";
+        EXPECT_EQ(UserProfile::getInstance()->header().levelCount, damaged ? 1 : 12) << count << " fields";
+        app_test::fs::remove(kept);
+    }
+    for (char fill : {'\0', '\xff'}) {
+        writeSave(std::string(save_file::kSize, fill));
+        UserProfile::destroyInstance();
+        UserProfile::getInstance()->load();
+        EXPECT_TRUE(app_test::fs::exists(kept)) << int(uint8_t(fill));
+        app_test::fs::remove(kept);
+    }
 }
 
 // The fields the player met in a damaged file, one at a time: each is set back or made to agree, and
