@@ -54,7 +54,11 @@ public:
     UserProfile();
 
     // ---- Persistence ----
+    /// Reads the save (a regular file only, at most one profile's bytes) and repairs what it holds
+    /// (ProfileRecord::repairLoaded). A file no game wrote is kept as "zembrak.bin.damaged" and a new
+    /// profile starts; a missing or short one gives a new profile.
     void load();
+    /// Writes the save; the first failure of a run is said on stderr and in a notice to the player.
     void save();
     void initData();
     void loadUpgradesFromXml();

@@ -5,7 +5,7 @@
 // What counts toward the "damaged" rule (ProfileRepair::damaged): each header field (an array as one)
 // and each level or mission record that held a value out of its range. Disagreements between fields
 // that are each in range (a level of a pack the player does not hold, a count that does not match its
-// table) are repaired too but do not count: a cut-off save can show them without being garbage.
+// table) are repaired too but do not count: a hand-edited save can show them without being garbage.
 
 #include <algorithm>
 #include <cstring>
