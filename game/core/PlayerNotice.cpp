@@ -21,7 +21,9 @@ long g_endFrame = -1;                // the frame its time ends; -1 while no scr
 
 long currentFrame() { return engine::Director::getInstance()->getTotalFrames(); }
 
-float framesToSeconds(long frames) { return float(frames) * float(engine::Director::getInstance()->getAnimationInterval()); }
+float framesToSeconds(long frames) {
+    return float(frames) * float(engine::Director::getInstance()->getAnimationInterval());
+}
 
 std::string joinedLines() {
     std::string text;
@@ -50,7 +52,8 @@ engine::Node* createBand(const std::string& text, float seconds) {
     notice->addChild(label);
     const Size visible = Director::getInstance()->getVisibleSize();
     notice->setPosition(Vec2((visible.width - size.width) / 2.f, visible.height - kTopMargin - size.height));
-    notice->runAction(Sequence::create(DelayTime::create(seconds), FadeOut::create(kFadeSeconds), RemoveSelf::create()));
+    notice->runAction(
+        Sequence::create(DelayTime::create(seconds), FadeOut::create(kFadeSeconds), RemoveSelf::create()));
     return notice;
 }
 

@@ -106,7 +106,8 @@ MISSION_DATA freeMissionRecord() {
 int highestRecordedMission(const LEVEL_DATA (&levels)[kLevelRecords], int pack) {
     int highest = 0;
     for (const LEVEL_DATA& record : levels) {
-        if (record.pack == pack && inRange(record.mission, 0, kMissionIds)) highest = std::max<int>(highest, record.mission);
+        if (record.pack == pack && inRange(record.mission, 0, kMissionIds))
+            highest = std::max<int>(highest, record.mission);
     }
     return highest;
 }
@@ -282,7 +283,8 @@ void ProfileRecord::repairLevelRecords(ProfileRepair& report) {
         });
     LEVEL_DATA first = freeLevelRecord();
     first.pack = first.mission = first.level = 0;
-    const bool firstKept = std::any_of(kept.begin(), kept.end(), [&](const LEVEL_DATA& x) { return sameLevel(x, first); });
+    const bool firstKept =
+        std::any_of(kept.begin(), kept.end(), [&](const LEVEL_DATA& x) { return sameLevel(x, first); });
     tally.disagreement(!firstKept);
     if (!firstKept) kept.insert(kept.begin(), first);
 
@@ -294,7 +296,8 @@ void ProfileRecord::repairLevelRecords(ProfileRepair& report) {
 void ProfileRecord::repairMissionRecords(ProfileRepair& report) {
     Tally tally{report};
     const std::vector<MISSION_DATA> kept = recordsInUse(
-        missions_, freeMissionRecord(), tally, [](const MISSION_DATA& r) { return inRange(r.pack, 0, kPackIds) && inRange(r.mission, 0, kMissionIds); },
+        missions_, freeMissionRecord(), tally,
+        [](const MISSION_DATA& r) { return inRange(r.pack, 0, kPackIds) && inRange(r.mission, 0, kMissionIds); },
         [](const MISSION_DATA& a, const MISSION_DATA& b) { return a.pack == b.pack && a.mission == b.mission; },
         [this](const MISSION_DATA& r) { return missionUnlocked(r.pack, r.mission); },
         [](MISSION_DATA& r) { return repairFlag(r.completed, 1); });  // addMission writes 1 only

@@ -76,8 +76,8 @@ TEST_F(SaveFileKindsTest, AFifoAtTheSavesPlaceIsNeitherWaitedOnNorReplaced) {
     profile->save();
     EXPECT_TRUE(isFifo(savePath())) << "the FIFO is left as it is";
     ASSERT_EQ(player_notice::posted().size(), 1u);
-    EXPECT_EQ(player_notice::posted()[0], "Progress cannot be saved: the save is not a regular file in " +
-                                              save_notice::shownFolder(savePath()));
+    EXPECT_EQ(player_notice::posted()[0],
+              "Progress cannot be saved: the save is not a regular file in " + save_notice::shownFolder(savePath()));
     EXPECT_EQ(profile->header().bitcoins, 100) << "play goes on with the profile in memory";
 }
 
