@@ -13,6 +13,7 @@
 #include "game/desktop/Network.h"
 #include "game/level/GameMap.h"
 #include "game/model/CampaignFiles.h"
+#include "game/model/CampaignRules.h"
 #include "game/model/Challenges.h"
 #include "game/model/LevelModel.h"
 #include "game/turn/Gameplay.h"
@@ -149,17 +150,21 @@ engine::Scene* createLevelStartScene(const LevelStart& start) {
     UserProfile* profile = UserProfile::getInstance();
     profile->load();
     if (start.screen == LevelStart::Screen::Desktop) return Desktop::createScene(0);  // where the profile is
+    // The jobs list opens as the pack window opens it: on the mission the player is on.
+    if (start.screen == LevelStart::Screen::Jobs) {
+        campaign_rules::enterPack(*profile, start.pack - 1);
+        return Jobs::createScene();
+    }
     PROFILE_HEADER& header = profile->header();
     header.currentPack = start.pack - 1;
     header.currentMission = start.mission - 1;
     header.currentLevel = start.screen == LevelStart::Screen::Level ? start.level - 1 : 0;
     header.currentSector = 0;
     switch (start.screen) {
-        case LevelStart::Screen::Jobs:
-            return Jobs::createScene();
         case LevelStart::Screen::Network:
             return Network::createScene(start.pack - 1, start.mission - 1);
         case LevelStart::Screen::Desktop:  // opened above
+        case LevelStart::Screen::Jobs:
         case LevelStart::Screen::Level:
             break;
     }

@@ -73,6 +73,7 @@ void printResult(const LevelModel& model, const solver::Result& result, std::ost
         case solver::Result::Status::Solved:
             out << "moves " << result.moves << "\n";
             for (const solver::Action& action : result.actions) out << solver::actionText(model, action) << "\n";
+            out << "states " << result.states << "\n";  // how hard the search worked, for a level's designer
             break;
         case solver::Result::Status::NoSolution:
             out << "no solution\n";
@@ -248,7 +249,8 @@ int run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     }
     const LEVEL_CHALLENGES offered = offeredChallenges(target);
     const solver::Result result =
-        together ? level_proof::solveTogether(model, {offered.id1, offered.id2, offered.id3}, options.stateCap)
+        together ? level_proof::solveTogether(model, {offered.id1, offered.id2, offered.id3}, options.stateCap,
+                                               options.functions)
                  : solver::solve(model, options);
     printResult(model, result, out);
     if (result.status == solver::Result::Status::Solved) {

@@ -323,14 +323,22 @@ TEST_F(ProgramTest, SolvePrintsTheFewestMovesAndTheActionsOrSaysWhyNot) {
     // an alert the server's repaired cable is the way round, one move longer.
     const Outcome straight = run({"--assets", ZEMBRAK_ASSETS, "--solve", "level:1,3,2"});
     ASSERT_EQ(straight.code, 0) << straight.err;
-    EXPECT_EQ(lines(straight.out), (std::vector<std::string>{"moves 6", "node 6,6", "node 9,6", "node 12,6", "node 15,6",
-                                                             "node 18,6", "node 21,6"}));
+    std::vector<std::string> straightLines = lines(straight.out);
+    ASSERT_FALSE(straightLines.empty());
+    EXPECT_EQ(straightLines.back().rfind("states ", 0), 0u) << "the last line counts the states searched";
+    straightLines.pop_back();
+    EXPECT_EQ(straightLines, (std::vector<std::string>{"moves 6", "node 6,6", "node 9,6", "node 12,6", "node 15,6",
+                                                       "node 18,6", "node 21,6"}));
     const Outcome quiet = run({"--assets", ZEMBRAK_ASSETS, "--solve", "level:1,3,2", "--goal", "no-alert"});
     ASSERT_EQ(quiet.code, 0) << quiet.err;
     const std::vector<std::string> out = lines(quiet.out);
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out[0], "moves 7");
     EXPECT_EQ(std::count(out.begin(), out.end(), "hack 1"), 1);
+    // The level that teaches the ping cannot be won without it, with its challenges asked as well.
+    const Outcome noPing = run({"--assets", ZEMBRAK_ASSETS, "--solve", "level:1,6,1", "--goal", "challenges", "--without", "4"});
+    EXPECT_EQ(noPing.code, 1) << noPing.out << noPing.err;
+    EXPECT_EQ(noPing.out, "no solution\n");
 
     // A designer's map, with its files beside it: the shipped level's folder serves as one.
     // Past a file-size limit the write fails as on a full disk, instead of the kernel killing the run.
