@@ -37,6 +37,9 @@ std::string lastLine(const std::string& text) {
     return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
+/// "pack2", "pack3" ...: a pack after the first.
+bool isLaterPack(const std::string& name) { return name.rfind("pack", 0) == 0 && name != "pack1"; }
+
 class LevelCheckScenarioTest : public ::testing::Test {
 protected:
     CheckRun run(const std::string& assets, const std::string& options) {
@@ -50,10 +53,12 @@ protected:
         return result;
     }
 
-    /// A copy of the shipped tree whose first level's bots file sends a bot off the nodes. The files
-    /// the checks read are copied (the file layer refuses links that lead out of the tree).
-    std::string brokenTree() {
+    /// A copy of the shipped tree with the first pack's levels only: what the command's output is
+    /// checked on (every shipped level's findings and proofs are checked on the model, in-process).
+    /// The files the checks read are copied (the file layer refuses links that lead out of the tree).
+    std::string firstPackTree() {
         const fs::path root = fs::path(dir_.path()) / "assets";
+        if (fs::exists(root)) return root.string();
         fs::create_directories(root);
         for (const auto& entry : fs::directory_iterator(ZEMBRAK_ASSETS)) {
             const fs::path name = entry.path().filename();
@@ -62,6 +67,15 @@ protected:
             else
                 fs::create_directory_symlink(entry.path(), root / name);
         }
+        for (const fs::path& packs : {root / "levels/SD/maps", root / "networks"})
+            for (const auto& pack : fs::directory_iterator(packs))
+                if (isLaterPack(pack.path().filename().string())) fs::remove_all(pack.path());
+        return root.string();
+    }
+
+    /// The first pack's tree, whose first level's bots file sends a bot off the nodes.
+    std::string brokenTree() {
+        const fs::path root = firstPackTree();
         std::ofstream(root / "levels/SD/maps/pack1/mission1/level1/sector1.json")
             << "{\"totalBotsPatrol\": 1, \"totalBotsVision\": 0, \"totalBotsIdle\": 0, \"totalBotsVisionIdle\": 0,"
                "\"botPatrol1\": [[-1, -1], [-2, -1]], \"botPatrolFloor1\": \"ground\", \"botPatrolClockwise1\": \"yes\"}";
@@ -78,7 +92,7 @@ TEST_F(LevelCheckScenarioTest, ShippedLevelsHaveNoFindings) {
     EXPECT_EQ(level.out, "level 1,1,1: 0 findings; exit in 4 moves (limit 7); no alert 4; all loot 4; together 4; "
                          "challenges 0 ok, 7 ok; plain route 4, walking 4\n");
 
-    const CheckRun campaign = run(ZEMBRAK_ASSETS, "--check-campaign");
+    const CheckRun campaign = run(firstPackTree(), "--check-campaign");
     EXPECT_EQ(campaign.exitCode, 0) << campaign.out << campaign.err;
     EXPECT_NE(campaign.out.find("level 1,4,1: 0 findings; exit in 4 moves (limit 7); no alert none; all loot 4; together 4; "
                                 "challenges 0 ok, 4 ok, 7 ok; needs: block; plain route 4, walking none\n"),
@@ -86,7 +100,7 @@ TEST_F(LevelCheckScenarioTest, ShippedLevelsHaveNoFindings) {
         << campaign.out;
     const std::string total = lastLine(campaign.out);
     EXPECT_EQ(total.rfind("campaign: ", 0), 0u) << total;
-    EXPECT_NE(total.find(" levels, 0 findings"), std::string::npos) << total;
+    EXPECT_EQ(total, "campaign: 18 levels, 0 findings");
 }
 
 TEST_F(LevelCheckScenarioTest, BrokenLevelIsReportedLineByLine) {

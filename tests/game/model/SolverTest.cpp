@@ -225,13 +225,16 @@ TEST_F(ShippedLevelsSolverTest, EveryShippedLevelIsSolvedAndItsSolutionReplays) 
     }
 }
 
-// The shipped levels are set from the solver: each turn limit is the fewest moves among the wins that
+// The shipped levels' files agree, and the levels are set from the solver: each turn limit is the fewest moves among the wins that
 // meet the level's other offered challenges together, plus the margin of 3; every offered challenge
 // can be met; a mission whose first level has a function pickup (it teaches that function) cannot
 // have that level won without it; and in two levels of every three of a mission walking the plain
 // route to the exit does not win.
 TEST_F(ShippedLevelsSolverTest, EachTurnLimitIsTheOptimumPlusTheMarginAndLevelsAskMoreThanWalking) {
     constexpr int kTurnMargin = 3;
+    const std::vector<CHALLENGE_INFO> challengeList =
+        readChallenges(engine::FileUtils::getInstance()->getStringFromFile("challenges/challenges_EN.xml"), nullptr);
+    ASSERT_FALSE(challengeList.empty());
     std::map<std::pair<int, int>, level_check::MissionShape> missions;
     for (const LevelSetup& address : level_check::campaignLevels()) {
         const std::string name = level_files::fileName(level_files::kNetworkFileFormat, address);
@@ -239,6 +242,11 @@ TEST_F(ShippedLevelsSolverTest, EachTurnLimitIsTheOptimumPlusTheMarginAndLevelsA
         const std::vector<LEVEL_CHALLENGES> network =
             readNetworkLevels(engine::FileUtils::getInstance()->getStringFromFile(name), nullptr);
         ASSERT_GT(network.size(), size_t(address.level)) << name;
+        level_check::LevelSource source;
+        source.setup = address;
+        source.challenges = challengeList;
+        const std::vector<std::string> findings = level_check::checkLevel(source);
+        EXPECT_TRUE(findings.empty()) << (findings.empty() ? std::string() : findings.front());
         LevelModel model, withoutBots;
         loadShipped(address, model);
         ASSERT_TRUE(level_files::loadWithoutBots(withoutBots, level_files::setupFromRecord(record)));
