@@ -21,9 +21,16 @@ namespace {
 class KeyWriter {
 public:
     explicit KeyWriter(std::string& out) : out_(out) { out_.clear(); }
+    // Most values are small (tiles, directions, counters): a zigzag varint holds them in a byte, so a
+    // key is about a quarter of fixed four-byte numbers, and hashing and storing the states found go
+    // faster. The same level writes its fields in the same order, so the bytes still decode one way.
     void put(int value) {
-        const int32_t v = value;
-        out_.append(reinterpret_cast<const char*>(&v), sizeof v);
+        uint32_t zigzag = (uint32_t(value) << 1) ^ uint32_t(value >> 31);
+        while (zigzag >= 0x80u) {
+            out_.push_back(char(zigzag | 0x80u));
+            zigzag >>= 7;
+        }
+        out_.push_back(char(zigzag));
     }
     void put(Vec2 tile) {
         put(int(tile.x));
