@@ -20,7 +20,14 @@
 
 namespace {
 
-constexpr int kPacks = 1, kMissions = 6, kLevels = 3;
+constexpr int kPacks = 5, kMissions = 6, kLevels = 3;
+
+/// Whether the asset tree ships the level (packs fill up mission by mission).
+bool shipped(int pack, int mission, int level) {
+    return std::filesystem::exists(std::string(ZEMBRAK_ASSETS) + "/levels/SD/maps/pack" + std::to_string(pack) +
+                                   "/mission" + std::to_string(mission) + "/level" + std::to_string(level) +
+                                   "/sector1.tmx");
+}
 
 int runCommand(const std::string& command) {
     const int status = std::system(command.c_str());
@@ -105,10 +112,11 @@ TEST_F(SolutionReplayTest, EveryShippedLevelIsWonByReplayingItsSolution) {
     for (int pack = 1; pack <= kPacks; ++pack)
         for (int mission = 1; mission <= kMissions; ++mission)
             for (int level = 1; level <= kLevels; ++level) {
+                if (!shipped(pack, mission, level)) continue;
                 const std::string start = "level:" + std::to_string(pack) + "," + std::to_string(mission) + "," +
                                           std::to_string(level);
                 SCOPED_TRACE(start);
-                const std::string stem = dir_ + "/" + std::to_string(mission) + std::to_string(level);
+                const std::string stem = dir_ + "/" + std::to_string(pack) + std::to_string(mission) + std::to_string(level);
                 const std::string script = stem + ".script", trace = stem + ".trace";
                 ASSERT_EQ(runCommand(solve(start, "", stem)), 0);
                 const std::vector<std::string> solution = fileLines(stem + ".solution");
