@@ -14,6 +14,7 @@
 #include "game/model/LevelFiles.h"
 #include "game/model/LevelModel.h"
 #include "game/model/Solver.h"
+#include "game/model/TMXPathfinding.h"
 #include "game/model/UpgradesFile.h"
 
 namespace {
@@ -243,5 +244,22 @@ void BM_SolveHardestLevel(benchmark::State& state) {
     state.SetLabel("items = states");
 }
 BENCHMARK(BM_SolveHardestLevel)->Unit(benchmark::kMillisecond);
+
+// A route corner to corner on a full grid of nodes, N x N tiles: the search's cost in the cells it
+// meets (798 steps at 400 x 400, 160,000 tiles).
+void BM_RouteFullGrid(benchmark::State& state) {
+    const int side = int(state.range(0));
+    GridNodeLayer grid(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) grid.setGid(x, y, 2);
+    TMXPathfinding search(grid, 18, 21);
+    const engine::Vec2 corner{float(side - 1), float(side - 1)};
+    for (auto _ : state) {
+        const std::vector<engine::Vec2> route = search.path({0, 0}, corner);
+        benchmark::DoNotOptimize(route.data());
+        if (route.back() != corner) state.SkipWithError("no route");
+    }
+}
+BENCHMARK(BM_RouteFullGrid)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

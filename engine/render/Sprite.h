@@ -30,6 +30,8 @@ public:
     /// Uses the whole texture when rect is empty.
     void setTextureRect(const Rect& rect);
     Texture2D* getTexture() const { return texture_; }
+    /// The part of the texture drawn, in its pixels.
+    const Rect& getTextureRect() const { return rect_; }
     void setSpriteFrame(SpriteFrame* frame);
     void setSpriteFrame(const std::string& name);
     SpriteFrame* getSpriteFrame() const { return frame_; }

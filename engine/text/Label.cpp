@@ -15,8 +15,13 @@ namespace engine {
 
 namespace {
 
-constexpr int kAtlasPageSize = 1024;
+// Every font and size draws its glyphs into the same pages: a screen's texts hold a few hundred
+// glyphs, which fit one or two pages of this size, where a page per font and size held mostly
+// nothing.
+constexpr int kGlyphPageSize = 512;
 constexpr int kGlyphPadding = 1;  // keeps linear sampling from bleeding between neighbours
+// A shelf takes a glyph at most this much shorter than itself: mixed sizes waste little height.
+constexpr float kShelfFitSlack = 1.25f;
 
 std::vector<char32_t> decodeUtf8(const std::string& s) {
     std::vector<char32_t> out;
@@ -75,7 +80,104 @@ struct Glyph {
     float width = 0.f, height = 0.f;
 };
 
-/// One TrueType font at one size with the atlas pages its glyphs were rendered into.
+/// The pages every font's glyphs are drawn into, filled shelf by shelf: a glyph goes on the first
+/// shelf of about its height with room left, else on a new shelf, else on a new page.
+class GlyphPages {
+public:
+    static GlyphPages& instance() {
+        static GlyphPages pages;
+        return pages;
+    }
+    /// Copies the glyph's pixels into a page; false (nothing placed) when it is larger than a page.
+    bool place(SDL_Surface* surface, Glyph& g);
+    void clear() {
+        for (Page& page : pages_) page.texture->release();
+        pages_.clear();
+    }
+    int pageCount() const { return int(pages_.size()); }
+
+private:
+    struct Shelf {
+        int y = 0, height = 0, penX = 0;
+    };
+    struct Page {
+        Texture2D* texture = nullptr;
+        std::vector<Shelf> shelves;
+        int usedHeight = 0;
+    };
+    /// A place for a w x h box on `page`, making a shelf when none fits; false when the page is full.
+    static bool findRoom(Page& page, int w, int h, int& x, int& y);
+    void newPage();
+
+    std::vector<Page> pages_;
+};
+
+bool GlyphPages::findRoom(Page& page, int w, int h, int& x, int& y) {
+    for (Shelf& shelf : page.shelves) {
+        const bool fits = h <= shelf.height && float(h) * kShelfFitSlack >= float(shelf.height);
+        if (fits && shelf.penX + w <= kGlyphPageSize) {
+            x = shelf.penX;
+            y = shelf.y;
+            shelf.penX += w;
+            return true;
+        }
+    }
+    if (page.usedHeight + h > kGlyphPageSize) return false;
+    page.shelves.push_back(Shelf{page.usedHeight, h, w});
+    x = 0;
+    y = page.usedHeight;
+    page.usedHeight += h;
+    return true;
+}
+
+void GlyphPages::newPage() {
+    std::vector<uint8_t> blank(size_t(kGlyphPageSize) * kGlyphPageSize * 4, 0);
+    Page page;
+    page.texture = Texture2D::createWithRGBA(blank.data(), kGlyphPageSize, kGlyphPageSize);
+    page.texture->retain();
+    pages_.push_back(std::move(page));
+}
+
+bool GlyphPages::place(SDL_Surface* surface, Glyph& g) {
+    const int w = surface->w + kGlyphPadding, h = surface->h + kGlyphPadding;
+    if (w > kGlyphPageSize || h > kGlyphPageSize) return false;
+    int x = 0, y = 0;
+    // An earlier page may still have a shelf, or height for one, that takes this glyph.
+    Page* target = nullptr;
+    for (Page& page : pages_)
+        if (findRoom(page, w, h, x, y)) {
+            target = &page;
+            break;
+        }
+    if (!target) {
+        newPage();
+        target = &pages_.back();
+        findRoom(*target, w, h, x, y);
+    }
+    if (SDL_Texture* texture = target->texture->getSDLTexture()) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+        if (rgba) {
+            SDL_Rect dst{x, y, surface->w, surface->h};
+            SDL_UpdateTexture(texture, &dst, rgba->pixels, rgba->pitch);
+            SDL_FreeSurface(rgba);
+        }
+    }
+    g.page = target->texture;
+    g.rect = Rect(float(x), float(y), float(surface->w), float(surface->h));
+    return true;
+}
+
+/// A font file's bytes, read once however many sizes of it are open (SDL_ttf reads from them for
+/// each font's whole life).
+std::shared_ptr<const std::string> fontFileBytes(const std::string& path) {
+    static std::map<std::string, std::weak_ptr<const std::string>> read;
+    if (std::shared_ptr<const std::string> bytes = read[path].lock()) return bytes;
+    auto bytes = std::make_shared<const std::string>(FileUtils::getInstance()->getStringFromFile(path));
+    read[path] = bytes;
+    return bytes;
+}
+
+/// One TrueType font at one size and the glyphs it has drawn into the shared pages.
 class GlyphAtlas {
 public:
     static GlyphAtlas* get(const TTFConfig& config);
@@ -90,15 +192,10 @@ public:
     ~GlyphAtlas();
 
 private:
-    void placeGlyph(SDL_Surface* surface, Glyph& g);
-    void newPage();
-
     TTF_Font* font_ = nullptr;
-    std::string bytes_;  // the font file; SDL_ttf reads from it for the font's whole life
+    std::shared_ptr<const std::string> bytes_;  // the font file
     float lineHeight_ = 0.f;
     std::map<char32_t, Glyph> glyphs_;
-    std::vector<Texture2D*> pages_;
-    int penX_ = 0, penY_ = 0, rowHeight_ = 0;
 };
 
 std::map<std::pair<std::string, int>, std::unique_ptr<GlyphAtlas>>& atlases() {
@@ -114,12 +211,11 @@ GlyphAtlas* GlyphAtlas::get(const TTFConfig& config) {
     if (it != all.end()) return it->second.get();
     auto atlas = std::make_unique<GlyphAtlas>();
     if (!TTF_WasInit() && TTF_Init() != 0) logMessage(std::string("text: cannot start the font renderer: ") + TTF_GetError());
-    auto* files = FileUtils::getInstance();
-    atlas->bytes_ = files->getStringFromFile(config.fontFilePath);
-    if (atlas->bytes_.empty()) {
+    atlas->bytes_ = fontFileBytes(config.fontFilePath);
+    if (atlas->bytes_->empty()) {
         logVerbose("text: font \"" + config.fontFilePath + "\" not found");
     } else {
-        SDL_RWops* rw = SDL_RWFromConstMem(atlas->bytes_.data(), int(atlas->bytes_.size()));
+        SDL_RWops* rw = SDL_RWFromConstMem(atlas->bytes_->data(), int(atlas->bytes_->size()));
         atlas->font_ = TTF_OpenFontRW(rw, 1, pixelSize);
         if (!atlas->font_) logMessage("text: font \"" + config.fontFilePath + "\" unreadable: " + TTF_GetError());
     }
@@ -130,42 +226,7 @@ GlyphAtlas* GlyphAtlas::get(const TTFConfig& config) {
 }
 
 GlyphAtlas::~GlyphAtlas() {
-    for (Texture2D* page : pages_) page->release();
     if (font_ && TTF_WasInit()) TTF_CloseFont(font_);
-}
-
-void GlyphAtlas::newPage() {
-    std::vector<uint8_t> blank(size_t(kAtlasPageSize) * kAtlasPageSize * 4, 0);
-    Texture2D* page = Texture2D::createWithRGBA(blank.data(), kAtlasPageSize, kAtlasPageSize);
-    page->retain();
-    pages_.push_back(page);
-    penX_ = penY_ = rowHeight_ = 0;
-}
-
-void GlyphAtlas::placeGlyph(SDL_Surface* surface, Glyph& g) {
-    int w = surface->w + kGlyphPadding, h = surface->h + kGlyphPadding;
-    if (w > kAtlasPageSize || h > kAtlasPageSize) return;
-    if (pages_.empty() || penX_ + w > kAtlasPageSize) {
-        if (!pages_.empty()) {
-            penX_ = 0;
-            penY_ += rowHeight_;
-            rowHeight_ = 0;
-        }
-    }
-    if (pages_.empty() || penY_ + h > kAtlasPageSize) newPage();
-    Texture2D* page = pages_.back();
-    if (SDL_Texture* texture = page->getSDLTexture()) {
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
-        if (rgba) {
-            SDL_Rect dst{penX_, penY_, surface->w, surface->h};
-            SDL_UpdateTexture(texture, &dst, rgba->pixels, rgba->pitch);
-            SDL_FreeSurface(rgba);
-        }
-    }
-    g.page = page;
-    g.rect = Rect(float(penX_), float(penY_), float(surface->w), float(surface->h));
-    penX_ += w;
-    rowHeight_ = std::max(rowHeight_, h);
 }
 
 const Glyph& GlyphAtlas::glyph(char32_t cp) {
@@ -181,7 +242,7 @@ const Glyph& GlyphAtlas::glyph(char32_t cp) {
     if (!surface) return g;
     g.width = float(surface->w);
     g.height = float(surface->h);
-    if (maxx > minx) placeGlyph(surface, g);  // a space has an advance but no pixels
+    if (maxx > minx) GlyphPages::instance().place(surface, g);  // a space has an advance but no pixels
     SDL_FreeSurface(surface);
     return g;
 }
@@ -213,7 +274,12 @@ bool Label::init() {
     return true;
 }
 
-void Label::releaseFontAtlases() { atlases().clear(); }
+void Label::releaseFontAtlases() {
+    atlases().clear();
+    GlyphPages::instance().clear();
+}
+
+int Label::glyphPageCount() { return GlyphPages::instance().pageCount(); }
 
 Label::~Label() {
     for (Sprite* letter : letters_)

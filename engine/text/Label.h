@@ -32,6 +32,8 @@ public:
     /// Drops the shared glyph atlases (their textures belong to the renderer, so this runs before the
     /// renderer goes). Labels made afterwards render their glyphs again.
     static void releaseFontAtlases();
+    /// How many pages the glyphs of every font and size share (512 pixels square each).
+    static int glyphPageCount();
 
     void setString(const std::string& utf8);
     const std::string& getString() const { return text_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -21,6 +22,22 @@ int truncatedSteps(float difference) {
 
 }  // namespace
 
+namespace {
+
+bool wholeNumber(float value) { return std::isfinite(value) && std::floor(value) == value; }
+
+/// A tile's exact coordinates as one key (+0 and -0 are one tile, as they compare).
+uint64_t exactKey(engine::Vec2 tile) {
+    const float x = tile.x == 0.f ? 0.f : tile.x;
+    const float y = tile.y == 0.f ? 0.f : tile.y;
+    uint32_t bx = 0, by = 0;
+    std::memcpy(&bx, &x, sizeof bx);
+    std::memcpy(&by, &y, sizeof by);
+    return (uint64_t(bx) << 32) | by;
+}
+
+}  // namespace
+
 TMXPathfinding::TMXPathfinding(const NodeLayer& layer, int lastNodeGid, int lastWalkableGid)
     : layer_(layer), lastNodeGid_(lastNodeGid), lastWalkableGid_(lastWalkableGid) {}
 
@@ -29,16 +46,15 @@ int TMXPathfinding::manhattamDistance(engine::Vec2 a, engine::Vec2 b) {
 }
 
 std::vector<engine::Vec2> TMXPathfinding::path(engine::Vec2 from, engine::Vec2 to) {
-    closedList_.clear();
-    openList_.clear();
-    result_.clear();
+    startSearch();
+    wholeTiles_ = wholeNumber(from.x) && wholeNumber(from.y);
 
     PathNode start;
     start.g = -1;
     start.h = manhattamDistance(from, to);
     start.x = from.x;
     start.y = from.y;
-    closedList_.push_back(start);
+    close(start);
 
     findPath(start, to);
     buildPath(from);
@@ -47,16 +63,29 @@ std::vector<engine::Vec2> TMXPathfinding::path(engine::Vec2 from, engine::Vec2 t
     return result_;
 }
 
+void TMXPathfinding::startSearch() {
+    closedList_.clear();
+    opened_.clear();
+    open_.clear();
+    result_.clear();
+    exactMarks_.clear();
+    const size_t cells = size_t(std::max(0, layer_.width())) * size_t(std::max(0, layer_.height()));
+    if (marks_.size() != cells) marks_.assign(cells, CellMark{});
+    // A new number makes every cell unseen without touching them; on wrapping round, clear them once.
+    if (++searchNumber_ == 0) {
+        marks_.assign(cells, CellMark{});
+        searchNumber_ = 1;
+    }
+}
+
 void TMXPathfinding::findPath(PathNode current, engine::Vec2 to) {
     for (;;) {
         addOpenList(current, to);
-        if (sameTile(current, to) || openList_.empty()) break;
-        const int picked = smallFValue();
+        if (sameTile(current, to) || open_.empty()) break;
+        PathNode next;
         // Only routes of kNoFValue steps or more leave nothing to pick: they count as no route.
-        if (picked < 0) break;
-        const PathNode next = openList_[static_cast<size_t>(picked)];
-        removeOpenList({next.x, next.y});
-        closedList_.push_back(next);
+        if (!takeSmallestFValue(next)) break;
+        close(next);
         current = next;
     }
     // The record the search stopped on ends the closed list (a second copy when it was picked),
@@ -74,9 +103,13 @@ void TMXPathfinding::addOpenList(const PathNode& record, engine::Vec2 to) {
 }
 
 void TMXPathfinding::addNodeOpenList(const PathNode& record, engine::Vec2 tile, engine::Vec2 to) {
-    if (!isPathTile(layer_.gidAt(tile)) || isInList(closedList_, tile)) return;
-    // A tile already open keeps its first record: no revision of cost or parent.
-    if (isInList(openList_, tile)) return;
+    if (!isPathTile(layer_.gidAt(tile))) return;
+    // A walkable tile lies inside the layer. A tile already open keeps its first record: no
+    // revision of cost or parent; a closed one is done.
+    CellMark& cell = *markOf(tile);
+    if (cell.search == searchNumber_) return;
+    cell.search = searchNumber_;
+    cell.closed = false;
     PathNode next;
     next.g = record.g + 1;
     next.h = manhattamDistance(tile, to);
@@ -84,41 +117,43 @@ void TMXPathfinding::addNodeOpenList(const PathNode& record, engine::Vec2 tile, 
     next.y = tile.y;
     next.parentX = record.x;
     next.parentY = record.y;
-    openList_.push_back(next);
+    open_.push_back({next.g + next.h, uint32_t(opened_.size())});
+    opened_.push_back(next);
+    std::push_heap(open_.begin(), open_.end(), laterInHeap);
 }
 
-int TMXPathfinding::smallFValue() const {
-    int best = kNoFValue;
-    int bestIndex = -1;
-    for (size_t i = 0; i < openList_.size(); ++i) {
-        const int f = openList_[i].g + openList_[i].h;
-        if (f < best) {  // strictly smaller: the earlier record wins a tie
-            best = f;
-            bestIndex = static_cast<int>(i);
-        }
+bool TMXPathfinding::takeSmallestFValue(PathNode& picked) {
+    if (open_.front().f >= kNoFValue) return false;
+    std::pop_heap(open_.begin(), open_.end(), laterInHeap);
+    picked = opened_[open_.back().order];
+    open_.pop_back();
+    return true;
+}
+
+void TMXPathfinding::close(const PathNode& record) {
+    if (CellMark* cell = markOf({record.x, record.y})) {
+        cell->search = searchNumber_;
+        cell->closed = true;
+        cell->closedIndex = uint32_t(closedList_.size());
     }
-    return bestIndex;
+    closedList_.push_back(record);
 }
 
-void TMXPathfinding::removeOpenList(engine::Vec2 tile) {
-    for (auto it = openList_.begin(); it != openList_.end(); ++it) {
-        if (sameTile(*it, tile)) {
-            openList_.erase(it);
-            return;
-        }
-    }
+TMXPathfinding::CellMark* TMXPathfinding::markOf(engine::Vec2 tile) {
+    if (!wholeTiles_) return &exactMarks_[exactKey(tile)];
+    if (!layer_.containsTile(tile)) return nullptr;
+    return &marks_[size_t(static_cast<int>(tile.y)) * size_t(layer_.width()) + size_t(static_cast<int>(tile.x))];
 }
 
-bool TMXPathfinding::isInList(const std::vector<PathNode>& list, engine::Vec2 tile) {
-    return std::any_of(list.begin(), list.end(),
-                       [tile](const PathNode& record) { return sameTile(record, tile); });
+bool TMXPathfinding::laterInHeap(const OpenEntry& a, const OpenEntry& b) {
+    return a.f != b.f ? a.f > b.f : a.order > b.order;
 }
 
-size_t TMXPathfinding::getParentIndex(const PathNode& record) const {
-    const engine::Vec2 parent{record.parentX, record.parentY};
-    for (size_t i = 0; i < closedList_.size(); ++i)
-        if (sameTile(closedList_[i], parent)) return i;
-    return 0;
+size_t TMXPathfinding::getParentIndex(const PathNode& record) {
+    const CellMark* cell = markOf({record.parentX, record.parentY});
+    // A tile is closed once; the start's parent, and any tile never closed, lead to the start.
+    if (!cell || cell->search != searchNumber_ || !cell->closed) return 0;
+    return cell->closedIndex;
 }
 
 void TMXPathfinding::buildPath(engine::Vec2 from) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/text/Label.h"
 #include "support/TestApp.h"
@@ -156,6 +157,42 @@ TEST_F(LabelTest, NewTextReplacesTheLettersAndTheSize) {
     l->setString("");
     EXPECT_EQ(l->getLineCount(), 0);
     EXPECT_EQ(l->getChildrenCount(), 0u);
+}
+
+// Every font and size draws into the same pages, filled to most of their area, and no two glyphs
+// there overlap (a padding texel apart, so that sampling one never reads another): the alphabet in
+// two fonts at nine sizes, where a page per font and size took eighteen.
+TEST_F(LabelTest, GlyphsOfEveryFontAndSizeSharePagesWithoutOverlapping) {
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    struct Placed {
+        Texture2D* page;
+        Rect rect;
+    };
+    std::vector<Placed> placed;
+    for (const char* font : {kFont, "DejaVuSans.ttf"})
+        for (float size = 12.f; size <= 44.f; size += 4.f) {
+            Label* label = Label::createWithTTF(alphabet, font, size, Size(), TextHAlignment::LEFT, TextVAlignment::TOP);
+            scene->addChild(label);
+            for (int i = 0; i < int(alphabet.size()); ++i) {
+                Sprite* letter = label->getLetter(i);
+                ASSERT_NE(letter, nullptr) << font << " " << size << " " << alphabet[size_t(i)];
+                placed.push_back({letter->getTexture(), letter->getTextureRect()});
+            }
+        }
+    double area = 0.0;
+    for (const Placed& glyph : placed) area += double(glyph.rect.size.width + 1.f) * double(glyph.rect.size.height + 1.f);
+    constexpr double kPageArea = 512.0 * 512.0;
+    ASSERT_GE(Label::glyphPageCount(), 1);
+    EXPECT_GE(area / (kPageArea * Label::glyphPageCount()), 0.6) << Label::glyphPageCount() << " pages";
+    for (size_t a = 0; a < placed.size(); ++a)
+        for (size_t b = a + 1; b < placed.size(); ++b) {
+            if (placed[a].page != placed[b].page) continue;
+            const Rect& p = placed[a].rect;
+            const Rect& q = placed[b].rect;
+            const bool apart = p.getMaxX() + 1.f <= q.getMinX() || q.getMaxX() + 1.f <= p.getMinX() ||
+                               p.getMaxY() + 1.f <= q.getMinY() || q.getMaxY() + 1.f <= p.getMinY();
+            ASSERT_TRUE(apart) << "glyphs " << a << " and " << b << " overlap";
+        }
 }
 
 TEST_F(LabelTest, MissingOrRefusedFontGivesAnEmptyValidLabel) {

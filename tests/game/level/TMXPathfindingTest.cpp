@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "support/NodeLayerText.h"
+#include "engine/data/TmxMap.h"
+#include "engine/platform/FileUtils.h"
 #include "game/model/TMXPathfinding.h"
+#include "support/NodeLayerText.h"
+#include "support/ReferencePathSearch.h"
 
 namespace {
 
@@ -109,6 +114,78 @@ TEST(PathSearch, RoutesReachingTheCostLimitCountAsNoRoute) {
 TEST(PathSearch, ManhattamDistanceTruncatesEachDifference) {
     EXPECT_EQ(TMXPathfinding::manhattamDistance({1, 5}, {4, 1}), 7);
     EXPECT_EQ(TMXPathfinding::manhattamDistance({0, 0}, {2.9f, -1.9f}), 3);
+}
+
+/// The routes of the heap-ordered search and of the list-scanning reference, for every pair given.
+void expectSameRoutes(const GridNodeLayer& layer, const std::vector<std::pair<engine::Vec2, engine::Vec2>>& pairs) {
+    TMXPathfinding search(layer, 18, 21);
+    ReferencePathSearch reference(layer, 18, 21);
+    for (const auto& [from, to] : pairs) {
+        const std::string expected = tilesText(reference.path(from, to));
+        ASSERT_EQ(tilesText(search.path(from, to)), expected)
+            << "from " << from.x << ',' << from.y << " to " << to.x << ',' << to.y;
+    }
+}
+
+// Random grids of nodes, path pieces, broken pieces and holes, between random tiles (walkable or
+// not, some outside the layer, some starts between tiles): the same route as the reference, for
+// each of thousands of pairs, the search object reused from one to the next as a bot reuses it.
+TEST(PathSearch, GivesTheReferenceRoutesOnRandomGrids) {
+    std::mt19937 random(20270104);
+    const int kinds[] = {1, 1, 1, 18, 19, 20, 21, 22, 26, 0, 0};
+    for (int grid = 0; grid < 60; ++grid) {
+        const int width = 2 + int(random() % 24), height = 2 + int(random() % 24);
+        GridNodeLayer layer(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) layer.setGid(x, y, kinds[random() % std::size(kinds)]);
+        std::vector<std::pair<engine::Vec2, engine::Vec2>> pairs;
+        const auto anyTile = [&](int margin) {
+            return engine::Vec2{float(int(random() % unsigned(width + 2 * margin)) - margin),
+                                float(int(random() % unsigned(height + 2 * margin)) - margin)};
+        };
+        for (int pair = 0; pair < 60; ++pair) pairs.push_back({anyTile(pair % 10 == 0 ? 1 : 0), anyTile(0)});
+        for (int pair = 0; pair < 40; ++pair) {
+            const engine::Vec2 from = anyTile(0);
+            const engine::Vec2 between{from.x + float(random() % 1000) / 997.f, from.y + float(random() % 1000) / 991.f};
+            pairs.push_back({between, {between.x + float(random() % 5), between.y + float(random() % 5)}});
+        }
+        SCOPED_TRACE("grid " + std::to_string(grid));
+        expectSameRoutes(layer, pairs);
+    }
+}
+
+// Every shipped level's node layers, between every pair of their node tiles.
+TEST(PathSearch, GivesTheReferenceRoutesOnTheShippedLevels) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(ZEMBRAK_ASSETS);
+    files->setSearchPaths({"levels/SD", ""});
+    const std::filesystem::path root = std::filesystem::path(ZEMBRAK_ASSETS) / "levels/SD";
+    int levels = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "maps")) {
+        if (entry.path().extension() != ".tmx") continue;
+        engine::TmxMap map;
+        const engine::TmxLoadResult loaded = map.loadFromFile(entry.path().lexically_relative(root).string());
+        ASSERT_TRUE(loaded.ok) << entry.path() << ": " << loaded.error;
+        for (const char* name : {"nodes0", "nodes1"}) {
+            const engine::TmxLayer* tiles = map.layer(name);
+            if (!tiles) continue;
+            GridNodeLayer layer(tiles->width, tiles->height);
+            std::vector<engine::Vec2> nodes;
+            for (int y = 0; y < tiles->height; ++y)
+                for (int x = 0; x < tiles->width; ++x) {
+                    layer.setGid(x, y, int(tiles->gid(x, y)));
+                    if (tiles->gid(x, y) >= 1 && tiles->gid(x, y) <= 18) nodes.push_back({float(x), float(y)});
+                }
+            std::vector<std::pair<engine::Vec2, engine::Vec2>> pairs;
+            for (engine::Vec2 from : nodes)
+                for (engine::Vec2 to : nodes) pairs.push_back({from, to});
+            SCOPED_TRACE(entry.path().string() + " " + name);
+            expectSameRoutes(layer, pairs);
+        }
+        ++levels;
+    }
+    engine::FileUtils::destroyInstance();
+    EXPECT_GE(levels, 18);
 }
 
 }  // namespace
