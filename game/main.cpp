@@ -1,5 +1,6 @@
 // zembrak: the game, and the level designers' command-line tools.
 
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
@@ -43,9 +44,26 @@ bool checkResourceRoot(const CommandLine& cl, std::string& why) {
     return false;
 }
 
+/// The one line for a trace file that cannot be written, with the reason.
+void reportTrace(const CommandLine& cl) {
+    std::fprintf(stderr, "zembrak: cannot write the trace file %s (%s)\n", cl.traceFile.c_str(),
+                 trace::error().c_str());
+}
+
+/// A trace that lost lines (a full disk) ends the run with one line and, unless the run failed
+/// otherwise, the exit code of an output that cannot be written.
+int closeTrace(const CommandLine& cl, int code) {
+    if (cl.traceFile.empty() || trace::close()) return code;
+    reportTrace(cl);
+    return code ? code : engine::Application::kExitCannotWrite;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) the kernel would kill the program at its write; ignored, the
+    // write fails with EFBIG and is reported as any output that cannot be written.
+    std::signal(SIGXFSZ, SIG_IGN);
     engine::installPlatformPaths();  // before anything asks for a default folder
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLineResult parsed = parseCommandLine(args);
@@ -85,15 +103,17 @@ int main(int argc, char** argv) {
         if (std::string why; !checkLevelStart(start, why)) return refuse("--start " + cl.start + ": " + why);
         app.setFirstScene([start] { return createLevelStartScene(start); });
     }
-    if (!cl.traceFile.empty() && !trace::open(cl.traceFile))
-        return refuse("cannot write the trace file " + cl.traceFile);
+    if (!cl.traceFile.empty() && !trace::open(cl.traceFile)) {
+        reportTrace(cl);
+        return engine::Application::kExitCannotWrite;
+    }
     // The stand-in video lives as long as the program; the screens reach it through rewardedVideo().
     static VideoService video(!cl.noVideo);
     setRewardedVideo(&video);
     script_targets::install();
     if (cl.monkeyEvents <= 0) {
         engine::Application::getInstance()->setOptions(cl.run);
-        return engine::Application::getInstance()->run(app);
+        return closeTrace(cl, engine::Application::getInstance()->run(app));
     }
     // The monkey ends the run itself once its events are fed (or --frames does, earlier).
     engine::RunOptions run = cl.run;
@@ -102,5 +122,5 @@ int main(int argc, char** argv) {
     if (cl.monkeyRich) Monkey::writeRichProfile();
     Monkey monkey(seed, cl.monkeyEvents, cl.monkeyRich);
     monkey.install();
-    return monkey.finish(engine::Application::getInstance()->run(app));
+    return closeTrace(cl, monkey.finish(engine::Application::getInstance()->run(app)));
 }

@@ -2,18 +2,13 @@
 
 #include <SDL.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/platform/OutputFile.h"
 #include "engine/platform/PlatformPaths.h"
 #include "engine/render/ImageWriter.h"
 #include "engine/render/Renderer.h"
@@ -35,6 +30,17 @@ int renderDriverIndex(const std::string& name) {
         if (SDL_GetRenderDriverInfo(i, &info) == 0 && name == info.name) return i;
     }
     return -1;
+}
+
+/// The render drivers this SDL build has, as "--renderer" takes them: "opengl, opengles2, software".
+std::string renderDriverNames() {
+    std::string names;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) != 0) continue;
+        names += (names.empty() ? "" : ", ") + std::string(info.name);
+    }
+    return names;
 }
 
 constexpr Uint32 kStoppedPollMilliseconds = 20;
@@ -67,32 +73,6 @@ bool isInvisibleVideoDriver() {
     return std::string(driver) == "offscreen" || std::string(driver) == "dummy";
 }
 
-/// The whole of a regular file; false with the reason otherwise (a folder opens as a stream on Linux
-/// and reads as nothing, which would replay an empty script).
-bool readWholeFile(const std::string& path, std::string& out, std::string& why) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        why = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = std::strerror(errno);
-        return false;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        why = "read error";
-        return false;
-    }
-    out = ss.str();
-    return true;
-}
 }  // namespace
 
 // --- GLView ----------------------------------------------------------------------------------------
@@ -177,10 +157,12 @@ std::vector<uint8_t> GLView::readPixels(int& width, int& height) const {
     return pixels;
 }
 
-bool GLView::saveScreenshot(const std::string& path) const {
+bool GLView::saveScreenshot(const std::string& path, std::string* why) const {
     int w = 0, h = 0;
     std::vector<uint8_t> pixels = readPixels(w, h);
-    return !pixels.empty() && writePng(path, pixels.data(), w, h);
+    if (!pixels.empty()) return writePng(path, pixels.data(), w, h, why);
+    if (why) *why = "the frame cannot be read back";
+    return false;
 }
 
 void GLView::present() { SDL_RenderPresent(sdlRenderer_); }
@@ -194,12 +176,12 @@ Application* Application::getInstance() {
 
 bool Application::loadScript() {
     if (options_.inputScript.empty()) return true;
-    std::string text, why;
-    if (!readWholeFile(options_.inputScript, text, why)) {
-        std::fprintf(stderr, "zembrak: cannot read input script %s (%s)\n", options_.inputScript.c_str(), why.c_str());
+    InputScriptResult parsed = readInputScriptFile(options_.inputScript);
+    if (parsed.unreadable) {
+        std::fprintf(stderr, "zembrak: cannot read input script %s (%s)\n", options_.inputScript.c_str(),
+                     parsed.error.c_str());
         return false;
     }
-    InputScriptResult parsed = parseInputScript(text);
     if (!parsed.ok) {
         std::fprintf(stderr, "zembrak: %s: %s\n", options_.inputScript.c_str(), parsed.error.c_str());
         return false;
@@ -219,6 +201,15 @@ long Application::plannedFrames() const {
     return RunOptions::kHeadlessDefaultFrames;
 }
 
+// SDL lists its render drivers before it starts, so a misspelt name is refused as an option, not taken
+// for a missing display.
+bool Application::rendererKnown() const {
+    if (options_.rendererName.empty() || renderDriverIndex(options_.rendererName) >= 0) return true;
+    std::fprintf(stderr, "zembrak: --renderer %s: no such render driver (known: %s)\n", options_.rendererName.c_str(),
+                 renderDriverNames().c_str());
+    return false;
+}
+
 bool Application::screenshotsReachable() const {
     const long frames = plannedFrames();
     if (frames < 0) return true;
@@ -234,7 +225,7 @@ bool Application::screenshotsReachable() const {
 int Application::run(ApplicationDelegate& delegate) {
     delegate_ = &delegate;
     installPlatformPaths();
-    if (!loadScript() || !screenshotsReachable()) return kExitRefused;
+    if (!rendererKnown() || !loadScript() || !screenshotsReachable()) return kExitRefused;
     screenshotTaken_.assign(options_.screenshots.size(), false);
     if (options_.headless) {
         // No display at all: SDL's offscreen video driver, silent audio.
@@ -261,17 +252,19 @@ int Application::run(ApplicationDelegate& delegate) {
         return kExitNoDisplay;
     }
     int code = options_.headless ? runHeadless() : runWindowed();
-    if (!options_.recordFile.empty()) {
-        std::ofstream out(options_.recordFile, std::ios::binary | std::ios::trunc);
-        out << "# frame  event   args\n";
-        for (const std::string& line : recorded_) out << line << '\n';
-        if (!out) {
-            std::fprintf(stderr, "zembrak: cannot write recording %s\n", options_.recordFile.c_str());
-            code = code ? code : kExitCannotWrite;
-        }
-    }
+    if (!writeRecording()) code = code ? code : kExitCannotWrite;
     shutdown();
     return code;
+}
+
+bool Application::writeRecording() const {
+    if (options_.recordFile.empty()) return true;
+    std::string text = "# frame  event   args\n";
+    for (const std::string& line : recorded_) text += line + '\n';
+    std::string why;
+    if (writeWholeFile(options_.recordFile, text.data(), text.size(), why)) return true;
+    std::fprintf(stderr, "zembrak: cannot write recording %s (%s)\n", options_.recordFile.c_str(), why.c_str());
+    return false;
 }
 
 void Application::shutdown() {
@@ -314,8 +307,8 @@ void Application::takeScreenshotsDue(long frame, bool atExit) {
         const Screenshot& shot = options_.screenshots[i];
         if (screenshotTaken_[i] || (atExit ? shot.frame >= 0 : shot.frame != frame)) continue;
         screenshotTaken_[i] = true;
-        if (!view_->saveScreenshot(shot.file)) {
-            std::fprintf(stderr, "zembrak: cannot write screenshot %s\n", shot.file.c_str());
+        if (std::string why; !view_->saveScreenshot(shot.file, &why)) {
+            std::fprintf(stderr, "zembrak: cannot write screenshot %s (%s)\n", shot.file.c_str(), why.c_str());
             exitCode_ = kExitCannotWrite;
         }
     }
@@ -326,11 +319,8 @@ void Application::takeScreenshotsDue(long frame, bool atExit) {
 int Application::runHeadless() {
     Director* director = Director::getInstance();
     const long total = plannedFrames();
-    std::FILE* times = options_.frameTimesFile.empty() ? nullptr : std::fopen(options_.frameTimesFile.c_str(), "w");
-    if (!options_.frameTimesFile.empty() && !times) {
-        std::fprintf(stderr, "zembrak: cannot write the frame times %s\n", options_.frameTimesFile.c_str());
-        return kExitCannotWrite;
-    }
+    OutputFile times;
+    if (!options_.frameTimesFile.empty() && !times.open(options_.frameTimesFile)) return reportFrameTimes(times);
     const double frequency = double(SDL_GetPerformanceFrequency());
     for (long i = 0; i < total && !quit_; ++i) {
         long frame = director->getTotalFrames();
@@ -339,18 +329,29 @@ int Application::runHeadless() {
         // A turn script that is over ends the run early: its last frame takes the at-exit screenshots.
         const bool last = i + 1 == total || turnScriptDone(frame + 1);
         const bool shotNow = screenshotDue(frame, false) || (last && screenshotDue(frame, true));
-        director->runFrame(shotNow || times);
-        if (times)
-            std::fprintf(times, "%ld %.3f\n", frame, double(SDL_GetPerformanceCounter() - start) * 1000.0 / frequency);
+        director->runFrame(shotNow || times.isOpen());
+        if (times.isOpen()) {
+            char line[64];
+            const int length = std::snprintf(line, sizeof line, "%ld %.3f\n", frame,
+                                             double(SDL_GetPerformanceCounter() - start) * 1000.0 / frequency);
+            times.write(line, size_t(std::max(0, std::min(length, int(sizeof line) - 1))));
+        }
         if (shotNow) {
             takeScreenshotsDue(frame, false);
             if (last) takeScreenshotsDue(frame, true);
         }
         if (last) break;
     }
-    if (times) std::fclose(times);
+    if (times.isOpen() && !times.close()) reportFrameTimes(times);
     reportUnplayedTurn();
     return exitCode_;
+}
+
+int Application::reportFrameTimes(const OutputFile& times) {
+    std::fprintf(stderr, "zembrak: cannot write the frame times %s (%s)\n", options_.frameTimesFile.c_str(),
+                 times.error().c_str());
+    if (exitCode_ == 0) exitCode_ = kExitCannotWrite;
+    return kExitCannotWrite;
 }
 
 bool Application::turnScriptDone(long frame) const {

@@ -16,6 +16,7 @@ struct SDL_Renderer;
 
 namespace engine {
 
+class OutputFile;
 class Renderer;
 
 /// The drawing surface the game asks for before the display exists.
@@ -69,7 +70,8 @@ public:
     void updateFrameSize();
     /// The drawn frame's pixels (RGBA, top row first).
     std::vector<uint8_t> readPixels(int& width, int& height) const;
-    bool saveScreenshot(const std::string& path) const;
+    /// False with the reason in `why` (when given) when the frame cannot be read or the file written.
+    bool saveScreenshot(const std::string& path, std::string* why = nullptr) const;
     void present();
     const std::string& rendererName() const { return rendererName_; }
     static const std::string& lastError();
@@ -108,8 +110,9 @@ public:
     void setGLContextAttrs(const GLContextAttrs& attrs) { attrs_ = attrs; }
     const GLContextAttrs& getGLContextAttrs() const { return attrs_; }
     /// Starts SDL, asks the delegate to launch, runs the loop. Returns the process exit code: 0, or
-    /// kExitRefused when the options cannot work (an unreadable script, a screenshot after the last
-    /// frame; one line on stderr says why), kExitNoDisplay, kExitCannotWrite (a screenshot or recording).
+    /// kExitRefused when the options cannot work (an unknown renderer, an unreadable script, a
+    /// screenshot after the last frame; one line on stderr says why), kExitNoDisplay, kExitCannotWrite
+    /// (a screenshot, the recording or the frame times cannot be written; one line each).
     int run(ApplicationDelegate& delegate);
     static constexpr int kExitNoDisplay = 1;
     static constexpr int kExitRefused = 2;
@@ -130,6 +133,12 @@ private:
     /// Frames the run will last: --frames, or for a headless run the default; -1 when it runs until quit.
     long plannedFrames() const;
     bool screenshotsReachable() const;
+    /// A --renderer name SDL has (or none given); otherwise one line on stderr names it and the known ones.
+    bool rendererKnown() const;
+    /// Writes --record's file; false after one line on stderr when it cannot be written.
+    bool writeRecording() const;
+    /// One line for a frame-times file that cannot be written; the run's exit code becomes kExitCannotWrite.
+    int reportFrameTimes(const OutputFile& times);
     int runHeadless();
     int runWindowed();
     void dispatchScriptedEvents(long frame);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "engine/audio/TrackLength.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -142,7 +143,9 @@ void AudioEngine::playBackgroundMusic(const std::string& name) {
     const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     if (path.empty()) return;
     if (silent_) {
-        silentRemaining_ = kSilentTrackSeconds;
+        // A file that cannot be read plays for no time, as the mixer plays nothing of a file it cannot decode.
+        silentRemaining_ = trackSeconds(path);
+        if (silentRemaining_ <= 0.0) logVerbose("AudioEngine: cannot read the length of " + path);
         return;
     }
     playMixerMusic(path);

@@ -1,6 +1,7 @@
 #pragma once
-// Sound effects and background music. Two backends: SDL2_mixer, and a silent one for headless runs in
-// which a background track still "plays" for a fixed length of frames so music logic can be tested.
+// Sound effects and background music. Two backends: SDL2_mixer, and a silent one (no sound device, and
+// headless runs) in which a background track still "plays" for its own length, read from the file, so
+// that the game's music logic runs as it does with sound: one track, then the next when it has ended.
 
 #include <string>
 #include <unordered_map>
@@ -25,8 +26,8 @@ public:
     /// Called once per frame by the Director; advances the silent backend's track clock.
     void update(float dt);
 
-    /// Length a track "plays" in the silent backend, in seconds.
-    static constexpr float kSilentTrackSeconds = 10.f;
+    /// What is left of the silent backend's track, in seconds (0 with none, and with the mixer).
+    double silentSecondsLeft() const { return silentRemaining_; }
     /// Every effect request is recorded here in both backends, found or not, so tests can follow
     /// which sounds the game asked for.
     const std::string& lastEffect() const { return lastEffect_; }

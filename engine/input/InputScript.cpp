@@ -1,10 +1,14 @@
 #include "engine/input/InputScript.h"
 
 #include <SDL_keyboard.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <sstream>
 
@@ -18,8 +22,6 @@ constexpr char kTileSeparator = ',';
 constexpr char kKeySpace = '_';
 // The latest touch an event turns into, counted from the event's frame: a swipe's release.
 constexpr long kFramesAfterEvent = 3;
-// Those touches must still have representable frames.
-constexpr long kMaxFrame = std::numeric_limits<long>::max() - kFramesAfterEvent;
 constexpr float kRadiansPerDegree = 3.14159265358979f / 180.f;
 
 // The word that starts a line waiting for the player's turn, in place of a frame.
@@ -82,7 +84,8 @@ std::string parseFrame(const std::string& token, long& frame) {
     const auto [stop, error] = std::from_chars(token.data(), end, frame);
     if (error == std::errc::result_out_of_range) return "frame out of range \"" + token + "\"";
     if (error != std::errc() || stop != end) return "frame is not a number \"" + token + "\"";
-    if (frame > kMaxFrame) return "frame out of range \"" + token + "\"";
+    if (frame > kMaxScriptFrame)
+        return "frame out of range \"" + token + "\" (at most " + std::to_string(kMaxScriptFrame) + ")";
     return "";
 }
 
@@ -229,6 +232,14 @@ void sortBetweenTurnLines(std::vector<InputEvent>& events) {
     }
 }
 
+InputScriptResult readFailure(const std::string& reason) {
+    InputScriptResult result;
+    result.ok = false;
+    result.unreadable = true;
+    result.error = reason;
+    return result;
+}
+
 InputScriptResult failure(int line, const std::string& reason) {
     InputScriptResult result;
     result.ok = false;
@@ -237,25 +248,84 @@ InputScriptResult failure(int line, const std::string& reason) {
     return result;
 }
 
+std::string tooLong() { return "longer than " + std::to_string(kMaxScriptLineLength) + " characters"; }
+
+/// Reads a script line by line, from text or a file, and keeps the first fault.
+class ScriptReader {
+public:
+    /// One line without its end; false once the script is refused.
+    bool take(const std::string& line) {
+        ++lineNumber_;
+        if (line.size() > kMaxScriptLineLength) return refuse(tooLong());
+        const std::vector<std::string> tokens = tokensOf(line);
+        if (tokens.empty()) return true;
+        const size_t first = result_.events.size();
+        const std::string reason = parseLine(tokens, previousFrame_, result_.events);
+        if (!reason.empty()) return refuse(reason);
+        for (size_t i = first; i < result_.events.size(); ++i) result_.events[i].line = lineNumber_;
+        return true;
+    }
+    /// The line being read has grown past the limit before its end was seen.
+    bool refuseLongLine() {
+        ++lineNumber_;
+        return refuse(tooLong());
+    }
+    bool refuse(const std::string& reason) {
+        result_ = failure(lineNumber_, reason);
+        return false;
+    }
+    InputScriptResult finish() {
+        if (result_.ok) sortBetweenTurnLines(result_.events);
+        return std::move(result_);
+    }
+
+private:
+    InputScriptResult result_;
+    long previousFrame_ = 0;
+    int lineNumber_ = 0;
+};
+
 }  // namespace
 
 InputScriptResult parseInputScript(const std::string& text) {
-    InputScriptResult result;
+    ScriptReader reader;
     std::istringstream lines(text);
-    long previousFrame = 0;
-    int lineNumber = 0;
-    for (std::string line; std::getline(lines, line);) {
-        ++lineNumber;
-        const std::vector<std::string> tokens = tokensOf(line);
-        if (tokens.empty()) continue;
-        const size_t first = result.events.size();
-        if (std::string reason = parseLine(tokens, previousFrame, result.events); !reason.empty()) {
-            return failure(lineNumber, reason);
+    for (std::string line; std::getline(lines, line);)
+        if (!reader.take(line)) break;
+    return reader.finish();
+}
+
+// Read in blocks, so that a line past the limit is refused when the limit is passed, not once a
+// gigabyte without a newline is in memory.
+InputScriptResult readInputScriptFile(const std::string& path) {
+    struct stat info {};
+    // A folder opens as a stream on Linux and reads as nothing; a FIFO would block the start.
+    if (::stat(path.c_str(), &info) != 0) return readFailure(std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return readFailure(S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return readFailure(std::strerror(errno));
+    ScriptReader reader;
+    std::string line;
+    char block[16384];
+    bool going = true;
+    size_t got = 0;
+    while (going && (got = std::fread(block, 1, sizeof block, file)) > 0) {
+        for (size_t i = 0; i < got && going; ++i) {
+            if (block[i] != '\n') {
+                line += block[i];
+                if (line.size() > kMaxScriptLineLength) going = reader.refuseLongLine();
+                continue;
+            }
+            going = reader.take(line);
+            line.clear();
         }
-        for (size_t i = first; i < result.events.size(); ++i) result.events[i].line = lineNumber;
     }
-    sortBetweenTurnLines(result.events);
-    return result;
+    const bool readError = std::ferror(file) != 0;
+    std::fclose(file);
+    if (readError) return readFailure("read error");
+    if (going && !line.empty()) reader.take(line);
+    return reader.finish();
 }
 
 std::string formatInputEvent(const InputEvent& event) {

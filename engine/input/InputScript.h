@@ -48,11 +48,21 @@ constexpr float kScriptSwipeLength = 80.f;
 constexpr int kScriptSwipeDirections = 4;
 constexpr float kScriptSwipeDegrees[kScriptSwipeDirections] = {150.f, -30.f, 30.f, -150.f};
 
+/// The latest frame a script line may name. Far past any run (over 500 years at 60 frames a second),
+/// and far enough below the largest number that the frames added to it (a swipe's touches, the frames
+/// a headless run plays after the script, the delay a `turn` line gives the lines after it) never
+/// overflow.
+constexpr long kMaxScriptFrame = 1000000000000L;
+/// The longest line a script may have, in bytes. Recordings write lines of a few dozen; a longer one is
+/// refused with its number before the rest of it is read.
+constexpr size_t kMaxScriptLineLength = 4096;
+
 struct InputScriptResult {
     // In the script's order; between two `turn` lines sorted by frame, stable for equal frames. Empty
     // when !ok.
     std::vector<InputEvent> events;
     bool ok = true;
+    bool unreadable = false;  // the file could not be read at all (error is then the reason alone)
     int errorLine = 0;  // 1-based line of the first malformed line
     std::string error;  // one line: "line N: reason"
 };
@@ -60,6 +70,9 @@ struct InputScriptResult {
 /// Parses a script. A "tap" becomes a Down on its frame and an Up on the next frame. Frames are
 /// absolute and never go back, `turn` lines or not.
 InputScriptResult parseInputScript(const std::string& text);
+/// Reads and parses the script file at `path` as parseInputScript does. A path that is not a regular
+/// file (a folder, a FIFO, a device) or cannot be read gives `unreadable`.
+InputScriptResult readInputScriptFile(const std::string& path);
 /// One line of the script format for an event ("95 move 560 280", "turn bot 1").
 std::string formatInputEvent(const InputEvent& event);
 

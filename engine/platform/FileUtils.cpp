@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -154,6 +157,25 @@ std::string parentDirectory(const std::string& path) {
     return path.substr(0, slash);
 }
 
+/// The file a chain of symlinks at `path` leads to (the last link's target may not exist yet); `path`
+/// itself when it is no link. Relative targets are taken from the link's own folder.
+std::string symlinkTarget(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {  // the kernel's own bound on a chain of links
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer - 1);
+        if (length <= 0) return path;
+        std::string next(buffer, static_cast<size_t>(length));
+        if (next[0] != '/') next = joinPath(parentDirectory(path), next);
+        path = next;
+    }
+    return path;
+}
+
+/// Past the file-size limit (ulimit -f) a write would raise SIGXFSZ, which ends the program; ignored,
+/// the write fails with EFBIG and the caller reports it. Set before every write (one system call), so
+/// that nothing set in between can bring the signal back.
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
 /// Makes a finished rename survive a power cut; a failure here does not undo the write.
 void syncDirectory(const std::string& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
@@ -249,7 +271,13 @@ std::string FileUtils::getWritablePath() const {
     const bool byDefault = writable_.empty();
     if (byDefault) writable_ = defaultWritableDirectory();
     if (!isDirectory(writable_) && !makeDirectories(writable_.substr(0, writable_.size() - 1))) {
-        logVerbose("FileUtils: cannot create writable directory " + writable_);
+        // Said without --verbose, once per folder: nothing of the player's progress can be kept there.
+        const int error = errno;
+        struct stat info {};
+        const bool plainFile = ::stat(writable_.substr(0, writable_.size() - 1).c_str(), &info) == 0;
+        const std::string why = plainFile ? "it is not a folder" : std::strerror(error);
+        if (unusableWritable_ != writable_) logMessage("zembrak: cannot use the data folder " + writable_ + ": " + why);
+        unusableWritable_ = writable_;
     }
     if (byDefault) adoptEarlierDataFolder(writable_);
     return writable_;
@@ -257,18 +285,37 @@ std::string FileUtils::getWritablePath() const {
 
 void FileUtils::setWritablePath(const std::string& dir) { writable_ = withTrailingSlash(dir); }
 
-bool FileUtils::readFileAtPath(const std::string& path, std::vector<uint8_t>& out) {
+bool FileUtils::readFileAtPath(const std::string& path, std::vector<uint8_t>& out, size_t limit, bool* longer) {
     out.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
+    if (longer) *longer = false;
+    // Non-blocking: opening a FIFO for reading would otherwise wait for a writer for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         logVerbose("FileUtils: cannot open " + path);
         return false;
     }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        logVerbose("FileUtils: not a regular file: " + path);
+        errno = EINVAL;
+        return false;
+    }
     uint8_t buffer[16384];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.insert(out.end(), buffer, buffer + got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
+    bool ok = true;
+    while (out.size() < limit) {
+        const size_t want = std::min(sizeof buffer, limit - out.size());
+        const ssize_t got = ::read(fd, buffer, want);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) ok = false;
+        if (got <= 0) break;
+        out.insert(out.end(), buffer, buffer + got);
+    }
+    if (ok && longer && out.size() == limit) {
+        uint8_t probe = 0;
+        *longer = ::read(fd, &probe, 1) == 1;
+    }
+    ::close(fd);
     if (!ok) {
         logVerbose("FileUtils: cannot read " + path);
         out.clear();
@@ -276,9 +323,15 @@ bool FileUtils::readFileAtPath(const std::string& path, std::vector<uint8_t>& ou
     return ok;
 }
 
+FileUtils::PathKind FileUtils::kindOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return PathKind::Missing;
+    return S_ISREG(info.st_mode) ? PathKind::RegularFile : PathKind::Other;
+}
+
 int FileUtils::removeAtomicWriteLeftovers(const std::string& path) {
     namespace fs = std::filesystem;
-    const fs::path target(path);
+    const fs::path target(symlinkTarget(path));  // the temporary lies beside the file a link leads to
     const std::string prefix = target.filename().string() + ".tmp-";
     const size_t length = prefix.size() + 6;  // what mkstemp puts in place of the six X's
     std::error_code error;
@@ -299,19 +352,25 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
         errno = EINVAL;
         return false;
     }
-    std::string tempPath = path + kTempSuffix;
+    ignoreFileSizeSignal();
+    const std::string target = symlinkTarget(path);
+    if (kindOf(target) == PathKind::Other) {
+        errno = EINVAL;
+        return false;
+    }
+    std::string tempPath = target + kTempSuffix;
     const int fd = ::mkstemp(&tempPath[0]);
     if (fd < 0) return false;
     int failure = 0;  // errno of the first step that failed
     if (!writeAll(fd, static_cast<const uint8_t*>(data), size) || ::fsync(fd) != 0) failure = errno;
     if (::close(fd) != 0 && failure == 0) failure = errno;
-    if (failure == 0 && ::rename(tempPath.c_str(), path.c_str()) != 0) failure = errno;
+    if (failure == 0 && ::rename(tempPath.c_str(), target.c_str()) != 0) failure = errno;
     if (failure != 0) {
         ::unlink(tempPath.c_str());
         errno = failure;  // the caller's message names the fault, not the clean-up's
         return false;
     }
-    syncDirectory(parentDirectory(path));
+    syncDirectory(parentDirectory(target));
     return true;
 }
 

@@ -4,6 +4,7 @@
 // Names that are absolute or contain ".." are refused, and so is a match whose symlinks lead outside
 // the root and the search paths (canonical paths compared), so content cannot reach outside the root.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,14 +40,24 @@ public:
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
 
-    /// Reads / writes a file by its full path (no search, no refusal): for the writable directory.
-    static bool readFileAtPath(const std::string& path, std::vector<uint8_t>& out);
+    /// Reads a file by its full path (no search, no refusal): for the writable directory. Only a regular
+    /// file is read, and opening never blocks: a FIFO, a device or a folder fails with errno EINVAL.
+    /// At most `limit` bytes are read; `longer` (when given) says whether the file holds more.
+    static bool readFileAtPath(const std::string& path, std::vector<uint8_t>& out, size_t limit = SIZE_MAX,
+                               bool* longer = nullptr);
     /// Writes through a temporary file in the same directory and renames it over the old one,
     /// so a crash in the middle never leaves a short or empty file behind. On failure the old file is
     /// untouched, the temporary is gone and errno says why; the caller writes the one line about it.
+    /// A symlink at `path` stays: the file it leads to is the one replaced. Anything but a regular file
+    /// there (a FIFO, a device, a folder) is never replaced: errno EINVAL. A write past the process's
+    /// file-size limit fails with EFBIG instead of ending the program.
     static bool writeFileAtomically(const std::string& path, const void* data, size_t size);
-    /// Removes the temporary files an interrupted writeFileAtomically of `path` left beside it
-    /// ("NAME.tmp-" and six characters); the number removed.
+    /// What stands at `path`, following symlinks (Missing too when it cannot be looked up: a write there
+    /// then fails and says why).
+    enum class PathKind { Missing, RegularFile, Other };
+    static PathKind kindOf(const std::string& path);
+    /// Removes the temporary files an interrupted writeFileAtomically of `path` left beside it, or beside
+    /// the file a link at `path` leads to ("NAME.tmp-" and six characters); the number removed.
     static int removeAtomicWriteLeftovers(const std::string& path);
 
 private:
@@ -58,6 +69,7 @@ private:
     std::string root_;
     std::vector<std::string> searchPaths_;
     mutable std::string writable_;
+    mutable std::string unusableWritable_;  // the folder last said to be unusable
 };
 
 /// The folder of the running program, with a trailing '/'.

@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Constants.h"
+#include "game/core/PlayerNotice.h"
 #include "game/core/SceneFlow.h"
 #include "game/desktop/Desktop.h"
 
@@ -54,6 +55,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     setResourceSearchPaths();
     engine::Scene* first = firstScene_ ? firstScene_() : Desktop::createScene(0);
     scene_flow::traceScene(first);
+    player_notice::showOn(first);  // what loading the profile had to say
     director->runWithScene(first);
     return true;
 }

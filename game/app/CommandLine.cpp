@@ -1,5 +1,6 @@
 #include "game/app/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -34,6 +35,142 @@ bool parseScreenshot(const std::string& text, std::string& file, long& frame) {
     file = text.substr(0, at);
     return !file.empty() && parseLong(text.substr(at + 1), frame) && frame >= 0;
 }
+
+// Every option the program knows: how many words follow it, whether it may be given again, and what
+// those words must be (the refusal says it).
+struct OptionSpec {
+    const char* name;
+    int values;       // 0 for a flag
+    bool repeatable;  // only --screenshot: one picture per file, as many files as wanted
+    const char* needs;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--help", 0, false, ""},
+    {"-h", 0, false, ""},
+    {"--headless", 0, false, ""},
+    {"--verbose", 0, false, ""},
+    {"--no-video", 0, false, ""},
+    {"--objects", 0, false, ""},
+    {"--check-campaign", 0, false, ""},
+    {"--frames", 1, false, "a count"},
+    {"--assets", 1, false, "a folder"},
+    {"--data-dir", 1, false, "a folder"},
+    {"--lang", 1, false, "a language code"},
+    {"--seed", 1, false, "a non-negative number"},
+    {"--screenshot", 1, true, "FILE or FILE@FRAME"},
+    {"--input", 1, false, "a script file"},
+    {"--record", 1, false, "a file"},
+    {"--renderer", 1, false, "a driver name"},
+    {"--frame-times", 1, false, "a file"},
+    {"--trace", 1, false, "a file"},
+    {"--monkey", 1, false, "a number of events"},
+    {"--monkey-profile", 1, false, "fresh or rich"},
+    {"--start", 1, false, "a screen: level:P,M,L, desktop, jobs:P, network:P,M or episode:N"},
+    {"--render-map", 1, false, "a .tmx file"},
+    {"--out", 1, false, "a file"},
+    {"--background", 1, false, "a colour #RRGGBB or #AARRGGBB"},
+    {"--check-level", 1, false, "level:PACK,MISSION,LEVEL or FILE.tmx"},
+    {"--map-root", 1, false, "a folder"},
+    {"--solve", 1, false, "level:PACK,MISSION,LEVEL or FILE.tmx"},
+    {"--goal", 1, false, "exit, no-alert, all-loot or challenges"},
+    {"--loadout", 1, false, "ID:CHARGES,..."},
+    {"--without", 1, false, "function ids, e.g. 4 or 0,4"},
+    {"--states", 1, false, "a number"},
+    {"--route", 4, false, "FILE.tmx LAYER X1,Y1 X2,Y2"},
+};
+
+const OptionSpec* findOption(const std::string& word) {
+    for (const OptionSpec& spec : kOptions)
+        if (word == spec.name) return &spec;
+    return nullptr;
+}
+
+/// A word that can stand as an option's value: not empty (an empty word is a slip of the shell, not
+/// "use the default") and not an option, so that "--start --frames 30" says what --start lacks.
+bool isValueWord(const std::string& word) { return !word.empty() && word.rfind("--", 0) != 0; }
+
+/// The switch a flag turns on; null for an option with a value.
+bool* flagOf(const std::string& name, CommandLine& o) {
+    if (name == "--help" || name == "-h") return &o.help;
+    if (name == "--headless") return &o.run.headless;
+    if (name == "--verbose") return &o.verbose;
+    if (name == "--no-video") return &o.noVideo;
+    if (name == "--objects") return &o.renderObjects;
+    if (name == "--check-campaign") return &o.checkCampaign;
+    return nullptr;
+}
+
+/// Where an option whose value is any word (a file, a folder, a name) keeps it; null for the others.
+std::string* textOf(const std::string& name, CommandLine& o) {
+    if (name == "--assets") return &o.assetsDir;
+    if (name == "--data-dir") return &o.dataDir;
+    if (name == "--lang") return &o.language;
+    if (name == "--input") return &o.run.inputScript;
+    if (name == "--record") return &o.run.recordFile;
+    if (name == "--renderer") return &o.run.rendererName;
+    if (name == "--frame-times") return &o.run.frameTimesFile;
+    if (name == "--trace") return &o.traceFile;
+    if (name == "--start") return &o.start;
+    if (name == "--render-map") return &o.renderMap;
+    if (name == "--out") return &o.renderOut;
+    if (name == "--background") return &o.renderBackground;
+    if (name == "--check-level") return &o.checkLevel;
+    if (name == "--map-root") return &o.mapRoot;
+    if (name == "--solve") return &o.solve;
+    if (name == "--goal") return &o.goal;
+    if (name == "--loadout") return &o.loadout;
+    if (name == "--without") return &o.without;
+    return nullptr;
+}
+
+/// Reads the options whose values are numbers or a fixed choice; false when a value is not one.
+bool readValues(const std::string& name, const std::vector<std::string>& values, CommandLine& o,
+                bool& monkeyProfileGiven) {
+    const std::string& v = values[0];
+    if (name == "--frames") return parseLong(v, o.run.frames) && o.run.frames >= 0;
+    if (name == "--monkey") return parseLong(v, o.monkeyEvents) && o.monkeyEvents > 0;
+    if (name == "--states") return parseLong(v, o.stateCap) && o.stateCap > 0;
+    if (name == "--seed") {
+        o.seedGiven = true;
+        return parseSeed(v, o.seed);
+    }
+    if (name == "--monkey-profile") {
+        o.monkeyRich = v == "rich";
+        monkeyProfileGiven = true;
+        return v == "fresh" || v == "rich";
+    }
+    if (name == "--screenshot") {
+        engine::Screenshot shot;
+        if (!parseScreenshot(v, shot.file, shot.frame)) return false;
+        o.run.screenshots.push_back(shot);
+        return true;
+    }
+    if (name == "--route") o.route = values;
+    return true;
+}
+
+/// Takes one option's values into `o`; false when they are not what it needs.
+bool applyOption(const std::string& name, const std::vector<std::string>& values, CommandLine& o,
+                 bool& monkeyProfileGiven) {
+    if (bool* flag = flagOf(name, o)) {
+        *flag = true;
+        return true;
+    }
+    if (std::string* text = textOf(name, o)) {
+        *text = values[0];
+        return true;
+    }
+    return readValues(name, values, o, monkeyProfileGiven);
+}
+
+/// Two screenshots into one file would keep only the later picture.
+std::string repeatedScreenshotFile(const std::vector<engine::Screenshot>& shots) {
+    for (size_t i = 0; i < shots.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (shots[j].file == shots[i].file) return shots[i].file;
+    return "";
+}
 }  // namespace
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
@@ -45,93 +182,25 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         r.error = why;
         return r;
     };
+    std::vector<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--headless") {
-            o.run.headless = true;
-        } else if (a == "--verbose") {
-            o.verbose = true;
-        } else if (a == "--no-video") {
-            o.noVideo = true;
-        } else if (a == "--frames") {
-            if (!value(v) || !parseLong(v, o.run.frames) || o.run.frames < 0) return fail("--frames needs a count");
-        } else if (a == "--assets") {
-            if (!value(o.assetsDir)) return fail("--assets needs a folder");
-        } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return fail("--data-dir needs a folder");
-        } else if (a == "--lang") {
-            if (!value(o.language)) return fail("--lang needs a language code");
-        } else if (a == "--seed") {
-            if (!value(v) || !parseSeed(v, o.seed)) return fail("--seed needs a non-negative number");
-            o.seedGiven = true;
-        } else if (a == "--screenshot") {
-            engine::Screenshot shot;
-            if (!value(v) || !parseScreenshot(v, shot.file, shot.frame))
-                return fail("--screenshot needs FILE or FILE@FRAME");
-            // Several are fine, each at its frame; two into one file would keep only the later picture.
-            for (const engine::Screenshot& earlier : o.run.screenshots)
-                if (earlier.file == shot.file) return fail("--screenshot " + shot.file + " is given twice");
-            o.run.screenshots.push_back(shot);
-        } else if (a == "--input") {
-            if (!value(o.run.inputScript)) return fail("--input needs a script file");
-        } else if (a == "--record") {
-            if (!value(o.run.recordFile)) return fail("--record needs a file");
-        } else if (a == "--renderer") {
-            if (!value(o.run.rendererName)) return fail("--renderer needs a driver name");
-        } else if (a == "--frame-times") {
-            if (!value(o.run.frameTimesFile)) return fail("--frame-times needs a file");
-        } else if (a == "--trace") {
-            if (!value(o.traceFile)) return fail("--trace needs a file");
-        } else if (a == "--monkey") {
-            if (!value(v) || !parseLong(v, o.monkeyEvents) || o.monkeyEvents <= 0)
-                return fail("--monkey needs a number of events");
-        } else if (a == "--monkey-profile") {
-            if (!value(v) || (v != "fresh" && v != "rich")) return fail("--monkey-profile needs fresh or rich");
-            o.monkeyRich = v == "rich";
-            monkeyProfileGiven = true;
-        } else if (a == "--start") {
-            if (!value(o.start)) return fail("--start needs a screen: level:P,M,L, desktop, jobs:P, network:P,M or episode:N");
-        } else if (a == "--render-map") {
-            if (!value(o.renderMap)) return fail("--render-map needs a .tmx file");
-        } else if (a == "--out") {
-            if (!value(o.renderOut)) return fail("--out needs a file");
-        } else if (a == "--background") {
-            if (!value(o.renderBackground)) return fail("--background needs a colour #RRGGBB or #AARRGGBB");
-        } else if (a == "--objects") {
-            o.renderObjects = true;
-        } else if (a == "--check-level") {
-            if (!value(o.checkLevel)) return fail("--check-level needs level:PACK,MISSION,LEVEL or FILE.tmx");
-        } else if (a == "--check-campaign") {
-            o.checkCampaign = true;
-        } else if (a == "--map-root") {
-            if (!value(o.mapRoot)) return fail("--map-root needs a folder");
-        } else if (a == "--solve") {
-            if (!value(o.solve)) return fail("--solve needs level:PACK,MISSION,LEVEL or FILE.tmx");
-        } else if (a == "--goal") {
-            if (!value(o.goal)) return fail("--goal needs exit, no-alert, all-loot or challenges");
-        } else if (a == "--loadout") {
-            if (!value(o.loadout)) return fail("--loadout needs ID:CHARGES,...");
-        } else if (a == "--without") {
-            if (!value(o.without)) return fail("--without needs function ids, e.g. 4 or 0,4");
-        } else if (a == "--states") {
-            if (!value(v) || !parseLong(v, o.stateCap) || o.stateCap <= 0) return fail("--states needs a number");
-        } else if (a == "--route") {
-            for (int k = 0; k < 4; ++k) {
-                if (!value(v)) return fail("--route needs FILE.tmx LAYER X1,Y1 X2,Y2");
-                o.route.push_back(v);
-            }
-        } else {
-            return fail("unknown option " + a + " (see --help)");
+        const OptionSpec* spec = findOption(args[i]);
+        if (!spec) return fail("unknown option " + args[i] + " (see --help)");
+        const std::string name = spec->name;
+        const std::string needs = name + " needs " + spec->needs;
+        // A value given twice would silently keep the later one.
+        if (!spec->repeatable && spec->values > 0 && std::find(given.begin(), given.end(), name) != given.end())
+            return fail(name + " is given twice");
+        given.push_back(name);
+        std::vector<std::string> values;
+        for (int k = 0; k < spec->values; ++k) {
+            if (i + 1 >= args.size() || !isValueWord(args[i + 1])) return fail(needs);
+            values.push_back(args[++i]);
         }
+        if (!applyOption(name, values, o, monkeyProfileGiven)) return fail(needs);
     }
+    if (const std::string file = repeatedScreenshotFile(o.run.screenshots); !file.empty())
+        return fail("--screenshot " + file + " is given twice");
     if (!o.renderMap.empty() && o.renderOut.empty()) return fail("--render-map needs --out FILE.png");
     if (o.monkeyEvents > 0 && !o.run.inputScript.empty()) return fail("--monkey makes its own input: drop --input");
     if (monkeyProfileGiven && o.monkeyEvents <= 0) return fail("--monkey-profile goes with --monkey N");
@@ -143,6 +212,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
 
 std::string commandLineHelp() {
     return "usage: zembrak [options]\n"
+           "an option that takes a value needs it, and is given once (only --screenshot may come again)\n"
            "  --headless             run without a display (offscreen video, silent audio)\n"
            "  --frames N             run N frames, then exit (headless default: 600, or 60 after the script)\n"
            "  --assets DIR           resource root (default: the assets folder next to the program)\n"
@@ -151,16 +221,19 @@ std::string commandLineHelp() {
            "  --seed N               seed of the random source\n"
            "  --screenshot FILE[@F]  write a PNG of frame F (default: the last frame); may be given again\n"
            "                         for more frames, each into its own file\n"
-           "  --input FILE           replay a script of timed events (FRAME tap|down|move|up X Y, FRAME key NAME)\n"
+           "  --input FILE           replay a script of timed events (FRAME tap|down|move|up X Y, FRAME key NAME);\n"
+           "                         frames up to 10^12, lines up to 4096 characters\n"
            "  --record FILE          write this session's events in the script format\n"
            "  --monkey N             headless: feed N random taps, drags and keys through every screen (with\n"
            "                         --seed to repeat a run); ends with one summary line, exit 4 on a failure\n"
            "  --monkey-profile fresh|rich   the monkey's profile: a new one (default), or one with every function\n"
            "                         unlocked, charged, equipped and upgraded, plenty of bitcoins and every pack,\n"
            "                         mission and level open (with it the monkey also opens the story episodes)\n"
-           "  --renderer NAME        force an SDL render driver (software, opengl, opengles2)\n"
+           "  --renderer NAME        force an SDL render driver (software, opengl, opengles2); an unknown name\n"
+           "                         is refused with the ones SDL has\n"
            "  --start level:P,M,L    open pack P, mission M, level L (1-based) directly\n"
            "  --start desktop | jobs:P | network:P,M   open the desktop, a pack's jobs list or a mission's network map\n"
+           "                         (a pack or mission the campaign does not have is refused)\n"
            "  --start episode:N      open story episode N (1 Featured, 2 RPG, 3 Review, 4 Cookies, 5 ATM,\n"
            "                         6 Spammer, 7 Politics, 8 CellPhone) as after its mission\n"
            "  --frame-times FILE     headless: draw every frame and write its wall time in ms, one \"FRAME MS\" per line\n"
@@ -185,8 +258,11 @@ std::string commandLineHelp() {
            "  --out FILE             with --solve: also write the solution as an input script of turn lines\n"
            "                         (with --data-dir DIR, also the fresh profile with the loadout it assumes)\n"
            "  --verbose              name every missing or unreadable file\n"
+
            "  --trace FILE           write game events (avatar tiles, level end), one per line\n"
            "  --no-video             offer no rewarded video (the screens hide their video buttons)\n"
-           "  --help                 this text\n";
+           "  --help                 this text\n"
+           "exit codes of the game: 0 done, 1 no display, 2 options that cannot work (one line says why),\n"
+           "3 an output (screenshot, recording, trace, frame times) that cannot be written, 4 a --monkey fault\n";
 }
 

@@ -6,11 +6,14 @@
 #include "engine/data/TmxMap.h"
 #include "engine/platform/FileUtils.h"
 #include "game/app/AppDelegate.h"
+#include "game/core/LocalizationManager.h"
 #include "game/core/UserProfile.h"
 #include "game/desktop/Desktop.h"
 #include "game/desktop/Jobs.h"
 #include "game/desktop/Network.h"
 #include "game/level/GameMap.h"
+#include "game/model/CampaignFiles.h"
+#include "game/model/CampaignRules.h"
 #include "game/model/Challenges.h"
 #include "game/model/LevelModel.h"
 #include "game/turn/Gameplay.h"
@@ -81,10 +84,48 @@ void useNetworkChallenges(int pack, int mission, int level) {
     UserProfile::getInstance()->setCurrentChallenges(slots.id1, slots.id2, slots.id3);
 }
 
+namespace {
+
+/// The missions a pack's jobs list shows (none for a pack the campaign does not have).
+size_t packMissionCount(int pack) {
+    if (pack < 1 || pack > level_map::kPackCount) return 0;
+    const std::string name = LocalizationManager::getInstance()->getFilename(campaign_files::jobsFileName(pack - 1));
+    return readJobs(engine::FileUtils::getInstance()->getStringFromFile(name)).jobs.size();
+}
+
+/// The devices a mission's network map shows.
+size_t missionDeviceCount(int pack, int mission) {
+    const std::string name = campaign_files::networkFileName(pack - 1, mission - 1);
+    return readDeviceNames(engine::FileUtils::getInstance()->getStringFromFile(name)).size();
+}
+
+/// A jobs list or a network map exists when the campaign's files give it something to show; without
+/// them the screen would open empty, with buttons that lead nowhere.
+bool checkScreenStart(const LevelStart& start, std::string& why) {
+    const size_t missions = packMissionCount(start.pack);
+    if (missions == 0) {
+        why = "no such pack (the jobs list of pack " + std::to_string(start.pack) + " is not in the asset tree)";
+        return false;
+    }
+    if (start.screen == LevelStart::Screen::Jobs) return true;
+    if (size_t(start.mission) > missions) {
+        why = "no such mission (pack " + std::to_string(start.pack) + " has " + std::to_string(missions) +
+              (missions == 1 ? " mission)" : " missions)");
+        return false;
+    }
+    if (missionDeviceCount(start.pack, start.mission) > 0) return true;
+    why = "no network map (" + campaign_files::networkFileName(start.pack - 1, start.mission - 1) +
+          " lists no device)";
+    return false;
+}
+
+}  // namespace
+
 bool checkLevelStart(const LevelStart& start, std::string& why) {
-    if (start.screen != LevelStart::Screen::Level) return true;  // screens open with whatever their files hold
+    if (start.screen == LevelStart::Screen::Desktop) return true;
     AppDelegate::setResourceSearchPaths();
     Desktop::addContentSearchPaths();
+    if (start.screen != LevelStart::Screen::Level) return checkScreenStart(start, why);
     LevelSetup setup;
     setup.pack = start.pack - 1;
     setup.mission = start.mission - 1;
@@ -109,17 +150,21 @@ engine::Scene* createLevelStartScene(const LevelStart& start) {
     UserProfile* profile = UserProfile::getInstance();
     profile->load();
     if (start.screen == LevelStart::Screen::Desktop) return Desktop::createScene(0);  // where the profile is
+    // The jobs list opens as the pack window opens it: on the mission the player is on.
+    if (start.screen == LevelStart::Screen::Jobs) {
+        campaign_rules::enterPack(*profile, start.pack - 1);
+        return Jobs::createScene();
+    }
     PROFILE_HEADER& header = profile->header();
     header.currentPack = start.pack - 1;
     header.currentMission = start.mission - 1;
     header.currentLevel = start.screen == LevelStart::Screen::Level ? start.level - 1 : 0;
     header.currentSector = 0;
     switch (start.screen) {
-        case LevelStart::Screen::Jobs:
-            return Jobs::createScene();
         case LevelStart::Screen::Network:
             return Network::createScene(start.pack - 1, start.mission - 1);
         case LevelStart::Screen::Desktop:  // opened above
+        case LevelStart::Screen::Jobs:
         case LevelStart::Screen::Level:
             break;
     }

@@ -25,8 +25,10 @@ constexpr int kMaxLevelNumber = 99;
 /// not list the level), as the network map sets them when it starts a level.
 void useNetworkChallenges(int pack, int mission, int level);
 
-/// Whether the level can be played: its first sector's map is in the asset tree and builds a level
-/// (with the search paths the game sets). When not, `why` says what is wrong in one line.
+/// Whether the screen can be opened: a level's first sector map is in the asset tree and builds a
+/// level (with the search paths the game sets); a jobs list's pack has a jobs file that lists missions;
+/// a network map's mission is one of them and its network file lists devices. When not, `why` says
+/// what is wrong in one line.
 bool checkLevelStart(const LevelStart& start, std::string& why);
 
 /// Completes the search paths and reads the profile as the desktop would, points the profile at the

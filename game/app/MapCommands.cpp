@@ -345,8 +345,8 @@ int runRenderMap(const std::string& path, const std::string& outFile, const std:
         err << "zembrak: " << error << '\n';
         return kExitRefused;
     }
-    if (!engine::writePng(outFile, rgba.data(), width, height)) {
-        err << "zembrak: cannot write " << outFile << '\n';
+    if (std::string why; !engine::writePng(outFile, rgba.data(), width, height, &why)) {
+        err << "zembrak: cannot write " << outFile << " (" << why << ")\n";
         return kExitFailed;
     }
     return kExitOk;

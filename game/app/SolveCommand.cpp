@@ -8,6 +8,7 @@
 
 #include "engine/input/InputScript.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/OutputFile.h"
 #include "game/app/CommandLine.h"
 #include "game/app/LevelStart.h"
 #include "game/app/MapCommands.h"
@@ -72,6 +73,7 @@ void printResult(const LevelModel& model, const solver::Result& result, std::ost
         case solver::Result::Status::Solved:
             out << "moves " << result.moves << "\n";
             for (const solver::Action& action : result.actions) out << solver::actionText(model, action) << "\n";
+            out << "states " << result.states << "\n";  // how hard the search worked, for a level's designer
             break;
         case solver::Result::Status::NoSolution:
             out << "no solution\n";
@@ -151,10 +153,12 @@ bool writeProfile(const std::string& dir, const std::string& loadout, std::strin
 /// --out: the solution as an input script, and with --data-dir the profile it assumes.
 bool writeReplay(const CommandLine& cl, const LevelModel& model, const solver::Result& result, std::string& why) {
     if (!cl.dataDir.empty() && !writeProfile(cl.dataDir, cl.loadout, why)) return false;
-    std::ofstream out(cl.renderOut, std::ios::binary | std::ios::trunc);
-    writeScript(cl, model, result, out);
-    if (out.flush()) return true;
-    why = "cannot write " + cl.renderOut;
+    std::ostringstream script;
+    writeScript(cl, model, result, script);
+    const std::string text = script.str();
+    std::string reason;
+    if (engine::writeWholeFile(cl.renderOut, text.data(), text.size(), reason)) return true;
+    why = "cannot write " + cl.renderOut + " (" + reason + ")";
     return false;
 }
 
@@ -245,7 +249,8 @@ int run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     }
     const LEVEL_CHALLENGES offered = offeredChallenges(target);
     const solver::Result result =
-        together ? level_proof::solveTogether(model, {offered.id1, offered.id2, offered.id3}, options.stateCap)
+        together ? level_proof::solveTogether(model, {offered.id1, offered.id2, offered.id3}, options.stateCap,
+                                               options.functions)
                  : solver::solve(model, options);
     printResult(model, result, out);
     if (result.status == solver::Result::Status::Solved) {

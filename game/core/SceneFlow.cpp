@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "engine/scene/Director.h"
+#include "game/core/PlayerNotice.h"
 #include "game/core/Trace.h"
 
 namespace scene_flow {
@@ -63,6 +64,7 @@ float fadeFor(Switch s) {
 void replaceWithFade(engine::Scene* next, float seconds) {
     if (!next) return;
     traceScene(next);
+    player_notice::showOn(next);  // a notice still showing follows the player to the new screen
     engine::Director* director = engine::Director::getInstance();
     if (seconds <= 0.f || !director->getRunningScene()) {
         if (director->getRunningScene())

@@ -12,9 +12,13 @@ namespace trace {
 /// counts and checks what the game does through it.
 void setListener(std::function<void(const std::string& text)> listener);
 
-/// Starts writing to `path` (truncated). False when the file cannot be opened.
+/// Starts writing to `path` (truncated). False when the file cannot be opened (error() says why).
 bool open(const std::string& path);
-void close();
+/// Stops writing; false when a write, flush or the close failed since open() (a full disk), so that
+/// the run can say the trace is incomplete. After a failure nothing more is written.
+bool close();
+/// The reason of the first failure; empty while none.
+const std::string& error();
 bool enabled();
 /// One event line, prefixed with the current frame number.
 void event(const std::string& text);

@@ -6,10 +6,14 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "game/core/Constants.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/PlayerNotice.h"
 #include "game/core/Trace.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -27,6 +31,8 @@ static_assert(kMusicTracks == constants::kMusicTrackCount, "one title per music 
 static_assert(kFunctions == constants::kFunctionCount, "the profile and the HUD agree on the functions");
 
 UserProfile* s_instance = nullptr;
+bool s_saveFailureTold = false;  // this run has said that progress cannot be saved
+bool s_damagedSaveTold = false;  // this run has said that the save was damaged
 
 std::time_t systemTime() { return std::time(nullptr); }
 UserProfile::TimeSource s_timeSource = systemTime;
@@ -138,6 +144,83 @@ size_t tierOffset(int function, int axis) {
 
 }  // namespace
 
+// ---- What the player is told about the save file ------------------------------------------------
+
+namespace save_notice {
+
+namespace {
+
+// The texts are looked up in the general string table; without one (a bare asset tree) the English
+// text stands in, so that the player is never told nothing.
+std::string generalText(const char* key, const char* english) {
+    const std::string text = LocalizationManager::getInstance()->getStringForKey(LocalizationManager::kSectionGeneral, key);
+    return text.empty() ? english : text;
+}
+
+/// `format` with its "%s" filled by `values` in order. Filled here rather than by printf: a string
+/// table is data, and a stray conversion in it must not read what was never passed.
+std::string filled(const std::string& format, std::initializer_list<std::string> values) {
+    std::string text;
+    auto value = values.begin();
+    for (size_t at = 0; at < format.size(); ++at) {
+        if (format.compare(at, 2, "%s") == 0 && value != values.end()) {
+            text += *value++;
+            ++at;
+        } else {
+            text += format[at];
+        }
+    }
+    return text;
+}
+
+std::string reasonText(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return generalText("save_reason_permission", "permission denied");
+        case ENOSPC:
+        case EDQUOT:
+            return generalText("save_reason_full", "the disk is full");
+        case EFBIG:
+            return generalText("save_reason_size_limit", "the file size limit is reached");
+        case EINVAL:  // the file layer refuses to replace anything but a regular file
+            return generalText("save_reason_not_file", "the save is not a regular file");
+        case ENOTDIR:
+        case ENOENT:
+        case ENAMETOOLONG:
+        case ELOOP:
+            return generalText("save_reason_folder", "the data folder cannot be used");
+        default:
+            return generalText("save_reason_other", "write error");
+    }
+}
+
+}  // namespace
+
+std::string shownFolder(const std::string& savePath) {
+    const size_t slash = savePath.rfind('/');
+    std::string folder = ".";
+    if (slash == 0) folder = "/";
+    if (slash != std::string::npos && slash > 0) folder = savePath.substr(0, slash);
+    const char* home = std::getenv("HOME");
+    const std::string homeDir = home ? home : "";
+    const bool inHome = homeDir.size() > 1 && folder.compare(0, homeDir.size(), homeDir) == 0 &&
+                        (folder.size() == homeDir.size() || folder[homeDir.size()] == '/');
+    return inHome ? "~" + folder.substr(homeDir.size()) : folder;
+}
+
+std::string failedText(int error, const std::string& folder) {
+    return filled(generalText("save_failed", "Progress cannot be saved: %s in %s"), {reasonText(error), folder});
+}
+
+std::string damagedText(const std::string& keptName) {
+    return filled(generalText("save_damaged", "The save file was damaged: a new profile starts (the old one is kept as %s)"),
+                  {keptName});
+}
+
+}  // namespace save_notice
+
 // ---- Singleton ----------------------------------------------------------------------------------
 
 UserProfile* UserProfile::getInstance() {
@@ -174,7 +257,10 @@ void UserProfile::load() {
     loadUpgradesFromXml();
     std::vector<uint8_t> bytes;
     const std::string path = saveFilePath();
-    if (!engine::FileUtils::readFileAtPath(path, bytes)) {
+    // Never more than a profile: a save padded to gigabytes, or a link to an endless device, costs
+    // one profile's read. A FIFO or a device is refused without waiting on it.
+    bool longer = false;
+    if (!engine::FileUtils::readFileAtPath(path, bytes, save_file::kSize, &longer)) {
         initData();
         return;
     }
@@ -185,7 +271,18 @@ void UserProfile::load() {
         initData();
         return;
     }
+    if (longer) engine::logVerbose("Save file longer than a profile, its first blocks are read: " + path);
     decode(bytes.data());
+    const ProfileRepair repair = repairLoaded(s_timeSource());
+    if (repair.damaged()) {
+        setAsideDamagedSave(path, repair);
+        initData();
+        return;
+    }
+    if (repair.changed()) {
+        engine::logVerbose("Save file repaired: " + std::to_string(repair.fieldsOutOfRange) + " fields out of range, " +
+                           std::to_string(repair.disagreements) + " made to agree: " + path);
+    }
 }
 
 void UserProfile::save() {
@@ -194,10 +291,48 @@ void UserProfile::save() {
     // Temp file + rename: a crash while saving keeps the previous save whole.
     const std::string path = saveFilePath();
     if (!engine::FileUtils::writeFileAtomically(path, bytes.data(), bytes.size())) {
-        engine::logVerbose("Could not write the save file " + path + ": " + std::strerror(errno));
+        reportSaveFailure(path, errno);
         return;  // the old save stays; play goes on
     }
     if (trace::enabled()) trace::event("profile-save");
+}
+
+void UserProfile::resetRunNotices() {
+    s_saveFailureTold = false;
+    s_damagedSaveTold = false;
+}
+
+// Only the first failure of a run is said (one stderr line, one notice): a folder that cannot be
+// written fails every save after it the same way, and a save that succeeds later says nothing.
+void UserProfile::reportSaveFailure(const std::string& path, int error) {
+    // EINVAL is the file layer's refusal to replace what is not a regular file: said as such.
+    const std::string why = error == EINVAL ? "not a regular file" : std::strerror(error);
+    const std::string line = "Could not write the save file " + path + ": " + why;
+    if (s_saveFailureTold) {
+        engine::logVerbose(line);
+        return;
+    }
+    s_saveFailureTold = true;
+    engine::logMessage("zembrak: " + line);
+    player_notice::post(save_notice::failedText(error, save_notice::shownFolder(path)));
+}
+
+// A file this game cannot have written is kept beside the new profile, so that nothing the player
+// had is destroyed, and said once.
+void UserProfile::setAsideDamagedSave(const std::string& path, const ProfileRepair& repair) {
+    const std::string kept = path + save_file::kDamagedSuffix;
+    const bool moved = ::rename(path.c_str(), kept.c_str()) == 0;
+    if (s_damagedSaveTold) return;
+    s_damagedSaveTold = true;
+    const std::string fields = std::to_string(repair.fieldsOutOfRange) + " fields out of range";
+    if (moved) {
+        engine::logMessage("zembrak: the save file " + path + " is damaged (" + fields + "); kept as " + kept +
+                           ", a new profile starts");
+    } else {
+        engine::logMessage("zembrak: the save file " + path + " is damaged (" + fields + ") and cannot be moved to " +
+                           kept + ": " + std::strerror(errno) + "; a new profile starts");
+    }
+    player_notice::post(save_notice::damagedText(std::string(save_file::kFileName) + save_file::kDamagedSuffix));
 }
 
 void UserProfile::encode(uint8_t* file) const {
@@ -215,14 +350,9 @@ void UserProfile::encode(uint8_t* file) const {
 
 void UserProfile::decode(const uint8_t* file) {
     visitHeaderFields(header_, FieldReader{file + save_file::kHeaderOffset});
-    for (int32_t* index : {&header_.currentPack, &header_.currentMission, &header_.currentSector,
-                           &header_.currentLevel, &header_.selectedAvatar}) {
-        *index = clampPositionIndex(*index);
-    }
     for (int f = 0; f < kFunctions; ++f) {
         for (int axis = 0; axis < kUpgradeAxes; ++axis) upgradeTiers_[f][axis] = getInt32(file + tierOffset(f, axis));
     }
-    clampTamperedValues();
     for (int i = 0; i < kLevelRecords; ++i) {
         visitLevelFields(levels_[i], FieldReader{file + save_file::kLevelsOffset + i * sizeof(LEVEL_DATA)});
     }

@@ -154,10 +154,7 @@ void DebriefLevel::showChallenges() {
 void DebriefLevel::showBitcoins() {
     buttonsShown_ = true;
     playSlotSound();
-    if (ui::Text* credits = label("labelBitcoins")) {
-        credits->setString(fillNumber(debrief::kCreditsFormat, bitcoinsLevel()));
-        credits->setVisible(true);
-    }
+    showCredits(videoBonusShown_);
     if (videoOffered()) {
         setShown("buttonVideo", true);
         setShown("labelButtonResume", true);
@@ -168,6 +165,14 @@ void DebriefLevel::showBitcoins() {
         setShown("buttonCustomize", true);
         setShown("labelButtonCustomize", true);
     }
+}
+
+void DebriefLevel::showCredits(bool videoWatched) {
+    ui::Text* credits = label("labelBitcoins");
+    if (!credits) return;
+    const int pack = UserProfile::getInstance()->header().currentPack;
+    credits->setString(fillNumber(debrief::kCreditsFormat, progress::debriefCredits(pack, videoWatched)));
+    credits->setVisible(true);
 }
 
 // The first level of every pack after the first offers no video.
@@ -222,9 +227,29 @@ void DebriefLevel::onButtonVideo() {
     setShown("labelButtonResume", false);
     if (!rewardedVideo()->canShow()) return;
     rewardedVideo()->show();
+    videoStarted_ = true;
+    scheduleUpdate();
     if (Node* reward = child("labelReward")) {
         reward->setVisible(true);
         reward->runAction(RepeatForever::create(Sequence::create(FadeOut::create(debrief::kRewardBlinkSeconds),
                                                                  FadeIn::create(debrief::kRewardBlinkSeconds))));
     }
+}
+
+// The report is only looked at here: continue takes it, and pays the bonus.
+void DebriefLevel::update(float /*dt*/) {
+    if (!videoStarted_ || videoBonusShown_ || finished_) return;
+    if (rewardedVideo()->unityAdFinish()) showVideoBonusEarned();
+}
+
+void DebriefLevel::showVideoBonusEarned() {
+    videoBonusShown_ = true;
+    unscheduleUpdate();
+    if (ui::Text* reward = label("labelReward")) {
+        reward->stopAllActions();
+        reward->setOpacity(255);
+        reward->setString(fillNumber(localized(debrief::kKeyVideoEarned), progress::kVideoBonus));
+        reward->setVisible(true);
+    }
+    if (buttonsShown_) showCredits(true);
 }

@@ -3,8 +3,9 @@
 // through the exit. Its sequence reveals, a second apart, the title, the level's challenges (each
 // "OK" when the profile's level record has it, else "Pending" and dimmed), and the credits the level
 // pays with the buttons: continue, customize (after a level exit, once a function is unlocked) and
-// the rewarded video (when the service can show one). Continue and customize pay the credits, save,
-// and report finished; the level world then leaves the level.
+// the rewarded video (when the service can show one). Once the video has been watched to its end the
+// panel says the bonus was earned and the credits line counts it; continue pays it. Continue and
+// customize pay the credits, save, and report finished; the level world then leaves the level.
 
 #include <string>
 
@@ -31,6 +32,7 @@ constexpr const char* kKeyContinue = "debrief_continue";
 constexpr const char* kKeyCustomize = "debrief_customize";
 constexpr const char* kKeyVideoButton = "video_reward";
 constexpr const char* kKeyVideoReward = "text_reward_video";
+constexpr const char* kKeyVideoEarned = "text_reward_video_earned";
 }  // namespace debrief
 
 class DebriefLevel : public engine::Layer {
@@ -59,6 +61,10 @@ public:
     void onButtonStop();
     void onButtonCustomize();
     void onButtonVideo();
+    /// While a started video has not yet been seen to end: shows the bonus once it has.
+    void update(float dt) override;
+    /// The panel has said that the video bonus was earned.
+    bool videoBonusShown() const { return videoBonusShown_; }
 
     // Inspection.
     engine::Node* root() const { return root_; }
@@ -76,6 +82,8 @@ private:
     void showTitle();
     void showChallenges();
     void showBitcoins();
+    void showCredits(bool videoWatched);
+    void showVideoBonusEarned();
     bool videoOffered() const;
     bool customizeOffered() const;
     /// Pays the level (and the video bonus when a video was watched), saves, reports finished.
@@ -89,4 +97,6 @@ private:
     bool buttonsShown_ = false;
     bool finished_ = false;
     bool customize_ = false;
+    bool videoStarted_ = false;
+    bool videoBonusShown_ = false;
 };

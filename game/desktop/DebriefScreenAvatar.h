@@ -37,7 +37,9 @@ inline constexpr float kIdleFrameSeconds = 0.09f;
 inline constexpr float kPreviewX = 310.f;
 inline constexpr float kPreviewScale = 2.f;
 inline constexpr float kRowFontSize = 22.f;
-inline constexpr float kNumberX = 5.f;
+/// Past the accent bar at the left of the row picture (x 10..14 and its glow), so that the bar does
+/// not strike through the first digit.
+inline constexpr float kNumberX = 28.f;
 inline constexpr float kNameX = 90.f;
 inline constexpr float kPermissionX = 320.f;
 /// Where the typed "unlocked" text goes, from the permission text it replaces.

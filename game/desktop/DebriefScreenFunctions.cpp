@@ -21,7 +21,7 @@ namespace screen = desktop_screen;
 namespace loadout = loadout_screen;
 
 namespace {
-// A locked function shows no price and no description: a single space keeps the labels' height.
+// A locked function shows no price: a single space keeps the label's height.
 constexpr const char* kHiddenText = " ";
 
 std::string general(const char* key) { return screen::localized(LocalizationManager::kSectionGeneral, key); }
@@ -109,8 +109,10 @@ void DebriefScreenFunctions::buttonFunctionSelected(int function) {
     const std::string price =
         loadout::formatInt(kPriceFormat, loadout_rules::functionUsePrice(function));
     screen::setString(root_, "labelFunctionPrice", unlocked ? price : kHiddenText);
+    // A locked function says where it is found in place of what it does: the player's next step.
     screen::setString(root_, "labelFunctionDescription",
-                      unlocked ? functions(constants::kFunctionDescriptionKeys[function]) : kHiddenText);
+                      unlocked ? functions(constants::kFunctionDescriptionKeys[function])
+                               : loadout::lockedDescription(function));
 }
 
 void DebriefScreenFunctions::onTouchButtonBuy() {

@@ -114,7 +114,8 @@ void Desktop::bindButtons() {
     bindIcon("buttonDesktopWallpaper", &Desktop::onTouchAppWallpapers);
     bindIcon("buttonDesktopSettings", &Desktop::onTouchAppSettings);
     bindIcon("buttonDesktopWatch", &Desktop::onTouchAppWatch);
-    if (UserProfile::getInstance()->header().newMail) blinkMailIcon();
+    if (UserProfile::getInstance()->header().newMail) blinkIcon("buttonDesktopMails", kMailBlinkTag);
+    if (watch_window::savedBitcoins() > 0) blinkIcon("buttonDesktopWatch", kWatchBlinkTag);
 }
 
 void Desktop::bindIcon(const char* name, void (Desktop::*handler)()) {
@@ -126,19 +127,19 @@ void Desktop::bindIcon(const char* name, void (Desktop::*handler)()) {
     });
 }
 
-void Desktop::blinkMailIcon() {
-    Node* icon = screen::child(root_, "buttonDesktopMails");
+void Desktop::blinkIcon(const char* name, int tag) {
+    Node* icon = screen::child(root_, name);
     if (!icon) return;
     Action* blink = RepeatForever::create(
         Sequence::create(FadeOut::create(kMailBlinkSeconds), FadeIn::create(kMailBlinkSeconds)));
-    blink->setTag(kMailBlinkTag);
+    blink->setTag(tag);
     icon->runAction(blink);
 }
 
-void Desktop::stopMailIconBlinking() {
-    Node* icon = screen::child(root_, "buttonDesktopMails");
+void Desktop::stopIconBlinking(const char* name, int tag) {
+    Node* icon = screen::child(root_, name);
     if (!icon) return;
-    icon->stopAllActionsByTag(kMailBlinkTag);
+    icon->stopAllActionsByTag(tag);
     icon->setOpacity(255);
 }
 
@@ -207,7 +208,7 @@ void Desktop::onTouchAppMails() {
     if (!profile->header().newMail) return;
     profile->header().newMail = 0;
     profile->save();
-    stopMailIconBlinking();
+    stopIconBlinking("buttonDesktopMails", kMailBlinkTag);
 }
 
 void Desktop::onTouchAppWallpapers() {
@@ -227,6 +228,7 @@ void Desktop::onTouchAppWatch() {
     screen::playButtonSound();
     if (watch_) watch_->initialize();
     openFromIcon(watch_, kWatchWindow);
+    stopIconBlinking("buttonDesktopWatch", kWatchBlinkTag);
 }
 
 // ---- music, reward and wallpaper -------------------------------------------------------------------------

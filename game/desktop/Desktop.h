@@ -34,6 +34,8 @@ inline constexpr const char* kLayout = "desktop.csb";
 inline constexpr float kIconMargin = 50.f;
 inline constexpr float kMailBlinkSeconds = 0.4f;
 inline constexpr int kMailBlinkTag = 0x6d61;
+/// The transfer icon blinks as the mail icon does while bitcoins wait in the key-value store.
+inline constexpr int kWatchBlinkTag = 0x7761;
 
 
 /// Wallpaper line n has the tag kWallpaperFirstTag + n; removing the wallpaper removes the tags from
@@ -108,8 +110,9 @@ private:
     void setIconCaptions();
     void bindButtons();
     void bindIcon(const char* name, void (Desktop::*handler)());
-    void blinkMailIcon();
-    void stopMailIconBlinking();
+    /// The icon fades out and in for ever (under `tag`), until stopIconBlinking.
+    void blinkIcon(const char* name, int tag);
+    void stopIconBlinking(const char* name, int tag);
     void createWindows();
     void addWindow(DesktopWindow* window, int code);
     /// Window `code` has closed: the one below it (if any) is the open one again.

@@ -29,16 +29,29 @@ void layOutInVisibleArea(Node* root) {
 }
 
 namespace {
+
+/// Holds one overlay layout and lays it out again in the new visible area when the window changes
+/// size, so that the borders stay on the screen's edges whichever screen shows them.
+class OverlayHolder : public Node {
+public:
+    void onVisibleSizeChanged() override {
+        for (Node* layout : getChildren()) layOutInVisibleArea(layout);
+    }
+};
+
 void addOverlay(Node* parent, const char* layout, int z) {
     Node* overlay = CSLoader::createNode(layout);
     if (!overlay) return;
     layOutInVisibleArea(overlay);
-    parent->addChild(overlay, z);
+    auto* holder = createObject<OverlayHolder>();
+    holder->addChild(overlay);
+    parent->addChild(holder, z);
     ActionTimeline* timeline = CSLoader::createTimeline(layout);
     if (!timeline) return;
     overlay->runAction(timeline);
     timeline->play(kOverlayAnimation, true);
 }
+
 }  // namespace
 
 void addScreenOverlays(Node* parent) {

@@ -55,6 +55,29 @@ void switchToFunctions() {
 
 }  // namespace
 
+namespace jobs_screen {
+
+MissionRowLayout missionRowLayout(float listWidth, const Size& button) {
+    MissionRowLayout layout;
+    // At least two buttons wide, so that a list narrower than the pair still keeps both in their row.
+    layout.row = Size(std::max(listWidth, button.width * 2.f), button.height + float(kRowExtraHeight));
+    const float buttonY = layout.row.height - button.height * 0.5f;
+    layout.firstCentre = Vec2(layout.row.width * 0.25f, buttonY);
+    layout.secondCentre = Vec2(layout.row.width * 0.75f, buttonY);
+    layout.nameCentre = Vec2(button.width * 0.5f, -float(kRowExtraHeight) * 0.5f);
+    return layout;
+}
+
+float listPositionShowingRow(int row, float rowHeight, int rows, float viewHeight) {
+    const float inner = std::max(viewHeight, rowHeight * float(rows));
+    const float top = viewHeight - inner;  // the position that shows the list's first row at the top
+    const float rowBottom = inner - rowHeight * float(row + 1);  // in the inner container's space
+    if (rowBottom >= -top) return top;
+    return std::min(0.f, -rowBottom);
+}
+
+}  // namespace jobs_screen
+
 Scene* Jobs::createScene() {
     Scene* scene = Scene::create();
     if (Jobs* jobs = create()) scene->addChild(jobs);
@@ -123,24 +146,21 @@ void Jobs::readJobsFile() {
     screen::setShown(root_, "buttonContinue", false);
 }
 
-// Two missions to a row. The first button sits in the row's middle and the second one button width
-// beyond its right edge, so the pair spans the list with a button's width between them.
+// Two missions to a row, each in its own half of the list's width (see missionRowLayout).
 void Jobs::setJobs() {
     ui::ListView* list = screen::list(root_, "listViewMissions");
     if (!list) return;
     for (int k = 0; k < int(jobs_.size()); k += 2) {
-        const Size button = iconSize(jobs_[size_t(k)].icon);
+        const MissionRowLayout layout = missionRowLayout(list->getContentSize().width, iconSize(jobs_[size_t(k)].icon));
         ui::Layout* row = ui::Layout::create();
-        row->setContentSize(Size(button.width * 2.f, button.height + kRowExtraHeight));
-        const Size size = row->getContentSize();
-        addMissionButton(row, k, Vec2(size.width * 0.5f, size.height * 0.5f));
-        if (k + 1 < int(jobs_.size()))
-            addMissionButton(row, k + 1, Vec2(size.width + button.width, size.height * 0.5f));
+        row->setContentSize(layout.row);
+        addMissionButton(row, k, layout.firstCentre, layout.nameCentre);
+        if (k + 1 < int(jobs_.size())) addMissionButton(row, k + 1, layout.secondCentre, layout.nameCentre);
         list->pushBackCustomItem(row);
     }
 }
 
-void Jobs::addMissionButton(Node* row, int mission, Vec2 centre) {
+void Jobs::addMissionButton(Node* row, int mission, Vec2 centre, Vec2 nameCentre) {
     const JOB& job = jobs_[size_t(mission)];
     const std::string frame = iconFrame(job.icon);
     ui::Button* button = ui::Button::create(frame, frame, frame, ui::TextureResType::PLIST);
@@ -149,12 +169,11 @@ void Jobs::addMissionButton(Node* row, int mission, Vec2 centre) {
     button->setName(missionButtonName(mission));
     button->setColor(constants::kColorGreen);
     button->setPosition(centre);
-    const Size size = button->getContentSize();
     ui::Text* name = ui::Text::create(job.name, constants::kFontCode, kNameFontSize);
     name->setColor(constants::kColorGreen);
     name->setAnchorPoint(Vec2(0.5f, 0.5f));
     name->setTextHorizontalAlignment(TextHAlignment::CENTER);
-    name->setPosition(Vec2(size.width * 0.5f, -size.height * 0.5f + kNameRaise));
+    name->setPosition(nameCentre);
     name->setName("filename");
     button->addChild(name);
     button->addTouchEventListener([this, button](Ref*, ui::Widget::TouchEventType event) {
@@ -226,6 +245,19 @@ void Jobs::selectInitialMission() {
 void Jobs::selectMission(int mission) {
     if (ui::Button* button = missionButton(mission)) buttonSelected(button);
     setJobDescription(mission);
+    scrollToMission(mission);
+}
+
+void Jobs::scrollToMission(int mission) {
+    ui::ListView* list = screen::list(root_, "listViewMissions");
+    if (!list || list->getItems().empty() || mission < 0) return;
+    list->forceDoLayout();
+    const float rowHeight = list->getItems().front()->getContentSize().height;
+    const int rows = int(list->getItems().size());
+    const int row = std::min(mission / 2, rows - 1);
+    list->setInnerContainerPosition(
+        Vec2(0.f, listPositionShowingRow(row, rowHeight, rows, list->getContentSize().height)));
+    if (scrollBar_) scrollBar_->refreshVertical(list);
 }
 
 ui::Button* Jobs::missionButton(int mission) const {
@@ -239,7 +271,11 @@ void Jobs::createScrollBar() {
     if (!list || !track || !holder) return;
     const float height = track->getBoundingBox().size.height;
     scrollBar_ = ScrollBar::create(list, 0, int(track->getPositionY() + height), int(height));
-    if (scrollBar_) holder->addChild(scrollBar_);
+    if (!scrollBar_) return;
+    holder->addChild(scrollBar_);
+    // The list may already stand scrolled to the selected mission; refreshPosition would skip this
+    // first call as the list's own layout event.
+    scrollBar_->refreshVertical(list);
 }
 
 void Jobs::colourMission(ui::Button* button, const Color3B& colour) {
@@ -302,10 +338,6 @@ void Jobs::showNewMission() {
     }
     const int last = profile->lastMissionUnlocked(header.currentPack);
     if (last < kScrolledFromMission || jobs_.empty()) return;
-    if (ui::ListView* list = screen::list(root_, "listViewMissions")) {
-        list->setInnerContainerPosition(Vec2(0.f, kScrolledListY));
-        if (scrollBar_) scrollBar_->refreshPosition(list);
-    }
     selectMission(std::min(last, int(jobs_.size()) - 1));
 }
 

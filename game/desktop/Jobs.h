@@ -19,9 +19,8 @@ class Widget;
 namespace jobs_screen {
 inline constexpr const char* kLayout = "debriefingScreenMissions.csb";
 inline constexpr const char* kSheet = "desktop.plist";
-inline constexpr int kRowExtraHeight = 70;  // room under each row's buttons for the mission names
+inline constexpr int kRowExtraHeight = 70;  // the band under each row's buttons that holds their names
 inline constexpr float kNameFontSize = 22.f;
-inline constexpr float kNameRaise = 15.f;
 inline constexpr float kDescriptionFontSize = 30.f;
 inline constexpr uint8_t kLockedOpacity = 102;
 inline constexpr float kBadgeX = 100.f;
@@ -30,9 +29,23 @@ inline constexpr float kMissionOkBadgeY = 70.f;
 inline constexpr float kContinueBlinkSeconds = 0.4f;
 inline constexpr float kNewMissionTintSeconds = 0.3f;
 inline constexpr int kNewMissionTints = 7;
-/// From this last unlocked mission on, the list opens scrolled to it.
+/// From this last unlocked mission on, the list opens on it whatever the current mission.
 inline constexpr int kScrolledFromMission = 4;
-inline constexpr float kScrolledListY = 100.f;
+
+/// A row holds two missions side by side, each button at the top of its half of the row and its
+/// name centred in the band below it, so that a row's names belong to the row (and scroll with it).
+struct MissionRowLayout {
+    engine::Size row;
+    engine::Vec2 firstCentre;   // in the row's space
+    engine::Vec2 secondCentre;  // in the row's space
+    engine::Vec2 nameCentre;    // in the button's space
+};
+/// The row of the list `listWidth` wide for buttons of `button` size.
+MissionRowLayout missionRowLayout(float listWidth, const engine::Size& button);
+/// The list's inner container height position (0 = scrolled to the end) that shows row `row` (0 at
+/// the top) whole: the list stays at its top unless the row lies below the view, and then the row's
+/// bottom edge comes to the view's bottom edge.
+float listPositionShowingRow(int row, float rowHeight, int rows, float viewHeight);
 }  // namespace jobs_screen
 
 class Jobs : public engine::Layer {
@@ -72,13 +85,15 @@ public:
 private:
     void bindButtons();
     void readJobsFile();
-    void addMissionButton(engine::Node* row, int mission, engine::Vec2 centre);
+    void addMissionButton(engine::Node* row, int mission, engine::Vec2 centre, engine::Vec2 nameCentre);
     void addIconsForButton(engine::ui::Button* button, int mission);
     void bindList();
     void createScrollBar();
     /// The first selection: currentMission, or the last mission when the file lists fewer.
     void selectInitialMission();
     void selectMission(int mission);
+    /// Scrolls the list so that the mission's row, its names included, is in view.
+    void scrollToMission(int mission);
     void colourMission(engine::ui::Button* button, const engine::Color3B& colour);
 
     engine::Node* root_ = nullptr;  // owned as a child

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "game/core/Constants.h"
@@ -10,6 +11,8 @@
 #include "game/core/Trace.h"
 #include "game/core/UserProfile.h"
 #include "game/desktop/DesktopScreen.h"
+#include "game/model/CampaignFiles.h"
+#include "game/model/FunctionRules.h"
 
 using namespace engine;
 namespace screen = desktop_screen;
@@ -18,6 +21,14 @@ namespace loadout_screen {
 
 namespace {
 bool validFunction(int function) { return function >= 0 && function < profile_limits::kFunctions; }
+
+std::string functionsText(const char* key) { return screen::localized(LocalizationManager::kSectionFunctions, key); }
+
+/// "in PACK" for a locked function, or "" when the pack it is found in is unknown.
+std::string foundInText(int function) {
+    const std::string pack = packName(function_rules::packWhereFunctionIsFound(function));
+    return pack.empty() ? std::string() : formatString(functionsText("function_found_in"), pack);
+}
 }  // namespace
 
 Node* buildFullScreen(Node* screen, const std::string& layout) {
@@ -40,14 +51,34 @@ std::string functionName(int function) {
     return screen::localized(LocalizationManager::kSectionGeneral, constants::kFunctionNameKeys[function]);
 }
 
+std::string packName(int pack) {
+    if (pack < 0) return std::string();
+    const std::string file = LocalizationManager::getInstance()->getFilename(campaign_files::kPacksFile);
+    const std::vector<MISSION_PACK> packs = readMissionPacks(FileUtils::getInstance()->getStringFromFile(file));
+    return size_t(pack) < packs.size() ? packs[size_t(pack)].name : std::string();
+}
+
+std::string lockedDescription(int function) {
+    const std::string pack = packName(function_rules::packWhereFunctionIsFound(function));
+    if (pack.empty()) return functionsText("function_locked_description_anywhere");
+    return formatString(functionsText("function_locked_description"), pack);
+}
+
 void showFunctionButton(Node* root, int function) {
     ui::Button* button = functionButton(root, function);
     if (!button) return;
+    const bool unlocked = functionUnlocked(function);
     button->setVisible(true);
-    button->setOpacity(functionUnlocked(function) ? kFullOpacity : kLockedOpacity);
+    button->setOpacity(unlocked ? kFullOpacity : kLockedOpacity);
     screen::setString(button, "labelTitle", functionName(function));
     const int uses = UserProfile::getInstance()->header().functionUses[function];
-    screen::setString(button, "labelQuantity", formatInt(kQuantityFormat, uses));
+    // A locked function has no uses to count: "x0" would read as "bought none", not "not found yet".
+    screen::setString(button, "labelQuantity",
+                      unlocked ? formatInt(kQuantityFormat, uses) : functionsText("function_locked"));
+    if (Node* found = button->getChildByName(kLockedLabel)) {
+        found->setVisible(!unlocked);
+        screen::setString(button, kLockedLabel, unlocked ? std::string() : foundInText(function));
+    }
 }
 
 void showCredits(Node* root, const std::string& label) {

@@ -20,6 +20,8 @@ inline constexpr const char* kCreditsFormat = "CREDITS $%i";
 inline constexpr const char* kQuantityFormat = "x%i";
 inline constexpr const char* kConsoleFont = "code.ttf";
 inline constexpr float kConsoleFontSize = 22.f;
+/// The text under a locked function's name that names the pack where it is found.
+inline constexpr const char* kLockedLabel = "labelLocked";
 
 /// The layout sized to the visible area on `screen`, the overlay pair over it, and a touch listener
 /// that keeps touches from the scenes below. Returns the layout's root.
@@ -31,7 +33,12 @@ engine::ui::Button* functionButton(engine::Node* root, int function);
 bool functionUnlocked(int function);
 /// The name of `function` from the general strings; "" for an id outside 0..5.
 std::string functionName(int function);
-/// Shows the button of `function`: visible, its name and "x%i" uses, dimmed when locked.
+/// The name of pack `pack` (0-based) from the pack list in the player's language; "" when unknown.
+std::string packName(int pack);
+/// Why `function` is locked, for the shop's description: the pack whose levels give it.
+std::string lockedDescription(int function);
+/// Shows the button of `function`: visible, its name and "x%i" uses; a locked one is dimmed, says
+/// so in place of its uses, and names under its name ("labelLocked") the pack where it is found.
 void showFunctionButton(engine::Node* root, int function);
 /// Writes "CREDITS $%i" with the profile's bitcoins into `label`.
 void showCredits(engine::Node* root, const std::string& label);

@@ -159,9 +159,7 @@ void MissionsPacks::selectPack(int pack) {
         blinkGlider();
         return;
     }
-    PROFILE_HEADER& header = profile->header();
-    header.currentPack = pack;
-    header.currentMission = header.currentLevel = header.currentSector = 0;
+    campaign_rules::enterPack(*profile, pack);
     profile->save();
     scene_flow::switchTo(scene_flow::Switch::DesktopToJobs, Jobs::createScene());
 }

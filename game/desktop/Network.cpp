@@ -348,11 +348,28 @@ void Network::registerTouches() {
 }
 
 void Network::loadLayout() {
-    root_ = engine::CSLoader::createNode(kLayout);
-    root_->setContentSize(engine::Director::getInstance()->getVisibleSize());
-    engine::ui::Helper::doLayout(root_);
-    addChild(root_);
+    root_ = desktop_screen::addLayout(this, kLayout);
     desktop_screen::addScreenOverlays(this);
+}
+
+// As the desktop does: the layout takes the new visible area. The map's container keeps its
+// bottom-left corner and changes its height, so the background is made again at the new size and
+// the map moves by half the change, keeping what stood in the middle of the view there.
+void Network::onVisibleSizeChanged() {
+    Layer::onVisibleSizeChanged();
+    engine::Node* container = findNode(root_, "scrollViewContainer");
+    const engine::Size before = container ? container->getContentSize() : engine::Size();
+    desktop_screen::layOutInVisibleArea(root_);
+    if (!container) return;
+    const engine::Size after = container->getContentSize();
+    if (map_ && map_->tileMap()) {
+        engine::Node* tiles = map_->tileMap();
+        tiles->setPosition(tiles->getPosition() +
+                           Vec2((after.width - before.width) * 0.5f, (after.height - before.height) * 0.5f));
+    }
+    if (background_) background_->removeFromParent();
+    background_ = nullptr;
+    addBackground();
 }
 
 void Network::bindButtons() {
@@ -411,8 +428,8 @@ void Network::addBackground() {
     engine::Node* container = findNode(root_, "scrollViewContainer");
     if (!container) return;
     const engine::Size size = container->getContentSize();
-    container->addChild(TiledBack::createWithPosition(Vec2(0.f, 0.f), int(size.width), int(size.height), kBackgroundFrame),
-                        kBackgroundZ);
+    background_ = TiledBack::createWithPosition(Vec2(0.f, 0.f), int(size.width), int(size.height), kBackgroundFrame);
+    if (background_) container->addChild(background_, kBackgroundZ);
 }
 
 void Network::onTouchButtonBack() {

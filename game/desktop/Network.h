@@ -120,6 +120,8 @@ public:
     void onTouchButtonBack();
     NetworkMap* map() const { return map_; }
     engine::Node* root() const { return root_; }
+    engine::Node* background() const { return background_; }
+    void onVisibleSizeChanged() override;
 
 private:
     void registerTouches();
@@ -132,4 +134,5 @@ private:
 
     engine::Node* root_ = nullptr;  // the layout, child
     NetworkMap* map_ = nullptr;     // child of "scrollViewContainer"
+    engine::Node* background_ = nullptr;  // child of "scrollViewContainer", the size of it
 };

@@ -16,8 +16,13 @@ constexpr const char* kLabelName = "labelName";
 
 std::string general(const char* key) { return screen::localized(LocalizationManager::kSectionGeneral, key); }
 
-void highlightWhenOff(ui::Button* button, bool on) {
-    if (button) button->setHighlighted(!on);
+constexpr const char* kStateName = "labelState";
+
+/// The highlight alone (a lit border) does not say which way a switch stands: its state is also written.
+void showSwitch(ui::Button* button, bool on) {
+    if (!button) return;
+    button->setHighlighted(!on);
+    screen::setString(button, kStateName, general(on ? "setting_on" : "setting_off"));
 }
 }  // namespace
 
@@ -46,8 +51,8 @@ void Settings::bindSwitches() {
 
 void Settings::showSwitches() {
     const PROFILE_HEADER& header = UserProfile::getInstance()->header();
-    highlightWhenOff(screen::button(root(), "buttonSound"), header.soundOn != 0);
-    highlightWhenOff(screen::button(root(), "buttonMusic"), header.musicOn != 0);
+    showSwitch(screen::button(root(), "buttonSound"), header.soundOn != 0);
+    showSwitch(screen::button(root(), "buttonMusic"), header.musicOn != 0);
 }
 
 void Settings::onTouchSound() {

@@ -1,6 +1,6 @@
 #pragma once
-// The settings window: sound effects and music on or off. A button is shown highlighted while its
-// switch is off. Each switch is saved as soon as it changes: the desktop reads the profile from disk
+// The settings window: sound effects and music on or off. Each button writes its switch's state and
+// is shown highlighted while its switch is off. Each switch is saved as soon as it changes: the desktop reads the profile from disk
 // every time it is built, so a switch kept only in memory would be lost on the next return to it.
 
 #include "game/desktop/DesktopWindow.h"

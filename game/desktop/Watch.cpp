@@ -20,9 +20,9 @@ constexpr const char* kLabelName = "labelName";
 
 std::string general(const char* key) { return screen::localized(LocalizationManager::kSectionGeneral, key); }
 
-
-int savedBitcoins() { return UserDefault::getInstance()->getIntegerForKey(kSavedBitcoinsKey, 0); }
 }  // namespace
+
+int watch_window::savedBitcoins() { return UserDefault::getInstance()->getIntegerForKey(kSavedBitcoinsKey, 0); }
 
 Watch* Watch::create() { return engine::createObject<Watch>(); }
 

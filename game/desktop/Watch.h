@@ -14,6 +14,8 @@ inline constexpr float kBlinkSeconds = 0.2f;
 /// The accept button moves into the place the hidden video button leaves.
 inline constexpr float kAcceptShiftX = -120.f;
 inline constexpr float kAcceptShiftY = -30.f;
+/// The bitcoins waiting in the key-value store (0 when there are none).
+int savedBitcoins();
 }  // namespace watch_window
 
 class Watch : public DesktopWindow {

@@ -88,6 +88,7 @@ bool Hud::init() {
     createAlertBar();
     console_ = HudConsole::create();
     addChild(console_, hud::kConsoleZ);
+    fitConsoleBesidePanel();
     pressedButton_ = hud::kNoButton;
     iconsMinize();
     lock(false);
@@ -105,7 +106,7 @@ Hud::~Hud() {
 void Hud::loadLayout() {
     layout_ = CSLoader::createNode(hud::kLayout);
     if (!layout_) layout_ = Node::create();  // a missing layout leaves a HUD without buttons that still works
-    addChild(layout_);
+    addChild(layout_, hud::kLayoutZ);
     layOutInVisibleArea();
     fillCaptions();
 }
@@ -131,6 +132,14 @@ void Hud::onVisibleSizeChanged() {
         ui::Helper::doLayout(arrow.node);
     }
     placeAlertBar();
+    fitConsoleBesidePanel();
+}
+
+void Hud::fitConsoleBesidePanel() {
+    Node* panel = child(hud::kFunctionsPanel);
+    if (!console_ || !panel || !panel->getParent()) return;
+    const Vec2 panelLeft = convertToNodeSpace(panel->getParent()->convertToWorldSpace(panel->getBoundingBox().origin));
+    console_->setMaxWidth(panelLeft.x - hud_console::kOrigin.x - hud::kConsolePanelGap);
 }
 
 void Hud::connect(const std::string& name, void (Hud::*handler)()) {
@@ -214,7 +223,7 @@ void Hud::placeAlertBar() {
 
 void Hud::setTacticalView(HudTacticalView* view) {
     tacticalView_ = view;
-    if (view && view->tacticalViewNode()) addChild(view->tacticalViewNode());
+    if (view && view->tacticalViewNode()) addChild(view->tacticalViewNode(), hud::kTacticalViewZ);
 }
 
 // ---- lookups --------------------------------------------------------------------------------------

@@ -48,7 +48,14 @@ constexpr int kAlertSegments = 10;
 constexpr int kAlertMax = 10;
 constexpr int kAlertBlinkLevel = 5;  // from here the whole bar blinks
 constexpr int kNoButton = -1;
-constexpr int kConsoleZ = -1;  // under the layout: the open panel covers long console lines
+// Drawing order inside the HUD: the tactical frame over the map, the console over the frame, and the
+// layout (alert bar, buttons, function panel) over both, so that no open panel is drawn over.
+constexpr int kTacticalViewZ = -2;
+constexpr int kConsoleZ = -1;
+constexpr int kLayoutZ = 0;
+/// The console's lines end this far left of the open function panel, so that none runs under it.
+constexpr float kConsolePanelGap = 16.f;
+constexpr const char* kFunctionsPanel = "functionsNode";
 constexpr int kEmptySlot = -1;
 
 constexpr uint8_t kDimmed = 20;
@@ -169,6 +176,8 @@ private:
 
     void loadLayout();
     void layOutInVisibleArea();
+    /// Gives the console the width left of the open function panel.
+    void fitConsoleBesidePanel();
     void fillCaptions();
     void bindButtons();
     void connect(const std::string& name, void (Hud::*handler)());

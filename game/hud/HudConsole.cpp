@@ -1,5 +1,7 @@
 #include "game/hud/HudConsole.h"
 
+#include <algorithm>
+
 #include "engine/actions/Action.h"
 #include "engine/render/DrawNode.h"
 #include "engine/text/Label.h"
@@ -16,6 +18,13 @@ Size measured(const std::string& text) {
     return probe ? probe->getContentSize() : Size(0.f, hud_console::kLineHeight);
 }
 
+/// The height `text` takes at the typed size when it wraps at `width`.
+float wrappedHeight(const std::string& text, float width) {
+    Label* probe = Label::createWithTTF(text, hud_console::kFont, hud_console::kFontSize, Size(width, 0.f));
+    if (probe) probe->setLineSpacing(hud_console::kWrapLineSpacing);
+    return probe ? probe->getContentSize().height : hud_console::kLineHeight;
+}
+
 }  // namespace
 
 HudConsole* HudConsole::create() { return createObject<HudConsole>(); }
@@ -30,9 +39,13 @@ void HudConsole::message(const std::string& text) {
     ++messages_;
     lastMessage_ = text;
     const Size size = measured(text);
-    moveAll(size.height + hud_console::kLineGap);
-    const Size line(size.width, hud_console::kLineHeight);
-    addLine(text, line);
+    const bool wraps = maxWidth_ > 0.f && size.width > maxWidth_;
+    // A wrapped line is given no height: it takes as many rows as it needs.
+    const Size box = wraps ? Size(maxWidth_, 0.f) : Size(size.width, hud_console::kLineHeight);
+    Size line = box;
+    if (wraps) line.height = std::max(hud_console::kLineHeight, wrappedHeight(text, maxWidth_));
+    moveAll(std::max(size.height, line.height) + hud_console::kLineGap);
+    addLine(text, box);
     addBand(line);
 }
 
@@ -43,6 +56,7 @@ void HudConsole::moveAll(float dy) {
 void HudConsole::addLine(const std::string& text, Size lineSize) {
     LabelAnimated* label = LabelAnimated::createWithTTF(text, hud_console::kFont, hud_console::kFontSize, lineSize);
     if (!label) return;  // no font: the band alone still shows that something was said
+    if (lineSize.height <= 0.f) label->setLineSpacing(hud_console::kWrapLineSpacing);
     label->setAnchorPoint(Vec2(0.f, 0.f));
     label->setColor(hud_console::kTextColour);
     label->setPosition(hud_console::kOrigin);

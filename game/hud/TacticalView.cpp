@@ -28,20 +28,45 @@ bool TacticalView::init() {
     buildScanline(visible);
 
     layout_ = engine::CSLoader::createNode(kLayout);
-    layout_->setContentSize(visible);
-    engine::ui::Helper::doLayout(layout_);
     layout_->setVisible(false);
     addChild(layout_, kLayoutZ);
-    for (int i = 0; i < kCornerCount; ++i) {
-        corners_[size_t(i)] = engine::ui::Helper::seekNodeByName(layout_, kCorners[i]);
-        if (corners_[size_t(i)]) cornerRests_[size_t(i)] = corners_[size_t(i)]->getPosition();
-    }
+    for (int i = 0; i < kCornerCount; ++i) corners_[size_t(i)] = engine::ui::Helper::seekNodeByName(layout_, kCorners[i]);
+    layOut(visible);
     for (int i = 0; i < kDecorationCount; ++i) {
         decorations_[size_t(i)] = engine::ui::Helper::seekNodeByName(layout_, kDecorations[i]);
         timelines_[size_t(i)] = engine::CSLoader::createTimeline(std::string(kDecorations[i]) + ".csb");
         if (timelines_[size_t(i)]) timelines_[size_t(i)]->retain();
     }
     return true;
+}
+
+// Laying out puts each group at its rest, the place it slides in from.
+void TacticalView::layOut(engine::Size visible) {
+    layout_->setContentSize(visible);
+    engine::ui::Helper::doLayout(layout_);
+    for (int i = 0; i < kCornerCount; ++i)
+        if (corners_[size_t(i)]) cornerRests_[size_t(i)] = corners_[size_t(i)]->getPosition();
+}
+
+// A slide under way is finished at once in the new places; the closing one still ends the view.
+void TacticalView::onVisibleSizeChanged() {
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const bool closing = !on_ && layout_->isVisible();
+    layOut(visible);
+    for (int i = 0; i < kCornerCount; ++i) {
+        engine::Node* group = corners_[size_t(i)];
+        if (!group) continue;
+        group->stopAllActions();
+        group->setPosition(on_ ? cornerRests_[size_t(i)] + kCornerSlides[i] : cornerRests_[size_t(i)]);
+        group->setOpacity(on_ ? 255 : 0);
+    }
+    if (scanline_) {
+        scanline_->removeFromParent();
+        scanline_ = nullptr;
+        buildScanline(visible);
+        if (scanline_) scanline_->setOpacity(on_ ? 255 : 0);
+    }
+    if (closing) onTacticalViewEnd();
 }
 
 TacticalView::~TacticalView() {
@@ -90,6 +115,7 @@ void TacticalView::buildScanline(engine::Size visible) {
 
 void TacticalView::show(bool on) {
     UserProfile::getInstance()->playSoundEffect(on ? constants::kSoundTacticalIn : constants::kSoundTacticalOut);
+    on_ = on;
     if (on) layout_->setVisible(true);
     slideCorners(on);
     if (scanline_) {

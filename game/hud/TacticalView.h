@@ -43,6 +43,8 @@ public:
     ~TacticalView() override;
 
     void show(bool on) override;
+    /// A resized screen: the layout is laid out again and the groups keep to their corners, in or out.
+    void onVisibleSizeChanged() override;
     engine::Node* tacticalViewNode() override { return this; }
     /// The end of turning off: hides the layout and tells whoever waits.
     void onTacticalViewEnd();
@@ -58,6 +60,7 @@ public:
 
 private:
     void buildScanline(engine::Size visible);
+    void layOut(engine::Size visible);
     void slideCorners(bool in);
     void startDecorations();
     void stopDecorations();
@@ -68,5 +71,6 @@ private:
     std::array<engine::Node*, tactical_view::kDecorationCount> decorations_{};
     std::array<engine::ActionTimeline*, tactical_view::kDecorationCount> timelines_{};  // retained
     engine::Sprite* scanline_ = nullptr;
+    bool on_ = false;  // the last show()
     std::function<void()> onViewEnded_;
 };

@@ -105,6 +105,11 @@ void ServerInterface::loadLayout() {
     if (auto* button = dynamic_cast<engine::ui::Widget*>(child(kButtonBypass)))
         button->addClickEventListener([this](engine::Ref*) { onTouchButtonHack(); });
     if (engine::Node* second = child(kLabelBypass2)) secondBypassOpacity_ = second->getOpacity();
+    if (engine::ui::Text* first = label(kLabelBypass1)) {
+        const engine::Color4B colour = first->getTextColor();
+        bypassTextColor_ = engine::Color3B{colour.r, colour.g, colour.b};
+    }
+    if (engine::Node* button = child(kButtonBypass)) bypassButtonOpacity_ = button->getOpacity();
     fillCaptions();
 }
 
@@ -173,13 +178,14 @@ void ServerInterface::createResultLabels() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     LabelAnimated** labels[2] = {&hackedLabel_, &failedLabel_};
     const char* keys[2] = {kKeyHacked, kKeyFailed};
+    const engine::Color3B colours[2] = {kResultColor, kFailedResultColor};
     for (int i = 0; i < 2; ++i) {
         LabelAnimated* label = LabelAnimated::createWithTTF(localized(keys[i]), constants::kFontCode, kResultFontSize,
                                                             visible, engine::TextHAlignment::CENTER,
                                                             engine::TextVAlignment::CENTER);
         *labels[i] = label;
         if (!label) continue;  // without the font the game still ends (typeResult)
-        label->setTextColor(engine::Color4B(kResultColor, 255));
+        label->setTextColor(engine::Color4B(colours[i], 255));
         label->setPosition(visible.width * 0.5f + kResultOffsetX, visible.height * 0.5f);
         label->setVisible(false);
         addUntinted(label);
@@ -222,6 +228,7 @@ void ServerInterface::reset() {
     if (engine::Node* text = root_->getChildByTag(kTutorialTextTag)) text->setVisible(false);
     stopBypassBlinking();
     setBypassText(bypassOffer());
+    showBypassAffordable(minigame_rules::bypassAffordable(UserProfile::getInstance()->header().bitcoins));
     // The clock shows the new game's time at once, not the last game's end, while the targets appear.
     showTimer();
 }
@@ -451,6 +458,15 @@ void ServerInterface::stopBypassBlinking() {
         if (engine::Node* node = child(name)) node->stopAllActionsByTag(kBlinkTag);
     if (engine::Node* first = child(kLabelBypass1)) first->setOpacity(255);
     if (engine::Node* second = child(kLabelBypass2)) second->setOpacity(secondBypassOpacity_);
+}
+
+void ServerInterface::showBypassAffordable(bool affordable) {
+    if (engine::Node* button = child(kButtonBypass))
+        button->setOpacity(affordable ? bypassButtonOpacity_ : kBypassDimOpacity);
+    if (engine::ui::Text* first = label(kLabelBypass1))
+        first->setTextColor(engine::Color4B(affordable ? bypassTextColor_ : kBypassDimTextColor, 255));
+    if (engine::Node* second = child(kLabelBypass2))
+        second->setOpacity(affordable ? secondBypassOpacity_ : kBypassDimShadowOpacity);
 }
 
 void ServerInterface::setBypassText(const std::string& text) {

@@ -66,6 +66,10 @@ constexpr uint8_t kPulseLowOpacity = 100;
 constexpr int kBlinkTag = 5511;
 constexpr const char* kBypassFormat = "BYPASS (%iB)";
 constexpr const char* kNoBitcoins = "NO BITCOINS";
+// An offer the player cannot pay stays pressable (a press says "NO BITCOINS") but is drawn dim.
+constexpr uint8_t kBypassDimOpacity = 90;
+constexpr uint8_t kBypassDimShadowOpacity = 50;  // "labelBypass2", the magenta copy under the text
+constexpr engine::Color3B kBypassDimTextColor{150, 110, 130};
 constexpr engine::Color3B kTimerColor = constants::kColorPaleCyan;
 constexpr engine::Color3B kTimerWarningColor = constants::kColorMagentaRed;
 // The result labels: "hacked" and "hacked_failed" type themselves over the faded grid.
@@ -73,6 +77,7 @@ constexpr const char* kKeyHacked = "hacked";
 constexpr const char* kKeyFailed = "hacked_failed";
 constexpr float kResultFontSize = 50.f;
 constexpr engine::Color3B kResultColor = constants::kColorGreen;
+constexpr engine::Color3B kFailedResultColor = constants::kColorMagentaRed;  // "ACCESS DENIED" reads as a failure
 constexpr float kResultOffsetX = 150.f;  // right of the screen's centre, over the grid
 constexpr float kTypeInterval = 0.1f;
 constexpr float kResultReadSeconds = 2.f;  // after the typing, before the level hears of the result
@@ -174,6 +179,8 @@ private:
     engine::Vec2 toScreen(engine::Vec2 world) const;
     void setBypassText(const std::string& text);
     void stopBypassBlinking();
+    /// Dims the bypass offer when the player's balance cannot pay it, and lights it again when it can.
+    void showBypassAffordable(bool affordable);
 
     std::unique_ptr<Minigame> game_;
     engine::Node* root_ = nullptr;
@@ -187,4 +194,6 @@ private:
     LabelAnimated* failedLabel_ = nullptr;
     bool bypassed_ = false;
     uint8_t secondBypassOpacity_ = 255;  // the layout's: the warning's pulse leaves it dimmed
+    engine::Color3B bypassTextColor_ = engine::Color3B::white();  // the layout's colour of "labelBypass1"
+    uint8_t bypassButtonOpacity_ = 255;
 };

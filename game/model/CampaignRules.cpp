@@ -32,6 +32,14 @@ MissionChallengeCount countMissionChallenges(const std::vector<LEVEL_CHALLENGES>
     return count;
 }
 
+void enterPack(ProfileRecord& record, int pack) {
+    PROFILE_HEADER& header = record.header();
+    header.currentPack = pack;
+    header.currentMission = record.lastMissionUnlocked(pack);
+    header.currentLevel = 0;
+    header.currentSector = 0;
+}
+
 std::string macGroup(const std::function<int(int lo, int hi)>& uniform) {
     std::string group;
     for (int i = 0; i < kMacGroupLength; ++i) {

@@ -9,6 +9,7 @@
 
 #include "game/model/CampaignFiles.h"
 #include "game/model/Challenges.h"
+#include "game/model/ProfileRecord.h"
 
 namespace campaign_rules {
 
@@ -26,14 +27,20 @@ std::string progressText(int done, int of);
 struct MissionChallengeCount {
     int completed = 0;
     int available = 0;
-    /// The mission's challenge badge shows when every available challenge is done (so also at 0/0).
-    bool allDone() const { return completed >= available; }
+    /// The mission's challenge badge shows when every available challenge is done; a mission that
+    /// offers none (0 of 0) has earned nothing, so it shows no badge.
+    bool allDone() const { return available > 0 && completed >= available; }
 };
 
 /// available: the slots of every level that offer a challenge; completed: the set challenge flags
 /// of each level's record, as `setFlags(level)` reports them (0 for a level without a record).
 MissionChallengeCount countMissionChallenges(const std::vector<LEVEL_CHALLENGES>& levels,
                                              const std::function<int(int level)>& setFlags);
+
+/// Entering a pack from the pack window: it becomes the current pack, at the first level of the
+/// mission the player is on (the pack's last unlocked mission), so that the jobs list opens on it
+/// and START NOW goes on from there rather than replaying the pack's first mission.
+void enterPack(ProfileRecord& record, int pack);
 
 /// One group of a scan's MAC address: two characters, each a digit when a draw of 0..100 is 50 or
 /// more, else a letter A..F. `uniform(lo, hi)` draws a whole number in [lo, hi].

@@ -83,6 +83,13 @@ int pickupFunctionForLevel(int pack, int mission) {
     return kDefaultPickupFunction;
 }
 
+int packWhereFunctionIsFound(int function) {
+    int found = kNoPack;
+    for (const LevelFunction& level : kLevelFunctions)
+        if (level.function == function && (found == kNoPack || level.pack < found)) found = level.pack;
+    return found;
+}
+
 void takePickup(FunctionLoadout& loadout, int function) {
     if (!validFunction(function)) return;
     loadout.equipped[size_t(kPickupSlot)] = function;

@@ -78,6 +78,11 @@ inline constexpr int kDefaultPickupFunction = kBlock;
 /// The function the pickup of the level at `pack`, `mission` gives.
 int pickupFunctionForLevel(int pack, int mission);
 
+inline constexpr int kNoPack = -1;
+/// The first pack (0-based) whose pickup table gives `function`: where a player who has not
+/// unlocked it finds it. kNoPack for a function the table never gives or an invalid id.
+int packWhereFunctionIsFound(int function);
+
 /// The charges a function pickup gives when the player has none.
 constexpr int kPickupFirstCharge = 1;
 /// The slot a function pickup puts its function in.

@@ -73,7 +73,7 @@ void subsetsOf(const std::vector<int>& items, size_t size, size_t from, std::vec
 
 }  // namespace
 
-solver::Result solveTogether(LevelModel& model, const std::vector<int>& offered, size_t cap) {
+solver::Result solveTogether(LevelModel& model, const std::vector<int>& offered, size_t cap, unsigned functions) {
     std::vector<int> asked;
     for (int id : offered)
         if (id != 0 && id != challenge_rules::kTurnLimitChallenge && id != challenge_rules::kEmptySlot) asked.push_back(id);
@@ -83,7 +83,7 @@ solver::Result solveTogether(LevelModel& model, const std::vector<int>& offered,
         std::vector<int> chosen;
         subsetsOf(asked, size, 0, chosen, sets);
         for (const std::vector<int>& set : sets) {
-            const solver::Result result = solveFor(model, solver::Goal::Exit, set, ~0u, cap);
+            const solver::Result result = solveFor(model, solver::Goal::Exit, set, functions, cap);
             if (result.status == Status::Solved && (best.status != Status::Solved || result.moves < best.moves))
                 best = result;
         }

@@ -48,8 +48,9 @@ void withPlainRoute(Proof& proof, LevelModel& model, LevelModel& withoutBots, si
 bool shapedBeyondPlainRoute(const Proof& proof);
 
 /// The most of the offered challenges (ids) that one win can meet together, and that win: the full
-/// set first, then every set one smaller, and so on.
-solver::Result solveTogether(LevelModel& model, const std::vector<int>& offered, size_t stateCap = 2000000);
+/// set first, then every set one smaller, and so on; with only the `functions` (bit `id`) allowed.
+solver::Result solveTogether(LevelModel& model, const std::vector<int>& offered, size_t stateCap = 2000000,
+                             unsigned functions = ~0u);
 
 /// "exit in 9 moves (limit 12); no alert 11; all loot 13; together 12; challenges 0 ok, 2 ok, 7 ok;
 /// needs: ping; plain route 7, walking 9"

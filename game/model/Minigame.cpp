@@ -198,7 +198,7 @@ bool Minigame::allLocked() const {
 MinigameEvents Minigame::bypass(int bitcoins) {
     MinigameEvents events;
     if (hacked() || state_ == MinigameState::Hacked) return events;
-    if (bitcoins < kBypassPrice) {
+    if (!bypassAffordable(bitcoins)) {
         events.emplace_back(MinigameEventKind::BypassRefused);
         return events;
     }

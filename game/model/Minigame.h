@@ -53,6 +53,9 @@ constexpr float kSecondsPerMinute = 60.f;
 constexpr int kWarningSeconds = 9;  // 00:09 and below is the last-ten-seconds warning
 constexpr int kBypassPrice = progress::kMinigameBypassPrice;
 
+/// Whether a balance of `bitcoins` pays the bypass: the screen dims the offer when it does not.
+inline bool bypassAffordable(int bitcoins) { return bitcoins >= kBypassPrice; }
+
 /// The seconds on the clock when a game starts in `pack` (0-based).
 float clockSeconds(int pack);
 /// Where grid tile `index` starts: its row's y and its column's x.

@@ -21,16 +21,6 @@ int32_t saturatingAdd(int32_t value, int64_t amount) {
 
 }  // namespace
 
-// A tampered or damaged save cannot hand the game debts, tiers past the table or an avatar that is
-// not on the list or not bought: those are set back to the nearest value the game can play.
-void ProfileRecord::clampTamperedValues() {
-    header_.bitcoins = std::max<int32_t>(header_.bitcoins, 0);
-    for (auto& axes : upgradeTiers_)
-        for (int32_t& tier : axes) tier = std::clamp<int32_t>(tier, 0, kUpgradeTiers - 1);
-    const int avatar = header_.selectedAvatar;
-    if (avatar < 0 || avatar >= kAvatars || (avatar > 0 && !header_.avatarUnlocked[avatar])) header_.selectedAvatar = 0;
-}
-
 void ProfileRecord::clearTemporalState() {
     temporal_ = TEMPORAL_HEADER{};
     std::fill(std::begin(currentChallenges_), std::end(currentChallenges_), 0);

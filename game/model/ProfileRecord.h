@@ -37,7 +37,29 @@ inline constexpr int64_t kPositionLimit = int64_t(1) << 20;
 inline int32_t clampPositionIndex(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, -kPositionLimit, kPositionLimit));
 }
+/// The ids a saved record can name. Each pack the player holds takes one of the 20 pack slots; missions
+/// and levels are reached in order, each finished one leaving a record behind, so a mission id cannot
+/// pass the mission table nor a level id the level table.
+inline constexpr int kPackIds = kPackSlots;
+inline constexpr int kMissionIds = kMissionRecords;
+inline constexpr int kLevelIds = kLevelRecords;
+/// The game plays sector 0 only (every start of a level sets it).
+inline constexpr int kSectors = 1;
+/// A loaded save with more fields out of range than this cannot be one the game wrote (a whole table
+/// or an array of the header counts as one field, each record of the level and mission tables as one).
+/// A few flipped bits or a scratched record stay well below it and are repaired; random bytes, a file
+/// of zeros or of 0xFF bytes pass it by far.
+inline constexpr int kDamagedFieldLimit = 16;
 }  // namespace profile_limits
+
+/// What the load-time check found in a save.
+struct ProfileRepair {
+    int fieldsOutOfRange = 0;  // fields set back to a value the game can play
+    int disagreements = 0;     // fields changed so that they agree with each other
+    /// More fields out of range than a profile the game wrote can hold: start a new profile instead.
+    bool damaged() const { return fieldsOutOfRange > profile_limits::kDamagedFieldLimit; }
+    bool changed() const { return fieldsOutOfRange > 0 || disagreements > 0; }
+};
 
 struct PROFILE_HEADER {
     int32_t functionUses[profile_limits::kFunctions];
@@ -156,8 +178,10 @@ public:
     /// Every field as a new profile has it, created at `now` (its first daily reward is counted from
     /// then), with mail 0 received and the first level reachable.
     void initRecord(std::time_t now);
-    /// Sets back what a tampered save could hold that the game cannot play.
-    void clampTamperedValues();
+    /// Holds every field read from a save to its range (`now` bounds the times) and makes the fields
+    /// that must agree agree: the pack slots and their count, the level and mission records and the
+    /// current place. Afterwards the first level is reachable, whatever the file held.
+    ProfileRepair repairLoaded(std::time_t now);
 
     // ---- Records ----
     PROFILE_HEADER& header() { return header_; }
@@ -224,6 +248,14 @@ protected:
     TEMPORAL_HEADER temporal_{};
 
 private:
+    // The load-time check, one part of the record each (ProfileRepair.cpp).
+    void repairHeaderValues(ProfileRepair& report, std::time_t now);
+    void repairFunctions(ProfileRepair& report);
+    void repairPackSlots(ProfileRepair& report);
+    void repairLevelRecords(ProfileRepair& report);
+    void repairMissionRecords(ProfileRepair& report);
+    void repairCurrentPlace(ProfileRepair& report);
+
     static bool validFunctionAxis(int function, int axis);
     int usedLevelRecords() const;
     int usedPackSlots() const;

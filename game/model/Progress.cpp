@@ -107,6 +107,8 @@ DebriefPay payDebrief(ProfileRecord& record, bool videoWatched) {
     return paid;
 }
 
+int debriefCredits(int pack, bool videoWatched) { return levelPay(pack) + (videoWatched ? kVideoBonus : 0); }
+
 int payVideoBonus(ProfileRecord& record) {
     record.addBitcoins(kVideoBonus);
     return kVideoBonus;

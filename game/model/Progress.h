@@ -99,6 +99,10 @@ DebriefPay payDebrief(ProfileRecord& record, bool videoWatched);
 /// Pays the video bonus; returns it.
 int payVideoBonus(ProfileRecord& record);
 
+/// The credits the debrief announces for a level of `pack`: what CONTINUE will pay, the video bonus
+/// included once a video was watched to its end.
+int debriefCredits(int pack, bool videoWatched);
+
 /// Whether the daily reward is due at `now` after the last one at `lastReward` (seconds since the epoch).
 bool dailyRewardDue(std::time_t lastReward, std::time_t now);
 /// Pays the daily reward when it is due at `now` and counts the next one from `now`; returns what was

@@ -81,6 +81,11 @@ void writeKey(const LevelModel::Snapshot& state, bool counters, std::string& key
         w.put(hub.lastKey);
     }
     for (char hacked : state.serversHacked) w.put(hacked != 0);
+    // A loot's timer and whether it was taken: two states that differ only there have different futures.
+    for (const auto& loot : state.loot) {
+        w.put(loot.info.turns);
+        w.put(loot.collected);
+    }
     for (int floor = 0; floor < kFloorCount; ++floor) {
         w.put(int(state.repairs[size_t(floor)]));
         for (const BLOCK_TILE& block : state.blocks[size_t(floor)]) {

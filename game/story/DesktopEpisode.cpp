@@ -48,6 +48,11 @@ bool DesktopEpisode::initEpisode(const Setup& setup) {
     return true;
 }
 
+void DesktopEpisode::onVisibleSizeChanged() {
+    Layer::onVisibleSizeChanged();
+    screen::layOutInVisibleArea(layout_);
+}
+
 void DesktopEpisode::localizeTexts(Node* node) {
     for (Node* child : node->getChildren()) {
         auto* label = dynamic_cast<ui::Text*>(child);

@@ -46,7 +46,9 @@ class FiniteTimeAction;
 
 namespace desktop_episode {
 inline constexpr float kStartDelaySeconds = 2.f;
-inline constexpr float kToolsX = 75.f, kToolsY = 50.f;
+/// The tool bar's corner: low enough to stay under every victim screen's content and just above the
+/// spammer's taskbar (which ends at y 40); the bar's width keeps it left of the outbox and the phone.
+inline constexpr float kToolsX = 75.f, kToolsY = 42.f;
 inline constexpr float kConsoleDrop = 50.f;  // the console sits this far below its own y
 inline constexpr int kChatZ = 1;
 inline constexpr int kChatTag = 10;
@@ -86,6 +88,8 @@ public:
     void update(float dt) override;
     /// Writes "episode N start" to the trace the first time the screen comes in.
     void onEnter() override;
+    /// The victim's screen follows a resized window, as every screen does.
+    void onVisibleSizeChanged() override;
 
     virtual void bindButtons(engine::Node* /*layout*/) {}
     virtual void initializeDesktop() {}

@@ -3,8 +3,6 @@
 // directions); the drawing must then show its feet on that node. A walk frame is never moved by the
 // game, so the last walk frame must show the feet on the next node, three tiles on.
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +13,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
+#include "support/SheetImage.h"
 
 namespace {
 
@@ -51,19 +50,7 @@ const Placement kPlacements[] = {
 
 void PrintTo(const Placement& p, std::ostream* os) { *os << p.sheet << " " << p.frame; }
 
-class SpritePlacementTest : public ::testing::TestWithParam<Placement> {
-protected:
-    void SetUp() override {
-        engine::FileUtils::getInstance()->setResourceRoot(ZEMBRAK_ASSETS);
-        engine::FileUtils::getInstance()->setSearchPaths({"interfaces/SD"});
-    }
-    void TearDown() override {
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::AutoreleasePool::instance().drain();
-        engine::FileUtils::destroyInstance();
-    }
-};
+class SpritePlacementTest : public GeneratedArtTest, public ::testing::WithParamInterface<Placement> {};
 
 TEST_P(SpritePlacementTest, FeetLandOnTheirNode) {
     const Placement& p = GetParam();
@@ -73,23 +60,15 @@ TEST_P(SpritePlacementTest, FeetLandOnTheirNode) {
     ASSERT_NE(frame, nullptr);
     ASSERT_FALSE(frame->isRotated());
 
-    const std::string png = engine::FileUtils::getInstance()->fullPathForFilename(
-        std::string(p.sheet).substr(0, std::string(p.sheet).size() - 6) + ".png");
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    ASSERT_NE(loaded, nullptr) << png;
-    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(image, nullptr);
+    const SheetImage image = loadSheetImage(p.sheet);
+    ASSERT_TRUE(image) << p.sheet;
 
     // Texture pixels of the frame -> positions from the sprite's centre, y up.
     const engine::Rect r = frame->getRect();
     const engine::Size full = frame->getOriginalSize();
     const float left = (full.width - r.size.width) * 0.5f + frame->getOffset().x;
     const float top = (full.height - r.size.height) * 0.5f - frame->getOffset().y;
-    auto alphaAt = [&](int x, int y) {
-        const auto* row = static_cast<const uint8_t*>(image->pixels) + size_t(y) * size_t(image->pitch);
-        return float(row[x * 4 + 3]);
-    };
+    auto alphaAt = [&](int x, int y) { return float(pixelAt(image.get(), x, y)[3]); };
     const int x0 = int(r.origin.x), y0 = int(r.origin.y), w = int(r.size.width), h = int(r.size.height);
     int lowest = -1;
     for (int y = h - 1; y >= 0 && lowest < 0; --y) {
@@ -110,7 +89,6 @@ TEST_P(SpritePlacementTest, FeetLandOnTheirNode) {
             ++count;
         }
     }
-    SDL_FreeSurface(image);
 
     const float soleY = p.offsetY + (full.height * 0.5f - (top + float(lowest) + 1.f));
     const float feetX = p.offsetX + (left + sumX / float(count) - full.width * 0.5f);

@@ -186,10 +186,25 @@ TEST_F(ProgramTest, OptionsThatCannotWorkAreRefusedInOneLine) {
         {{"--screenshot", shot + "@80", "--frames", "50"}, "@80"},
         {{"--screenshot", shot + "@700"}, "@700"},  // headless without --frames runs 600 frames
         {{"--screenshot", shot, "--screenshot", shot + "@3"}, "twice"},
+        {{"--start", "desktop", "--start", "jobs:1"}, "--start is given twice"},
+        {{"--start", "--frames", "30"}, "--start needs a screen"},
+        {{"--start", ""}, "--start needs a screen"},
+        {{"--start", "jobs:7"}, "jobs:7: no such pack"},
+        {{"--start", "network:1,9"}, "network:1,9: no such mission"},
+        // A mission the jobs list names whose network is not built yet (the last pack's, for now).
+        {{"--start", "network:5,1"}, "network:5,1: no network map"},
+        {{"--renderer", "bogus"}, "--renderer bogus: no such render driver (known: "},
+        // A frame this late would overflow once the run adds its frames after the script.
+        {{"--input", write("late.txt", "10 key Escape\n9223372036854775804 key Escape\n")}, "line 2"},
     };
     if (::geteuid() != 0) cases.push_back({{"--input", unreadable}, "unreadable.txt"});  // root reads it anyway
     for (const Case& c : cases) {
         std::vector<std::string> args = headless("data");
+        // A case that names its own asset tree replaces the built one: an option is given once.
+        if (c.args.front() == "--assets") {
+            const auto builtTree = std::find(args.begin(), args.end(), "--assets");
+            args.erase(builtTree, builtTree + 2);
+        }
         args.insert(args.end(), c.args.begin(), c.args.end());
         const Outcome r = run(args);
         SCOPED_TRACE(args.back());
@@ -198,6 +213,42 @@ TEST_F(ProgramTest, OptionsThatCannotWorkAreRefusedInOneLine) {
         EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(shot));
     }
+}
+
+// On a full disk (or past a file-size limit) every output of a run says so in one line, and the run
+// ends with exit code 3.
+TEST_F(ProgramTest, AnOutputThatCannotBeWrittenIsSaidAndEndsTheRunWithThree) {
+    const std::string full = "/dev/full";
+    if (!fs::exists(full)) GTEST_SKIP() << "no " << full;
+    const std::vector<std::vector<std::string>> outputs = {
+        {"--screenshot", full}, {"--record", full}, {"--frame-times", full}, {"--trace", full}};
+    for (const std::vector<std::string>& output : outputs) {
+        std::vector<std::string> args = headless("data");
+        // The level's start writes trace lines within these frames.
+        for (const char* a : {"--start", "level:1,1,1", "--frames", "200"}) args.push_back(a);
+        args.insert(args.end(), output.begin(), output.end());
+        const Outcome r = run(args);
+        SCOPED_TRACE(output[0]);
+        EXPECT_EQ(r.code, 3);
+        ASSERT_EQ(lines(r.err).size(), 1u) << r.err;
+        EXPECT_NE(r.err.find(full + " (No space left on device)"), std::string::npos) << r.err;
+    }
+    // Past a file-size limit the write fails as on a full disk, instead of the kernel killing the run.
+    std::vector<std::string> limited = headless("data");
+    for (const char* a : {"--frames", "5", "--screenshot"}) limited.push_back(a);
+    limited.push_back((dir / "big.png").string());
+    const Outcome big = run(limited, "ulimit -f 10;");
+    EXPECT_EQ(big.code, 3);
+    EXPECT_NE(big.err.find("big.png (File too large)"), std::string::npos) << big.err;
+    const std::string maps = std::string(ZEMBRAK_ASSETS) + "/levels/SD/maps";
+    const Outcome map =
+        run({"--render-map", maps + "/pack1/mission1/level1/sector1.tmx", "--map-root", maps, "--out", full});
+    EXPECT_EQ(map.code, 3);
+    EXPECT_EQ(map.err, "zembrak: cannot write /dev/full (No space left on device)\n");
+    // The solver keeps 3 for a search past its state cap: a replay it cannot write is its bad input.
+    const Outcome solve = run({"--assets", ZEMBRAK_ASSETS, "--solve", "level:1,1,1", "--out", full});
+    EXPECT_EQ(solve.code, 2);
+    EXPECT_EQ(solve.err, "zembrak: --solve --out: cannot write /dev/full (No space left on device)\n");
 }
 
 TEST_F(ProgramTest, SeveralScreenshotsAreEachWrittenAtTheirFrame) {
@@ -272,16 +323,31 @@ TEST_F(ProgramTest, SolvePrintsTheFewestMovesAndTheActionsOrSaysWhyNot) {
     // an alert the server's repaired cable is the way round, one move longer.
     const Outcome straight = run({"--assets", ZEMBRAK_ASSETS, "--solve", "level:1,3,2"});
     ASSERT_EQ(straight.code, 0) << straight.err;
-    EXPECT_EQ(lines(straight.out), (std::vector<std::string>{"moves 6", "node 6,6", "node 9,6", "node 12,6", "node 15,6",
-                                                             "node 18,6", "node 21,6"}));
+    std::vector<std::string> straightLines = lines(straight.out);
+    ASSERT_FALSE(straightLines.empty());
+    EXPECT_EQ(straightLines.back().rfind("states ", 0), 0u) << "the last line counts the states searched";
+    straightLines.pop_back();
+    EXPECT_EQ(straightLines, (std::vector<std::string>{"moves 6", "node 6,6", "node 9,6", "node 12,6", "node 15,6",
+                                                       "node 18,6", "node 21,6"}));
     const Outcome quiet = run({"--assets", ZEMBRAK_ASSETS, "--solve", "level:1,3,2", "--goal", "no-alert"});
     ASSERT_EQ(quiet.code, 0) << quiet.err;
     const std::vector<std::string> out = lines(quiet.out);
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out[0], "moves 7");
     EXPECT_EQ(std::count(out.begin(), out.end(), "hack 1"), 1);
+    // The level that teaches the ping cannot be won without it, with its challenges asked as well.
+    const Outcome noPing = run({"--assets", ZEMBRAK_ASSETS, "--solve", "level:1,6,1", "--goal", "challenges", "--without", "4"});
+    EXPECT_EQ(noPing.code, 1) << noPing.out << noPing.err;
+    EXPECT_EQ(noPing.out, "no solution\n");
 
     // A designer's map, with its files beside it: the shipped level's folder serves as one.
+    // Past a file-size limit the write fails as on a full disk, instead of the kernel killing the run.
+    std::vector<std::string> limited = headless("data");
+    for (const char* a : {"--frames", "5", "--screenshot"}) limited.push_back(a);
+    limited.push_back((dir / "big.png").string());
+    const Outcome big = run(limited, "ulimit -f 10;");
+    EXPECT_EQ(big.code, 3);
+    EXPECT_NE(big.err.find("big.png (File too large)"), std::string::npos) << big.err;
     const std::string maps = std::string(ZEMBRAK_ASSETS) + "/levels/SD/maps";
     const Outcome file = run({"--assets", ZEMBRAK_ASSETS, "--solve", maps + "/pack1/mission3/level2/sector1.tmx",
                               "--map-root", maps});

@@ -20,9 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Screen points (design units, y up): the tool bar at (75, 50) and the chat window's first reply.
-constexpr const char* kHackButton = "215 82";
-constexpr const char* kChatButton = "495 82";
+// Screen points (design units, y up): the tool bar at (75, 42) and the chat window's first reply.
+constexpr const char* kHackButton = "155 74";
+constexpr const char* kChatButton = "315 74";
 constexpr const char* kFirstReply = "568 216";
 constexpr const char* kAtmContinue = "860 150";  // the cash machine's intro
 constexpr int kTapEvery = 20;

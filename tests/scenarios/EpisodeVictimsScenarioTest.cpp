@@ -18,10 +18,10 @@
 
 namespace {
 
-// Screen points of the buttons at the design size 1136 x 640: the tool bar lies at (75, 50); the
+// Screen points of the buttons at the design size 1136 x 640: the tool bar lies at (75, 42); the
 // chat window (900 x 540) is centred, its reply buttons 56 apart from 166 above its bottom edge.
-constexpr int kHackX = 75 + 140, kHackY = 50 + 32;
-constexpr int kChatX = 75 + 420, kChatY = 50 + 32;
+constexpr int kHackX = 75 + 80, kHackY = 42 + 32;
+constexpr int kChatX = 75 + 240, kChatY = 42 + 32;
 constexpr int kReplyX = 568, kFirstReplyY = 50 + 166, kReplyStep = 56;
 
 // The console of every episode has ended by frame 460; the hack tap comes a little later.

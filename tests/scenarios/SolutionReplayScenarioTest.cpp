@@ -20,14 +20,8 @@
 
 namespace {
 
+// Every level of the campaign that has a map in the built asset tree is replayed.
 constexpr int kPacks = 5, kMissions = 6, kLevels = 3;
-
-/// Whether the asset tree ships the level (packs fill up mission by mission).
-bool shipped(int pack, int mission, int level) {
-    return std::filesystem::exists(std::string(ZEMBRAK_ASSETS) + "/levels/SD/maps/pack" + std::to_string(pack) +
-                                   "/mission" + std::to_string(mission) + "/level" + std::to_string(level) +
-                                   "/sector1.tmx");
-}
 
 int runCommand(const std::string& command) {
     const int status = std::system(command.c_str());
@@ -109,13 +103,18 @@ protected:
 };
 
 TEST_F(SolutionReplayTest, EveryShippedLevelIsWonByReplayingItsSolution) {
+    int replayed = 0;
     for (int pack = 1; pack <= kPacks; ++pack)
         for (int mission = 1; mission <= kMissions; ++mission)
             for (int level = 1; level <= kLevels; ++level) {
-                if (!shipped(pack, mission, level)) continue;
-                const std::string start = "level:" + std::to_string(pack) + "," + std::to_string(mission) + "," +
-                                          std::to_string(level);
+                const std::string numbers = std::to_string(pack) + "," + std::to_string(mission) + "," + std::to_string(level);
+                const std::string map = std::string(ZEMBRAK_ASSETS) + "/levels/SD/maps/pack" + std::to_string(pack) +
+                                        "/mission" + std::to_string(mission) + "/level" + std::to_string(level) +
+                                        "/sector1.tmx";
+                if (!std::filesystem::exists(map)) continue;
+                const std::string start = "level:" + numbers;
                 SCOPED_TRACE(start);
+                ++replayed;
                 const std::string stem = dir_ + "/" + std::to_string(pack) + std::to_string(mission) + std::to_string(level);
                 const std::string script = stem + ".script", trace = stem + ".trace";
                 ASSERT_EQ(runCommand(solve(start, "", stem)), 0);
@@ -126,6 +125,7 @@ TEST_F(SolutionReplayTest, EveryShippedLevelIsWonByReplayingItsSolution) {
                 EXPECT_EQ(disagreement(solution, events), "")
                     << solution[0] << "\n" << joined(fileLines(script)) << joined(events);
             }
+    EXPECT_GE(replayed, 18) << "the first pack's levels at least";
 }
 
 // With a loadout the script assumes a fresh profile carrying it, which --solve writes with

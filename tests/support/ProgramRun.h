@@ -68,7 +68,7 @@ protected:
         std::filesystem::create_directories(dir_ + "/data");
         const std::string logFile = dir_ + "/log.txt";
         const std::string traceFile = dir_ + "/trace.txt";
-        const std::string command = std::string("SDL_AUDIODRIVER=dummy '") + ZEMBRAK_BIN + "' --headless --verbose" +
+        const std::string command = shellPrefix_ + "SDL_AUDIODRIVER=dummy '" + ZEMBRAK_BIN + "' --headless --verbose" +
                                     " --assets '" + assets + "' --data-dir '" + dir_ + "/data'" +
                                     (start.empty() ? "" : " --start " + start) +
                                     " --input '" + scriptFile + "' --trace '" + traceFile + "' --frames " + std::to_string(frames) + " 2> '" +
@@ -104,6 +104,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    std::string shellPrefix_;  // shell commands run before the program in its shell ("ulimit -f 8; ")
     TempDir tempDir_;  // removed with everything in it after the test
     std::string dir_ = tempDir_.path();
 };

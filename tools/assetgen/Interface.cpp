@@ -547,10 +547,12 @@ Canvas avatarRowButton(bool on) {
     return composeNeon(base, glow, 3, 1.2f);
 }
 
-/// Mission icons: a folder-like tile with a distinct emblem per number.
+/// Mission icons: a folder-like tile with a distinct emblem per number. The jobs list tints its buttons
+/// (green, near-white when selected, dimmed when locked), so the lines are drawn almost white: a
+/// saturated hue would come out dark under the green tint and read as a locked mission.
 Canvas missionIcon(int index) {
     Canvas base(144, 144), glow(144, 144);
-    const Color c = hsv(0.33f + 0.5f * static_cast<float>(index % 2) + 0.07f * static_cast<float>(index / 2), 0.7f, 1.f);
+    const Color c = hsv(0.33f + 0.07f * static_cast<float>(index), 0.12f, 1.f);
     base.fillPolygon({{10, 24}, {56, 24}, {66, 14}, {134, 14}, {134, 130}, {10, 130}}, withAlpha(art::kPanel, 0.95f));
     glow.polyline({{10, 24}, {56, 24}, {66, 14}, {134, 14}, {134, 130}, {10, 130}}, 2.f, c, true);
     const Vec2 m{72, 76};
@@ -747,7 +749,7 @@ Canvas deviceIcon(int index) {
         default: isoBox(base, glow, g, 0.28f, 0.28f, 30, body, edge);                        // database
                  glow.strokeEllipse(g + Vec2{0, -46}, 26, 10, 1.6f, edge); break;
     }
-    glow.text(std::to_string(index + 1), 8, 8, 2.f, withAlpha(edge, 0.7f));
+    // No number on the picture: beside a device on the network map it read as a count or a level.
     return composeNeon(base, glow, 4, 1.3f);
 }
 
@@ -862,7 +864,8 @@ Canvas atmLogoNew() {
 Canvas featuredGame() {
     Canvas base(400, 220), glow(400, 220);
     base.fillGradientRect(2, 2, 398, 218, rgb(120, 200, 255), rgb(90, 190, 90));
-    base.fillCircle({320, 60}, 30, rgb(255, 230, 120));
+    // The sun keeps to the top-right corner, above the title: over it, it hid the last letters.
+    base.fillCircle({364, 28}, 18, rgb(255, 230, 120));
     for (int i = 0; i < 5; ++i) base.fillRect(30.f + 70.f * i, 150, 80.f + 70.f * i, 200, rgb(150, 100, 50));
     glow.textCentred("SUNNY FARM", 200, 70, 5.f, art::kWhite);
     glow.textCentred("GAME OF THE WEEK", 200, 118, 2.5f, rgb(255, 250, 200));

@@ -2,10 +2,15 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 
 #include "support/TempDir.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/audio/TrackLength.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 using engine::AudioEngine;
 using engine::FileUtils;
@@ -40,6 +45,41 @@ std::string wavBytes(uint32_t samples) {
     return s;
 }
 
+/// `frames` MPEG-1 layer III frames at 128 kbit/s and 44.1 kHz, stereo: 417 bytes each, silent.
+std::string mpegFrames(int frames) {
+    std::string frame(417, '\0');
+    frame[0] = '\xFF', frame[1] = '\xFB', frame[2] = '\x90', frame[3] = '\x00';
+    std::string s;
+    for (int i = 0; i < frames; ++i) s += frame;
+    return s;
+}
+
+/// `frames` MPEG-2 layer III frames at 64 kbit/s and 22.05 kHz: 576 samples and 208 bytes each.
+std::string mpeg2Frames(int frames) {
+    std::string frame(208, '\0');
+    frame[0] = '\xFF', frame[1] = '\xF3', frame[2] = '\x80', frame[3] = '\x00';
+    std::string s;
+    for (int i = 0; i < frames; ++i) s += frame;
+    return s;
+}
+
+/// A first frame holding an Info header that counts `frames` frames, as encoders write it.
+std::string infoFrame(uint32_t frames) {
+    std::string frame = mpegFrames(1);
+    const char count[4] = {char(frames >> 24), char(frames >> 16), char(frames >> 8), char(frames)};
+    frame.replace(4 + 32, 12, std::string("Info\0\0\0\x01", 8) + std::string(count, 4));
+    return frame;
+}
+
+/// An ID3v2 tag of `size` bytes after its header.
+std::string id3Tag(uint32_t size) {
+    std::string tag = "ID3\x04";
+    tag += '\0';
+    tag += '\0';
+    for (int shift : {21, 14, 7, 0}) tag += char((size >> shift) & 0x7F);
+    return tag + std::string(size, '\0');
+}
+
 class AudioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -69,7 +109,7 @@ TEST_F(AudioEngineTest, ASilentTrackEndsOnItsLastFrameAtEveryFrameRate) {
     // 1/50 s rounds down as a float and 1/60 s rounds up: neither may shift the end by a frame.
     for (int rate : {60, 50, 30, 25}) {
         const float dt = 1.f / static_cast<float>(rate);
-        const int trackFrames = static_cast<int>(AudioEngine::kSilentTrackSeconds) * rate;
+        const int trackFrames = 5 * rate;  // the file's own length: 5 s
         audio->playBackgroundMusic("music/Phishing.wav");
         EXPECT_TRUE(audio->isBackgroundMusicPlaying());
         advance(trackFrames - 1, dt);
@@ -81,10 +121,39 @@ TEST_F(AudioEngineTest, ASilentTrackEndsOnItsLastFrameAtEveryFrameRate) {
     }
     // Starting again restarts the full length, even from the middle of a track.
     audio->playBackgroundMusic("music/Phishing.wav");
-    advance(300);
+    advance(150);
     audio->playBackgroundMusic("music/Phishing.wav");
-    advance(599);
+    advance(299);
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    advance(1);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+}
+
+// The silent backend plays each track for its own length, so that "Now playing" comes once a track.
+TEST_F(AudioEngineTest, ASilentTrackPlaysForTheLengthItsFileHolds) {
+    audio->init(true);
+    const struct {
+        const char* name;
+        std::string bytes;
+        double seconds;
+    } cases[] = {
+        {"music/plain.mp3", mpegFrames(100), 100 * 1152 / 44100.0},
+        {"music/tagged.mp3", id3Tag(300) + mpegFrames(40), 40 * 1152 / 44100.0},
+        {"music/info.mp3", infoFrame(5000) + mpegFrames(3), 5000 * 1152 / 44100.0},
+        {"music/mpeg2.mp3", mpeg2Frames(50), 50 * 576 / 22050.0},
+        {"music/cut.mp3", mpegFrames(20) + std::string(100, 'x'), 20 * 1152 / 44100.0},
+        {"music/short.wav", wavBytes(22050 * 3), 3.0},
+        {"music/overlong.wav", wavBytes(22050).substr(0, 44 + 22050), 0.5},  // says 1 s, holds half of it
+        {"music/noise.mp3", std::string(5000, '\x5a'), 0.0},
+        {"music/empty.mp3", "", 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write(c.name, c.bytes);
+        audio->playBackgroundMusic(c.name);
+        EXPECT_NEAR(audio->silentSecondsLeft(), c.seconds, 1e-6);
+        EXPECT_EQ(audio->isBackgroundMusicPlaying(), c.seconds > 0.0);
+    }
 }
 
 TEST_F(AudioEngineTest, SilentMusicStopsAndMissingTracksDoNotPlay) {
@@ -139,6 +208,28 @@ TEST_F(AudioEngineTest, AnUnavailableDeviceFallsBackToSilence) {
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
     advance(600);
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+}
+
+// The shipped tracks: the length read from the headers is the one the mixer decodes.
+TEST(TrackLength, EveryShippedTrackLastsAsLongAsTheMixerPlaysIt) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    Mix_Init(MIX_INIT_MP3);
+    ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
+    int tracks = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(ZEMBRAK_ASSETS) + "/music")) {
+        const std::string path = entry.path().string();
+        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        ASSERT_NE(music, nullptr) << path;
+        EXPECT_NEAR(engine::trackSeconds(path), Mix_MusicDuration(music), 0.05) << path;
+        EXPECT_GT(engine::trackSeconds(path), 10.0) << path;
+        Mix_FreeMusic(music);
+        ++tracks;
+    }
+    EXPECT_EQ(tracks, 7);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace

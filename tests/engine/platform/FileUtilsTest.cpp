@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "support/TempDir.h"
 #include "engine/base/Log.h"
@@ -148,6 +149,28 @@ private:
     std::string saved_;
     bool hadOne_ = false;
 };
+
+// Nothing of the player's progress can be kept in a data folder that cannot be made: that is said
+// without --verbose, once per folder, naming the folder and why.
+TEST_F(FileUtilsTest, AnUnusableDataFolderIsSaidOnceWithoutVerbose) {
+    std::ofstream(dir.path() + "plain") << "a file, not a folder";
+    const struct {
+        std::string folder, why;
+    } cases[] = {
+        {dir.path() + "plain", "it is not a folder"},
+        {dir.path() + "plain/below", "Not a directory"},
+        {dir.path() + std::string(300, 'x'), "File name too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        files()->setWritablePath(c.folder);
+        testing::internal::CaptureStderr();
+        files()->getWritablePath();
+        files()->getWritablePath();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "zembrak: cannot use the data folder " + c.folder + "/: " + c.why + "\n");
+    }
+}
 
 TEST_F(FileUtilsTest, TheDefaultDataFolderNamesTheGameOnceAndTakesOverTheDoubledOne) {
     // Both ways to the folder: the fallback without lookups, and SDL's preference path.

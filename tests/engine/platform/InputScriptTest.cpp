@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/input/InputScript.h"
+#include "support/TempDir.h"
 
 using engine::InputEvent;
 using engine::parseInputScript;
@@ -53,7 +57,7 @@ TEST(InputScript, ATapsUpIsOrderedByFrameThenAsWritten) {
 
 TEST(InputScript, MalformedLinesAreReportedWithTheirLineNumber) {
     struct Case {
-        const char* script;
+        std::string script;
         int line;
         const char* reasonFragment;
     };
@@ -91,6 +95,10 @@ TEST(InputScript, MalformedLinesAreReportedWithTheirLineNumber) {
         {"-5 tap 1 2", 1, "negative"},
         {"99999999999999999999 tap 1 2", 1, "range"},
         {"9223372036854775807 tap 1 2", 1, "range"},
+        // Past the bound, a headless run's margin after the last line would overflow.
+        {"10 key A\n9223372036854775804 key Escape", 2, "at most 1000000000000"},
+        {"1000000000001 tap 1 2", 1, "range"},
+        {"10 key A\n#" + std::string(engine::kMaxScriptLineLength, 'x') + "\n20 key B", 2, "longer than 4096"},
         {"30 tap a 2", 1, "coordinates"},
         {"30 move 1 2x", 1, "coordinates"},
         {"30 down 1 nan", 1, "coordinates"},
@@ -156,6 +164,36 @@ TEST(InputScript, EmptyScriptsAreFine) {
         const auto result = parseInputScript(script);
         EXPECT_TRUE(result.ok) << script;
         EXPECT_TRUE(result.events.empty());
+    }
+}
+
+// A script file is read in blocks: a line past the limit is refused without the rest of it being
+// read (a sparse file of 8 GiB without a newline), and what is not a regular file is not opened (a
+// FIFO would block the start for ever).
+TEST(InputScriptFile, IsReadLineByLineAndOnlyFromARegularFile) {
+    TempDir dir;
+    // The longest line allowed, two events, and no newline after the last.
+    const std::string longest = "#" + std::string(engine::kMaxScriptLineLength - 1, 'x');
+    const std::string script = dir.write("script.txt", longest + "\n10 key Escape\n20 tap 1 2");
+    const auto read = engine::readInputScriptFile(script);
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(describeAll(read.events), (std::vector<std::string>{"10 key Escape", "20 down 1 2", "21 up 1 2"}));
+    EXPECT_EQ(read.events[1].line, 3);
+
+    const std::string huge = dir.write("huge.txt", "10 key Escape\n");
+    std::filesystem::resize_file(huge, 8ull << 30);
+    const auto refused = engine::readInputScriptFile(huge);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(refused.unreadable);
+    EXPECT_EQ(refused.error, "line 2: longer than 4096 characters");
+
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, dir.path(), dir.file("missing.txt")}) {
+        const auto unreadable = engine::readInputScriptFile(path);
+        EXPECT_FALSE(unreadable.ok) << path;
+        EXPECT_TRUE(unreadable.unreadable) << path;
+        EXPECT_FALSE(unreadable.error.empty()) << path;
     }
 }
 

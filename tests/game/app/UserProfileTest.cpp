@@ -186,27 +186,28 @@ TEST_F(UserProfileTest, SaveAndLoadReproduceEveryField) {
     PROFILE_HEADER& h = profile->header();
     h.functionUses[5] = 9;
     h.soundOn = 0;
+    h.functionUnlocked[4] = 1;
     h.equippedFunctions[1] = 4;
     h.avatarUnlocked[29] = 1;
-    h.currentPack = 2;
-    h.currentMission = 1;
-    h.currentSector = 3;
-    h.currentLevel = 2;
+    h.currentPack = 3;
+    h.currentMission = 2;
+    h.currentLevel = 1;
     h.selectedAvatar = 29;  // bought above
-    h.functionCooldown[3] = -2;
+    h.functionCooldown[3] = 2;
     h.functionUnlocked[0] = 1;
-    h.lastDailyReward = -123456;
-    h.selectedWallpaper = 4;
+    h.lastDailyReward = static_cast<int32_t>(kFixedNow - 3600);
+    h.selectedWallpaper = 1;  // the wallpaper unlocked below
     h.minigameTutorial = 0;
     profile->addBitcoins(50);
     profile->addMail(19);
     profile->unlockWallpaper();
     profile->unlockPack(3);
     profile->unlockMission(3, 2);
-    profile->addLevelData(1, 2, 0);
-    profile->addLoot(1, 2, 0, 5);
-    profile->completeChallenge(1, 2, 0, 2);
-    profile->addMission(1, 2);
+    profile->addLevelData(3, 2, 0);
+    profile->addLevelData(3, 2, 1);
+    profile->addLoot(3, 2, 0, 5);
+    profile->completeChallenge(3, 2, 0, 2);
+    profile->addMission(3, 1);
     profile->increaseFunctionTierUpgrade(0, 0);
     profile->increaseFunctionTierUpgrade(5, 2);
     profile->temporalHeader().newMissionUnlocked = 1;
@@ -227,7 +228,9 @@ TEST_F(UserProfileTest, SaveAndLoadReproduceEveryField) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(profile->challenge(i), 0) << i;
     EXPECT_EQ(profile->functionCurrentTier(0, 0), 1);
     EXPECT_EQ(profile->functionTierUpgrade(0, 0), 0) << "tier 2 of the table";
-    EXPECT_TRUE(profile->lootAdded(1, 2, 0, 5));
+    EXPECT_TRUE(profile->lootAdded(3, 2, 0, 5));
+    EXPECT_EQ(profile->header().currentLevel, 1);
+    EXPECT_EQ(profile->header().equippedFunctions[1], 4);
     EXPECT_EQ(profile->levelData(4, 4, 4).pack, -1);
 
     reloaded()->save();
@@ -325,7 +328,9 @@ TEST_F(UserProfileTest, ATamperedSaveIsSetBackToWhatTheGameCanPlay) {
     }
 }
 
-TEST_F(UserProfileTest, DamagedCountsInTheFileStayInsideTheTables) {
+// Counts are repaired from the tables they count: the records and slots in use stay, and the next
+// append finds its place.
+TEST_F(UserProfileTest, DamagedCountsAreRepairedFromTheirTables) {
     profile->load();
     profile->completeChallenge(0, 0, 0, 1);
     profile->save();
@@ -339,10 +344,13 @@ TEST_F(UserProfileTest, DamagedCountsInTheFileStayInsideTheTables) {
     writeSave(bytes);
 
     profile->load();
+    EXPECT_EQ(profile->header().levelCount, 1);
     EXPECT_EQ(profile->totalChallenges(), 1);
-    EXPECT_TRUE(profile->addLevelData(0, 0, 9)) << "no room after a count past the table";
-    EXPECT_FALSE(profile->packUnlocked(0)) << "a negative count covers no slot";
-    EXPECT_EQ(profile->functionTierUpgrade(0, 0), 0);
+    EXPECT_TRUE(profile->addLevelData(0, 0, 1));
+    EXPECT_EQ(profile->levelData(0, 0, 1).level, 1) << "the new level has its record";
+    EXPECT_EQ(profile->header().unlockedPackCount, 1);
+    EXPECT_TRUE(profile->packUnlocked(0));
+    EXPECT_EQ(profile->functionCurrentTier(0, 0), kUpgradeTiers - 1);
 }
 
 TEST_F(UserProfileTest, SoundEffectsFollowTheSoundSwitch) {

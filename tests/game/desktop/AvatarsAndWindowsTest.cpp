@@ -107,6 +107,40 @@ TEST_F(AvatarsAndWindowsTest, ANewProfileOpensOnTheFirstAvatarWithEveryRowNumber
     EXPECT_NE(app_->find("avatarSkin"), nullptr) << "the preview of skin 1";
 }
 
+// The row picture carries a bright accent bar near its left edge; a row's texts must lie on its plain
+// part, or the bar strikes through the first digit of "001". Drawn with the texts hidden, the boxes the
+// texts take hold none of the bar's bright green, on the chosen row and on the others.
+TEST_F(AvatarsAndWindowsTest, RowTextsLieClearOfTheRowPicturesAccentBar) {
+    if (!app_->startRenderer(1136, 640)) GTEST_SKIP() << app_->error();
+    DebriefScreenAvatar* screen = showAvatars();
+    ASSERT_NE(screen, nullptr);
+    app_->advance(90);  // the list and the overlays settled
+    const char* texts[] = {"textNumber", "textName", "textPermission"};
+    std::vector<std::pair<std::string, engine::Rect>> boxes;
+    for (int row = 0; row < 3; ++row)
+        for (const char* name : texts) {
+            engine::Node* text = screen->row(row)->getChildByName(name);
+            ASSERT_NE(text, nullptr) << name;
+            const engine::Rect box = text->getBoundingBox();
+            const engine::Vec2 low = screen->row(row)->convertToWorldSpace(box.origin);
+            boxes.push_back({std::string(name) + " of row " + std::to_string(row + 1),
+                             engine::Rect(low.x, low.y, box.size.width, box.size.height)});
+            text->setVisible(false);
+        }
+    int w = 0, h = 0;
+    const std::vector<uint8_t> rgba = app_->readPixels(w, h);
+    ASSERT_EQ(w, 1136);
+    for (const auto& [name, box] : boxes) {
+        int bright = 0;
+        for (int x = int(box.getMinX()); x < int(box.getMaxX()); ++x)
+            for (int y = int(box.getMinY()); y < int(box.getMaxY()); ++y) {
+                const size_t at = (size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4;
+                if (x >= 0 && y >= 0 && y < h && x < w && rgba[at + 1] > 150 && rgba[at] < 140) ++bright;
+            }
+        EXPECT_EQ(bright, 0) << name << " lies on the accent bar";
+    }
+}
+
 TEST_F(AvatarsAndWindowsTest, UnlockingNeedsTheWholePrice) {
     const struct {
         int avatar;
@@ -240,6 +274,35 @@ TEST_F(AvatarsAndWindowsTest, SwitchesAreSavedAtOnceAndSurviveTheDesktopReadingT
     EXPECT_EQ(saved()[offsetof(PROFILE_HEADER, soundOn)], 1);
 }
 
+// A lit border alone does not tell on from off: each switch writes its state, and the text follows
+// every toggle, in both languages.
+TEST_F(AvatarsAndWindowsTest, EachSwitchWritesWhetherItIsOnOrOff) {
+    const struct {
+        const char* language;
+        const char* on;
+        const char* off;
+    } languages[] = {{"en", "ON", "OFF"}, {"es", "ACTIVADO", "DESACTIVADO"}};
+    for (const auto& language : languages) {
+        stop();
+        start(language.language);
+        header().soundOn = 1;
+        header().musicOn = 0;
+        UserProfile::getInstance()->save();
+        auto* settings = dynamic_cast<Settings*>(showDesktop()->settingsWindow());
+        ASSERT_NE(settings, nullptr);
+        auto state = [&](const char* button) {
+            engine::Node* node = settings->root()->findChildByNameRecursive(button);
+            return node ? textOf(node->getChildByName("labelState")) : std::string("<no ") + button + ">";
+        };
+        EXPECT_EQ(state("buttonSound"), language.on) << language.language;
+        EXPECT_EQ(state("buttonMusic"), language.off) << language.language;
+        settings->onTouchSound();
+        settings->onTouchMusic();
+        EXPECT_EQ(state("buttonSound"), language.off) << language.language;
+        EXPECT_EQ(state("buttonMusic"), language.on) << language.language;
+    }
+}
+
 // ---- the bitcoin transfer ----------------------------------------------------------------------------
 
 TEST_F(AvatarsAndWindowsTest, SavedBitcoinsAreTransferredOnceAndTheWindowThenSaysThereAreNone) {
@@ -250,7 +313,12 @@ TEST_F(AvatarsAndWindowsTest, SavedBitcoinsAreTransferredOnceAndTheWindowThenSay
     engine::Node* icon = desktop->root()->findChildByNameRecursive("buttonDesktopWatch");
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->isVisible());
+    EXPECT_NE(icon->getActionByTag(desktop_hub::kWatchBlinkTag), nullptr) << "waiting bitcoins blink the icon";
+    app_->advance(20);  // half way through a fade
+    EXPECT_LT(icon->getOpacity(), 255);
     desktop->onTouchAppWatch();
+    EXPECT_EQ(icon->getActionByTag(desktop_hub::kWatchBlinkTag), nullptr);
+    EXPECT_EQ(icon->getOpacity(), 255);
     Watch* watch = desktop->watchWindow();
     ASSERT_TRUE(watch->isOpen());
     engine::Node* accept = watch->root()->findChildByNameRecursive("buttonAccept");
@@ -270,6 +338,10 @@ TEST_F(AvatarsAndWindowsTest, SavedBitcoinsAreTransferredOnceAndTheWindowThenSay
     EXPECT_EQ(textOf(watch->root()->findChildByNameRecursive("labelContent")),
               "No bitcoins are waiting to be transferred.");
     EXPECT_FALSE(accept->isVisible());
+    EXPECT_EQ(showDesktop()->root()->findChildByNameRecursive("buttonDesktopWatch")->getActionByTag(
+                  desktop_hub::kWatchBlinkTag),
+              nullptr)
+        << "nothing waits: no blinking";
 }
 
 // ---- the daily reward and the video ------------------------------------------------------------------

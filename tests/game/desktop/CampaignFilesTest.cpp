@@ -153,7 +153,10 @@ TEST(MissionChallenges, CountsOfferedSlotsAndTheRecordsSetFlags) {
     EXPECT_EQ(count.available, 5);
     EXPECT_EQ(count.completed, 3);
     EXPECT_FALSE(count.allDone());
-    EXPECT_TRUE(campaign_rules::countMissionChallenges({}, [](int) { return 0; }).allDone());  // 0/0
+    const std::vector<LEVEL_CHALLENGES> none = {{-1, -1, -1, 0}};
+    EXPECT_FALSE(campaign_rules::countMissionChallenges(none, [](int) { return 0; }).allDone()) << "0 of 0 earns nothing";
+    EXPECT_FALSE(campaign_rules::countMissionChallenges({}, [](int) { return 0; }).allDone()) << "no network file";
+    EXPECT_TRUE(campaign_rules::countMissionChallenges(levels, [](int level) { return level == 0 ? 2 : level == 1 ? 3 : 0; }).allDone());
 }
 
 TEST(ScanConsole, MacGroupsAreTwoHexCharactersChosenByTheDraw) {

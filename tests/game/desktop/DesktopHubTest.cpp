@@ -94,6 +94,12 @@ protected:
         return profile->header();
     }
     static void save() { UserProfile::getInstance()->save(); }
+    /// A new profile showing wallpaper `number` (1-based; -1 none), unlocked as the game unlocks it.
+    static void chooseWallpaper(int number) {
+        PROFILE_HEADER& header = newProfile();
+        if (number >= 1 && number <= profile_limits::kWallpapers) header.wallpaperUnlocked[number - 1] = 1;
+        header.selectedWallpaper = number;
+    }
 
     /// Taps the middle of the node called `name` below `root`.
     void tapNode(engine::Node* root, const std::string& name) {
@@ -117,6 +123,7 @@ protected:
     static void completeChallenges(int total) {
         UserProfile* profile = UserProfile::getInstance();
         for (int i = 0; i < total; ++i) {
+            profile->unlockMission(0, i / 9);  // a level is reached in a mission that is open
             profile->addLevelData(0, i / 9, (i / 3) % 3);
             profile->completeChallenge(0, i / 9, (i / 3) % 3, i % 3);
         }
@@ -228,7 +235,7 @@ TEST_F(DesktopHubTest, TheChosenWallpaperIsDrawnAndRemovalStopsAtTag849) {
     std::string xml = R"(<Wallpaper><a x="100" y="600" fontsize="30" text="A"/>)";
     for (int n = 1; n < 51; ++n) xml += "<a fontsize=\"10\" text=\"line " + std::to_string(n) + "\"/>";
     writeWallpaper(3, xml + "</Wallpaper>");
-    newProfile().selectedWallpaper = 3;
+    chooseWallpaper(3);
     save();
     Desktop* desktop = showDesktop();
     std::vector<engine::Label*> labels = wallpaperLabels(desktop);
@@ -263,7 +270,7 @@ TEST_F(DesktopHubTest, DamagedWallpaperFilesNeverStopTheDesktop) {
         damage::Damager damager(original, "<line>", seed++);
         for (int round = 0; round < 40; ++round) {
             std::ofstream(file, std::ios::binary | std::ios::trunc) << damager.variant(round);
-            newProfile().selectedWallpaper = number;
+            chooseWallpaper(number);
             save();
             Desktop* desktop = showDesktop();
             ASSERT_NE(desktop, nullptr) << number << " round " << round;
@@ -273,12 +280,12 @@ TEST_F(DesktopHubTest, DamagedWallpaperFilesNeverStopTheDesktop) {
         }
     }
     writeWallpaper(1, R"(<Wallpaper><a fontsize="2147483647" y="-2147483648" text="huge"/></Wallpaper>)");
-    newProfile().selectedWallpaper = 1;
+    chooseWallpaper(1);
     save();
     Desktop* desktop = showDesktop();
     ASSERT_EQ(wallpaperLabels(desktop).size(), 1u);
     EXPECT_EQ(wallpaperLabels(desktop)[0]->getFontSize(), float(desktop_hub::kWallpaperMaxDrawnSize));
-    newProfile().selectedWallpaper = 99;  // no such file
+    chooseWallpaper(99);  // no such file
     save();
     EXPECT_TRUE(wallpaperLabels(showDesktop()).empty());
 }
@@ -409,7 +416,7 @@ TEST_P(DesktopHubPicturesTest, TheDesktopReadsWellWithAWallpaperAndWithThePackWi
         stop();
         start(language);
         if (!app_->startRenderer(width, height)) GTEST_SKIP() << app_->error();
-        newProfile().selectedWallpaper = picture.wallpaper;
+        chooseWallpaper(picture.wallpaper);
         save();
         Desktop* desktop = showDesktop(picture.initialWindow);
         app_->advance(60);

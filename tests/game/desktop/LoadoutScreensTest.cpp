@@ -281,7 +281,8 @@ TEST_F(LoadoutScreensTest, ALockedFunctionShowsNoPriceAndCannotBeBoughtOrCustomi
     EXPECT_TRUE(app_->find<engine::ui::Button>("buttonFunction1")->isHighlighted());
     shop->buttonFunctionSelected(constants::kFunctionPing);
     EXPECT_EQ(textOf("labelFunctionPrice"), " ");
-    EXPECT_EQ(textOf("labelFunctionDescription"), " ");
+    EXPECT_EQ(textOf("labelFunctionDescription"),
+              "LOCKED: pick this function up in a level of the pack FIRST CONTACT to buy, upgrade and equip it.");
     EXPECT_EQ(app_->find("buttonFunction5")->getOpacity(), 102);
     for (int f = 0; f < 6; ++f) EXPECT_FALSE(app_->find<engine::ui::Button>("buttonFunction" + std::to_string(f + 1))->isHighlighted());
     shop->onTouchButtonBuy();
@@ -292,6 +293,57 @@ TEST_F(LoadoutScreensTest, ALockedFunctionShowsNoPriceAndCannotBeBoughtOrCustomi
     shop->onTouchButtonCustomize();
     app_->advance(2);
     EXPECT_EQ(app_->director()->getRunningScene(), before);
+}
+
+// Neither screen may show a locked function as "x0": that reads as "none bought", so the player never
+// learns that it must first be found. Both say "locked" and name the pack whose levels give it, in both
+// languages, with texts that stay clear of the next button's.
+TEST_F(LoadoutScreensTest, LockedFunctionsSayWhereTheyAreFoundOnBothScreens) {
+    struct Language {
+        const char* code;
+        const char* locked;
+        const char* packs[6];  // where each function id is found
+    };
+    const Language languages[] = {
+        {"en", "LOCKED", {"in FIRST CONTACT", "in INJECTION", "in COLD STORAGE", "in SIDE CHANNELS", "in FIRST CONTACT",
+                          "in SIDE CHANNELS"}},
+        {"es", "BLOQUEADA", {"en PRIMER CONTACTO", "en INYECCIÓN", "en ALMACÉN EN FRÍO", "en CANALES LATERALES",
+                             "en PRIMER CONTACTO", "en CANALES LATERALES"}},
+    };
+    engine::Scene* (*const screens[])() = {[] { return DebriefScreenFunctions::createScene(); },
+                                           [] { return DebriefScreenSelectFunctions::createScene(); }};
+    for (const Language& language : languages) {
+        for (auto make : screens) {
+            stopApp();
+            start(ZEMBRAK_ASSETS, language.code);
+            PROFILE_HEADER& header = UserProfile::getInstance()->header();
+            header.functionUnlocked[constants::kFunctionCrash] = 1;
+            header.functionUses[constants::kFunctionCrash] = 3;
+            show(make());
+            std::vector<engine::Rect> boxes;
+            for (int f = 0; f < 6; ++f) {
+                engine::Node* button = app_->find("buttonFunction" + std::to_string(f + 1));
+                ASSERT_NE(button, nullptr);
+                auto* quantity = dynamic_cast<engine::ui::Text*>(button->getChildByName("labelQuantity"));
+                auto* found = dynamic_cast<engine::ui::Text*>(button->getChildByName("labelLocked"));
+                ASSERT_TRUE(quantity && found) << language.code << " function " << f;
+                if (f == constants::kFunctionCrash) {
+                    EXPECT_EQ(quantity->getString(), "x3");
+                    EXPECT_FALSE(found->isVisible());
+                    continue;
+                }
+                EXPECT_EQ(quantity->getString(), language.locked) << language.code << " function " << f;
+                EXPECT_TRUE(found->isVisible()) << language.code << " function " << f;
+                EXPECT_EQ(found->getString(), language.packs[f]) << language.code << " function " << f;
+                const engine::Rect box = found->getBoundingBox();
+                const engine::Vec2 low = button->convertToWorldSpace(box.origin);
+                boxes.push_back(engine::Rect(low.x, low.y, box.size.width, box.size.height));
+            }
+            for (size_t a = 0; a < boxes.size(); ++a)
+                for (size_t b = a + 1; b < boxes.size(); ++b)
+                    EXPECT_FALSE(boxes[a].intersectsRect(boxes[b])) << language.code << ": pack names " << a << " and " << b << " overlap";
+        }
+    }
 }
 
 TEST_F(LoadoutScreensTest, WithNothingUnlockedBuyAndCustomizeAreDisabled) {

@@ -17,6 +17,7 @@
 #include "game/core/Constants.h"
 #include "game/hud/Hud.h"
 #include "game/hud/HudConsole.h"
+#include "game/hud/TacticalView.h"
 #include "game/world/HudDelegate.h"
 #include "support/LevelFixture.h"
 
@@ -399,6 +400,97 @@ TEST_F(HudTest, ConsoleLinesStackUpwardAndGoAfterTenSeconds) {
     EXPECT_EQ(console->getChildrenCount(), 2u);
     advance(5 * kFramesPerSecond);
     EXPECT_EQ(console->getChildrenCount(), 0u);
+}
+
+// ---- what draws where ---------------------------------------------------------------------------
+
+/// The box `node` covers on the screen (its four corners, so that rotated sprites count whole).
+engine::Rect screenBox(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (const Vec2 corner : {Vec2(0.f, 0.f), Vec2(size.width, 0.f), Vec2(0.f, size.height), Vec2(size.width, size.height)}) {
+        const Vec2 p = node->convertToWorldSpace(corner);
+        minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    }
+    return engine::Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+/// Every sprite and text drawn under `node`, with the path of names that leads to it.
+void drawnBoxes(const engine::Node* node, const std::string& path, std::vector<std::pair<std::string, engine::Rect>>& out) {
+    if (!node->isVisible()) return;
+    const bool drawn = dynamic_cast<const engine::Sprite*>(node) || dynamic_cast<const engine::Label*>(node);
+    if (drawn && node->getContentSize().width > 0.f) out.emplace_back(path, screenBox(node));
+    for (const engine::Node* child : node->getChildren()) drawnBoxes(child, path + "/" + child->getName(), out);
+}
+
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() && b.getMinY() < a.getMaxY();
+}
+
+// The open panel, the buttons and the alert bar are drawn over the console, and the console over
+// the tactical frame: nothing of the level's own text is hidden under a frame or drawn over a panel.
+TEST_F(HudTest, TheConsoleDrawsOverTheTacticalFrameAndUnderTheLayout) {
+    build();
+    TacticalView* view = TacticalView::create();
+    hud->setTacticalView(view);
+    EXPECT_LT(view->getLocalZOrder(), hud->console()->getLocalZOrder());
+    EXPECT_LT(hud->console()->getLocalZOrder(), hud->layout()->getLocalZOrder());
+}
+
+// A line too long for the room left of the function panel wraps there: its band ends before the
+// panel (open or closed) and the older lines move up by all of its rows.
+TEST_F(HudTest, ALongConsoleLineWrapsLeftOfTheFunctionPanel) {
+    build();
+    HudConsole* console = hud->console();
+    const float panelLeft = screenBox(hud->child("functionsNode")).getMinX();
+    ASSERT_LT(panelLeft, screenBox(hud->button("buttonShowFunctions")).getMinX()) << "the open panel reaches further left";
+    hud->consoleMessage("first");
+    hud->consoleMessage("> Now playing : music/Social engineering.mp3 - by Orvendal");
+    engine::Node* newest = console->getChildren().at(2);
+    engine::Node* band = console->getChildren().at(3);
+    engine::Node* older = console->getChildren().at(0);
+    ASSERT_NE(dynamic_cast<engine::Label*>(newest), nullptr);
+    const engine::Rect line = screenBox(newest);
+    EXPECT_LE(line.getMaxX(), panelLeft);
+    EXPECT_LE(band->convertToWorldSpace(Vec2(console->maxWidth(), 0.f)).x, panelLeft);
+    EXPECT_GT(line.size.height, 2.f * hud_console::kFontSize) << "the line took more than one row";
+    EXPECT_GE(older->getPositionY(), line.getMaxY() + hud_console::kLineGap - 0.5f) << "the older line sits above all of its rows";
+}
+
+// The tactical frame's corner groups, slid in, keep clear of the alert bar, the top-right buttons,
+// the function panel and key, and the console's longest line, at every screen height the open view
+// is resized to.
+TEST_F(HudTest, TheTacticalCornersKeepClearOfTheHud) {
+    engine::Director* director = engine::Director::getInstance();
+    build();
+    TacticalView* view = TacticalView::create();
+    hud->setTacticalView(view);
+    hud->consoleMessage("> Now playing : music/Social engineering.mp3 - by Orvendal");
+    view->show(true);
+    advance(20);  // the slide's 0.3 s
+    for (int height : {640, 568, 852}) {
+        SCOPED_TRACE(height);
+        director->setFrameSize(1136, height);
+        advance(1);
+        std::vector<std::pair<std::string, engine::Rect>> hudBoxes;
+        for (const char* name : {"spriteHUDAlertBackground", "buttonRestart", "buttonPause", "buttonShowFunctions", "functionsNode"})
+            hudBoxes.emplace_back(name, screenBox(hud->child(name)));
+        hudBoxes.emplace_back("the alert bar's title", screenBox(hud->failureLabel()));
+        for (int i = 0; i < hud::kAlertSegments; ++i) hudBoxes.emplace_back("an alert segment", screenBox(hud->alertSegment(i)));
+        drawnBoxes(hud->console(), "console", hudBoxes);
+        int checked = 0;
+        for (int i = 0; i < tactical_view::kCornerCount; ++i) {
+            std::vector<std::pair<std::string, engine::Rect>> drawn;
+            drawnBoxes(view->corner(i), tactical_view::kCorners[i], drawn);
+            for (const auto& [part, box] : drawn) {
+                ++checked;
+                for (const auto& [name, hudBox] : hudBoxes) EXPECT_FALSE(overlaps(box, hudBox)) << part << " covers " << name;
+            }
+        }
+        EXPECT_GT(checked, 20) << "the groups' sprites and texts were found";
+        const float top = director->getVisibleSize().height;
+        EXPECT_GT(screenBox(view->corner(3)).getMaxY(), top - 1.f) << "the top-left group hangs from the top";
+    }
 }
 
 }  // namespace

@@ -100,4 +100,27 @@ TEST_F(TacticalViewTest, OnWhileTurningOffKeepsTheViewOpen) {
     expectCornersAt(true);
 }
 
+// A resized screen lays the frame out again: an open view keeps its groups slid into the new corners,
+// and one that was closing ends closed at once.
+TEST_F(TacticalViewTest, AResizeKeepsTheGroupsInTheirCornersOpenOrClosing) {
+    engine::Director* director = engine::Director::getInstance();
+    const Vec2 topLeftBefore = view->cornerRest(3);
+    view->show(true);
+    advance(kSlideFrames + 1);
+    director->setFrameSize(1136, 852);
+    const float grown = director->getVisibleSize().height - 640.f;
+    ASSERT_GT(grown, 0.f);
+    EXPECT_EQ(view->cornerRest(3), topLeftBefore + Vec2(0.f, grown));
+    expectCornersAt(true);
+
+    view->show(false);
+    advance(3);
+    director->setFrameSize(1136, 640);
+    EXPECT_FALSE(view->layout()->isVisible());
+    EXPECT_EQ(ended, 1);
+    expectCornersAt(false);
+    advance(kSlideFrames + 1);
+    EXPECT_EQ(ended, 1) << "told once";
+}
+
 }  // namespace

@@ -204,6 +204,8 @@ TEST_F(ServerInterfaceTest, RunningOutOfTimeTypesTheFailureAndReportsFailedTwoSe
     ASSERT_NE(screen->failedLabel(), nullptr);
     EXPECT_TRUE(screen->failedLabel()->isVisible());
     EXPECT_EQ(screen->failedLabel()->getString(), "ACCESS DENIED");
+    EXPECT_EQ(screen->failedLabel()->getTextColor(), engine::Color4B(server_interface::kFailedResultColor, 255))
+        << "a failure is not shown in the winning green";
     EXPECT_FALSE(screen->failed());
     // 13 characters: the last 1.2 s after the first, then 2 s.
     const int frames = runUntil(screen, [&] { return screen->failed(); }, 600);
@@ -240,6 +242,11 @@ TEST_F(ServerInterfaceTest, TheFourthMatchWinsAndTheServerIsHackedTwoSecondsAfte
 TEST_F(ServerInterfaceTest, TheBypassRefusesBelowFiveHundredAndOtherwiseTakesThemAndEndsTheGameAtOnce) {
     profile()->header().bitcoins = 499;
     open(screen);
+    engine::Node* button = screen->child(server_interface::kButtonBypass);
+    const engine::Color4B dimText(server_interface::kBypassDimTextColor, 255);
+    EXPECT_EQ(button->getOpacity(), server_interface::kBypassDimOpacity) << "an offer the player cannot pay is dim";
+    EXPECT_EQ(screen->label(server_interface::kLabelBypass1)->getTextColor(), dimText);
+    EXPECT_EQ(screen->child(server_interface::kLabelBypass2)->getOpacity(), server_interface::kBypassDimShadowOpacity);
     for (int i = 0; i < 70; ++i) runFrame(screen);  // the first target has appeared
     tapBypass();
     EXPECT_EQ(lastSound(), constants::kSoundError2);
@@ -265,6 +272,13 @@ TEST_F(ServerInterfaceTest, TheBypassRefusesBelowFiveHundredAndOtherwiseTakesThe
     screen->reset();
     EXPECT_EQ(text(server_interface::kLabelBypass1), "BYPASS (500B)");
     EXPECT_FALSE(blinking(server_interface::kLabelBypass1));
+    EXPECT_EQ(button->getOpacity(), server_interface::kBypassDimOpacity) << "0 left after paying";
+
+    profile()->header().bitcoins = 500;  // exactly the price lights the offer again
+    screen->reset();
+    EXPECT_EQ(button->getOpacity(), 255);
+    EXPECT_NE(screen->label(server_interface::kLabelBypass1)->getTextColor(), dimText);
+    EXPECT_GT(screen->child(server_interface::kLabelBypass2)->getOpacity(), server_interface::kBypassDimShadowOpacity);
 }
 
 TEST_F(ServerInterfaceTest, TheLastTenSecondsRecolourTheClockAndBlinkTheBypassOnlyInTheFirstGame) {

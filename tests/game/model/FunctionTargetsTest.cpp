@@ -300,4 +300,20 @@ TEST(FunctionRulesTest, APickupPutsItsFunctionInTheFirstSlotWithAChargeWhenItHas
     EXPECT_EQ(loadout.equipped[0], kPing) << "not a function";
 }
 
+// Where a locked function is said to be found must be a pack whose pickup really gives it, and the
+// earliest such pack, so that a player sent there is not sent past a closer one.
+TEST(FunctionRulesTest, ALockedFunctionIsFoundInTheFirstPackWhosePickupGivesIt) {
+    constexpr int kPacks = 5, kMissions = 8;
+    for (int function = 0; function < kFunctionCount; ++function) {
+        int first = kNoPack;
+        for (int pack = 0; pack < kPacks && first == kNoPack; ++pack)
+            for (int mission = 0; mission < kMissions; ++mission)
+                if (pickupFunctionForLevel(pack, mission) == function) first = pack;
+        EXPECT_EQ(packWhereFunctionIsFound(function), first) << "function " << function;
+        EXPECT_NE(first, kNoPack) << "function " << function << " is given by no pickup";
+    }
+    EXPECT_EQ(packWhereFunctionIsFound(kNoFunction), kNoPack);
+    EXPECT_EQ(packWhereFunctionIsFound(kFunctionCount), kNoPack);
+}
+
 }  // namespace

@@ -299,4 +299,46 @@ TEST_F(ShippedLevelsSolverTest, EachTurnLimitIsTheOptimumPlusTheMarginAndLevelsA
         EXPECT_EQ(level_check::missionShapeFinding(address.first, address.second, shape), "");
 }
 
+// A hub whose three keys are brought at once plays its last stage alone, so the loot of its second
+// stage never appears; bringing them one by one shows it. The two ways meet with the loot off the map
+// in both, taken in one and never shown in the other: only its timer and taken mark tell them apart,
+// and the search must not merge them.
+TEST(SolverLootTest, LootTakenAndLootNeverShownAreDifferentStates) {
+    const std::vector<std::string> floor = {
+        "N--N--N--NabN",
+        "...|.........",
+        "...|.........",
+        "...N.........",
+    };
+    const std::vector<level_text::Object> objects = {
+        {ObjectGid::kAvatar, 0, 0},           {ObjectGid::kServerHub, 0, 1},       {ObjectGid::kFirstHubKey, 3, 0},
+        {ObjectGid::kFirstHubKey + 1, 6, 0},  {ObjectGid::kLastHubKey, 3, 3},      {ObjectGid::kLootBitcoin, 9, 0},
+        {ObjectGid::kExitLevel, 12, 0},
+    };
+    constexpr int kHub = 1;
+    LevelModel model;
+    LevelSetup setup;
+    setup.level = 1;
+    ASSERT_TRUE(model.buildFromString(level_text::levelTmx(floor, {}, objects), setup));
+    model.applyMapEvent(MapEvent::AvatarAppeared);
+    std::string error;
+    model.readHubFile(kHub, "<Server><s name=\"delay\" time=\"1\" key=\"1\"/><s name=\"loadLoot\" id=\"1\" key=\"2\"/>"
+                            "<s name=\"loadPath\" id=\"1\" floor=\"0\" key=\"3\"/></Server>", &error);
+    ASSERT_EQ(error, "");
+    ASSERT_TRUE(model.readLootFile("<Loot><loot id=\"1\" type=\"bitcoins\" turns=\"8\" total=\"100\"/></Loot>"));
+
+    solver::Options exitOnly;
+    const solver::Result fastest = solver::solve(model, exitOnly);
+    ASSERT_EQ(fastest.status, Status::Solved);
+    solver::Options loot;
+    loot.goal = solver::Goal::AllLoot;
+    const solver::Result withLoot = solver::solve(model, loot);
+    ASSERT_EQ(withLoot.status, Status::Solved);
+    EXPECT_GT(withLoot.moves, fastest.moves);
+    for (const solver::Action& action : withLoot.actions)
+        ASSERT_TRUE(solver::play(model, action)) << solver::actionText(model, action);
+    EXPECT_TRUE(model.leavingLevel());
+    EXPECT_TRUE(model.lootCollected(5));
+}
+
 }  // namespace

@@ -224,34 +224,43 @@ TEST(NetworkTapTest, AFirstTapSelectsADeviceAndASecondStartsItsLevel) {
 
 // --- the shipped networks ---------------------------------------------------------------------------
 
+/// A shipped mission's network: one named device with a challenge per level in its file, and on its map
+/// one device per level on its pad, with an icon that exists, joined by uncut cables.
+void expectDevicePerLevelJoinedByCables(const std::string& folder, int levels) {
+    SCOPED_TRACE(folder);
+    std::string error;
+    const std::vector<DEVICE_DATA> devices = readNetworkDevices(readAsset(folder + "network.xml"), &error);
+    EXPECT_EQ(int(devices.size()), levels) << error;
+    for (const DEVICE_DATA& device : devices) {
+        EXPECT_FALSE(device.name.empty());
+        EXPECT_GE(usedSlots(device), 1);
+    }
+    NetworkOnMap network(readAsset(folder + "network.tmx"), folder);
+    ASSERT_TRUE(network.loaded);
+    ASSERT_EQ(int(network.spots.size()), levels);
+    for (const NETWORK_SPOT& spot : network.spots) {
+        EXPECT_EQ(network.graph->gid(spot.tile), 1) << "a device stands on its pad";
+        EXPECT_TRUE(spot.gid >= 1 && spot.gid <= 12) << "icons mapObject1..12 exist";
+    }
+    for (size_t i = 0; i < network.cables.size(); ++i) {
+        const NET_PATH_INFO& cable = network.cables[i];
+        ASSERT_GE(cable.tiles.size(), 3u) << "cable " << i;
+        EXPECT_LT(cable.tiles.size(), size_t(network_rules::kMaxPathSteps)) << "cable " << i << " is not cut";
+        for (size_t k = 1; k + 1 < cable.tiles.size(); ++k)
+            EXPECT_NE(network_rules::cableAnimation(cable.gids[k]), nullptr) << "cable " << i << " tile " << k;
+    }
+}
+
 TEST(ShippedNetworksTest, EveryMissionOfTheFirstPackHasADevicePerLevelJoinedByCables) {
     engine::FileUtils::getInstance()->setResourceRoot(ZEMBRAK_ASSETS);  // the maps' tileset is read through it
-    const int levels[6] = {3, 3, 3, 3, 3, 3};
-    for (int mission = 1; mission <= 6; ++mission) {
-        const std::string folder = "networks/pack1/mission" + std::to_string(mission) + "/";
-        SCOPED_TRACE(folder);
-        std::string error;
-        const std::vector<DEVICE_DATA> devices = readNetworkDevices(readAsset(folder + "network.xml"), &error);
-        EXPECT_EQ(int(devices.size()), levels[mission - 1]) << error;
-        for (const DEVICE_DATA& device : devices) {
-            EXPECT_FALSE(device.name.empty());
-            EXPECT_GE(usedSlots(device), 1);
-        }
-        NetworkOnMap network(readAsset(folder + "network.tmx"), folder);
-        ASSERT_TRUE(network.loaded);
-        ASSERT_EQ(int(network.spots.size()), levels[mission - 1]);
-        for (const NETWORK_SPOT& spot : network.spots) {
-            EXPECT_EQ(network.graph->gid(spot.tile), 1) << "a device stands on its pad";
-            EXPECT_TRUE(spot.gid >= 1 && spot.gid <= 12) << "icons mapObject1..12 exist";
-        }
-        for (size_t i = 0; i < network.cables.size(); ++i) {
-            const NET_PATH_INFO& cable = network.cables[i];
-            ASSERT_GE(cable.tiles.size(), 3u) << "cable " << i;
-            EXPECT_LT(cable.tiles.size(), size_t(network_rules::kMaxPathSteps)) << "cable " << i << " is not cut";
-            for (size_t k = 1; k + 1 < cable.tiles.size(); ++k)
-                EXPECT_NE(network_rules::cableAnimation(cable.gids[k]), nullptr) << "cable " << i << " tile " << k;
-        }
-    }
+    for (int mission = 1; mission <= 6; ++mission)
+        expectDevicePerLevelJoinedByCables("networks/pack1/mission" + std::to_string(mission) + "/", 3);
+}
+
+TEST(ShippedNetworksTest, TheSecondPacksFirstTwoMissionsHaveADevicePerLevelJoinedByCables) {
+    engine::FileUtils::getInstance()->setResourceRoot(ZEMBRAK_ASSETS);
+    for (int mission = 1; mission <= 2; ++mission)
+        expectDevicePerLevelJoinedByCables("networks/pack2/mission" + std::to_string(mission) + "/", 3);
 }
 
 // --- damaged files ----------------------------------------------------------------------------------

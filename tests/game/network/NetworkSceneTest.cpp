@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/ImageWriter.h"
 #include "engine/tilemap/TMXTiledMap.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "game/desktop/Network.h"
 #include "game/world/MapConnections.h"
@@ -144,8 +147,8 @@ TEST_F(NetworkSceneTest, DraggingTheMapMovesItAndStartsNothing) {
 
 TEST_F(NetworkSceneTest, ADeviceWithoutALevelMapCannotStart) {
     UserProfile* profile = UserProfile::getInstance();
-    profile->header().currentPack = 1;  // the second pack's levels are not built
-    profile->header().currentMission = 0;
+    profile->header().currentPack = 0;
+    profile->header().currentMission = 8;  // the first pack has six missions: no map for a ninth
     profile->header().currentLevel = 2;
     profile->setCurrentChallenges(1, 1, 1);
     DEVICE_DATA device;
@@ -153,7 +156,7 @@ TEST_F(NetworkSceneTest, ADeviceWithoutALevelMapCannotStart) {
     EXPECT_FALSE(network_map::chooseDevice(*profile, 0, device));
     EXPECT_EQ(profile->header().currentLevel, 2);
     EXPECT_EQ(profile->challenge(0), 1);
-    profile->header().currentPack = 0;
+    profile->header().currentMission = 0;
     EXPECT_TRUE(network_map::chooseDevice(*profile, 0, device));
     EXPECT_EQ(profile->challenge(0), 4);
     EXPECT_EQ(profile->header().currentLevel, 0);
@@ -171,6 +174,29 @@ TEST_F(NetworkSceneTest, TheScreenShowsItsTitleAndTheMissionsChallengeCount) {
     EXPECT_EQ(title->getString(), "NETWORK MAP");
     EXPECT_EQ(count->getString(), "1/8");  // slots 2 + 3 + 3
     EXPECT_FALSE(scene->findChildByNameRecursive("buttonContinue")->isVisible());
+}
+
+TEST_F(NetworkSceneTest, EveryMissionsDescriptionFitsItsPanelInBothLanguages) {
+    // Every mission the jobs files list, also those of packs whose maps are still to come.
+    const int missions[] = {6, 4, 3, 3, 3};
+    for (const char* language : {"en", "es"}) {
+        engine::setDeviceLanguageOverride(language);
+        LocalizationManager::destroyInstance();
+        for (int pack = 0; pack < int(std::size(missions)); ++pack)
+            for (int mission = 0; mission < missions[pack]; ++mission) {
+                SCOPED_TRACE(std::string(language) + " pack " + std::to_string(pack + 1) + " mission " +
+                             std::to_string(mission + 1));
+                open(pack, mission);
+                ASSERT_NE(scene, nullptr);
+                auto* list = dynamic_cast<engine::ui::ListView*>(scene->findChildByNameRecursive("listViewDescription"));
+                engine::Node* label = scene->findChildByNameRecursive("labelDescriptionJob");
+                ASSERT_NE(list, nullptr);
+                ASSERT_NE(label, nullptr);
+                EXPECT_GT(label->getContentSize().height, 0.f);
+                EXPECT_LE(label->getContentSize().height, list->getContentSize().height) << "a line is cut off";
+                EXPECT_LE(label->getContentSize().width, list->getContentSize().width);
+            }
+    }
 }
 
 TEST(NetworkScreenshotTest, MissionOnesMapIsDrawnHeadless) {

@@ -1,7 +1,7 @@
 // The save file under fault: a saving process killed at any moment leaves the previous complete save or
 // the next one, never a short or mixed file; a save that cannot be written (a full disk, a folder
-// without write rights) keeps the old file, leaves no temporary behind, says so in one verbose line,
-// and the game goes on. The savers are children forked from the test that run the game's own save code:
+// without write rights, a file-size limit) keeps the old file, leaves no temporary behind, says so once
+// in one stderr line and one notice to the player, and the game goes on. The savers are children forked from the test that run the game's own save code:
 // starting a program per kill costs 15 ms here (seventy shared libraries), a fork well under one.
 
 #include <gtest/gtest.h>
@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/core/PlayerNotice.h"
 #include "game/core/UserProfile.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -106,30 +107,31 @@ int saveUntilKilled(const std::string& dir) {
     }
 }
 
-/// One save of kFaultedValue with only the save's own lines verbose, then "played on".
-int saveOnce(UserProfile* profile) {
+/// Two saves of kFaultedValue without --verbose, then "played on" and the notices the player was shown:
+/// only the first failure of a run is said.
+int saveTwice(UserProfile* profile) {
     setMark(profile, kFaultedValue);
-    engine::setVerbose(true);
     profile->save();
-    engine::setVerbose(false);
+    profile->save();
     say("played on");
+    for (const std::string& notice : player_notice::posted()) say(notice.c_str());
     return 0;
 }
 
-/// Files may grow to `limit` bytes at most, as on a full disk: a write past it fails with EFBIG
-/// instead of raising SIGXFSZ.
+/// Files may grow to `limit` bytes at most, as on a full disk (or under ulimit -f): the game's own
+/// save code must keep SIGXFSZ from ending the saver, so that the write fails with EFBIG.
 int saveOnAFullDisk(const std::string& dir, rlim_t limit) {
     UserProfile* profile = loadProfile(dir);
-    ::signal(SIGXFSZ, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_DFL);
     const struct rlimit cap = {limit, limit};
     if (::setrlimit(RLIMIT_FSIZE, &cap) != 0) return 3;
-    return saveOnce(profile);
+    return saveTwice(profile);
 }
 
 /// Saves without the right to write into `dir`; root, who writes into any folder, gives its rights up.
 int saveWithoutWriteRights(const std::string& dir) {
     if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return 3;
-    return saveOnce(loadProfile(dir));
+    return saveTwice(loadProfile(dir));
 }
 
 /// Everything the child writes on stdout until it ends or closes it.
@@ -199,10 +201,10 @@ protected:
         return scratch_.readBytes("data/" + std::string(save_file::kFileName));
     }
 
-    /// Runs a faulted save over the save `old`: the file stays, nothing else is left, one verbose line
-    /// gives `reason`, and the program carries on.
+    /// Runs faulted saves over the save `old`: the file stays, nothing else is left, one stderr line
+    /// (without --verbose) gives `reason`, the player is shown `notice` once, and the program carries on.
     void expectFaultedSaveKeepsTheOldFile(const std::function<int()>& save, const std::vector<uint8_t>& old,
-                                          const std::string& reason) {
+                                          const std::string& reason, const std::string& notice) {
         ASSERT_EQ(old.size(), save_file::kSize);
         const std::string errFile = scratch_.file("stderr.txt");
         const Child child = startChild(save, errFile);
@@ -210,7 +212,7 @@ protected:
         const std::string out = readAll(child.out);
         ::close(child.out);
         EXPECT_EQ(waitForExit(child.pid), 0);
-        EXPECT_EQ(out, "played on\n") << "play goes on after the failed save";
+        EXPECT_EQ(out, "played on\n" + notice + "\n") << "play goes on after the failed save, said once";
 
         EXPECT_EQ(scratch_.readBytes("data/" + std::string(save_file::kFileName)), old);
         EXPECT_EQ(entriesOf(dataDir_), std::vector<std::string>{save_file::kFileName}) << "no temporary left";
@@ -262,7 +264,9 @@ TEST_F(SaveUnderFaultTest, AFullDiskKeepsTheOldSave) {
     // Room for less than one save: the temporary cannot be written whole.
     const std::vector<uint8_t> old = writeOldSave();
     expectFaultedSaveKeepsTheOldFile([this] { return saveOnAFullDisk(dataDir_, save_file::kSize / 2); }, old,
-                                     "File too large");
+                                     "File too large",
+                                     "Progress cannot be saved: the file size limit is reached in " +
+                                         save_notice::shownFolder(dataDir_ + save_file::kFileName));
 }
 
 TEST_F(SaveUnderFaultTest, AFolderWithoutWriteRightsKeepsTheOldSave) {
@@ -271,7 +275,9 @@ TEST_F(SaveUnderFaultTest, AFolderWithoutWriteRightsKeepsTheOldSave) {
     const std::vector<uint8_t> old = writeOldSave();
     fs::permissions(dataDir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                                   fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
-    expectFaultedSaveKeepsTheOldFile([this] { return saveWithoutWriteRights(dataDir_); }, old, "Permission denied");
+    expectFaultedSaveKeepsTheOldFile([this] { return saveWithoutWriteRights(dataDir_); }, old, "Permission denied",
+                                     "Progress cannot be saved: permission denied in " +
+                                         save_notice::shownFolder(dataDir_ + save_file::kFileName));
     fs::permissions(dataDir_, fs::perms::owner_all);
 }
 

@@ -5,13 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Device.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "game/core/LocalizationManager.h"
 #include "game/core/UserProfile.h"
@@ -190,6 +196,57 @@ TEST_F(EpisodeScreensTest, AnEpisodeOnAnEmptyAssetTreeStillReachesItsEnd) {
         EXPECT_TRUE(runUntil([&] { return episode->finished(); }, 1200)) << "episode " << number << " in state "
                                                                            << int(episode->state());
         TearDown();
+    }
+}
+
+// ---- the tool bar keeps clear of the victim's screen --------------------------------------------
+
+/// A node's content rectangle in world space (the screens use no rotation).
+engine::Rect worldBox(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0.f, 0.f));
+    const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+/// What moves about the whole screen by design: the cash machine's jumping logo, and the pop-ups and
+/// error windows of the flooded browser, which open anywhere.
+bool wanders(const engine::Node* node) {
+    return dynamic_cast<const PiggyATM*>(node) || node->getName() == "nodePopups" || node->getName() == "nodeErrors";
+}
+
+/// The texts, pictures and buttons under `node`, shown or hidden, that the box `bar` covers, by name.
+/// Panels are backgrounds and may pass under the bar.
+void coveredContent(engine::Node* node, const engine::Rect& bar, std::vector<std::string>& covered) {
+    for (engine::Node* child : node->getChildren()) {
+        if (wanders(child)) continue;
+        const bool content = dynamic_cast<engine::ui::Text*>(child) || dynamic_cast<engine::Sprite*>(child) ||
+                             dynamic_cast<engine::ui::Button*>(child) || dynamic_cast<engine::ui::ImageView*>(child);
+        if (content && worldBox(child).intersectsRect(bar)) covered.push_back(child->getName());
+        coveredContent(child, bar, covered);
+    }
+}
+
+// The tool bar lies over the victim's screen from the console's end to the episode's end: it must
+// cover none of what that screen can show meanwhile, in any of the eight: neither the page shown nor
+// the pages the player can browse to, before the rewrite or after it (hidden nodes count as well).
+TEST_F(EpisodeScreensTest, TheToolBarCoversNothingTheVictimsScreenShows) {
+    for (int number = 1; number <= 8; ++number) {
+        stopApp();
+        DesktopEpisode* episode = start(number);
+        ASSERT_NE(episode, nullptr) << "episode " << number;
+        if (auto* atm = dynamic_cast<DesktopATM*>(episode)) {
+            ASSERT_TRUE(runUntil([&] { return atm->page() == "nodeIntro"; }, 600));
+            tapNamed(atm->layout()->getChildByName("nodeIntro"), "buttonContinue");
+        }
+        hackAndWait(episode);
+        const engine::Rect bar = worldBox(episode->tools()->root());
+        ASSERT_GT(bar.size.width, 0.f);
+        std::vector<std::string> covered;
+        coveredContent(episode->layout(), bar, covered);
+        std::string names;
+        for (const std::string& name : covered) names += " " + name;
+        EXPECT_TRUE(covered.empty()) << "episode " << number << ":" << names;
     }
 }
 

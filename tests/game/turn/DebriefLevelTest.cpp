@@ -26,11 +26,8 @@ class FakeVideo : public RewardedVideo {
 public:
     bool canShow() const override { return true; }
     void show() override { ++shown; }
-    bool takeFinishedReport() override {
-        const bool report = watched;
-        watched = false;
-        return report;
-    }
+    bool unityAdFinish() const override { return watched; }
+    void unityAdReset() override { watched = false; }
     int shown = 0;
     bool watched = false;
 };
@@ -194,10 +191,50 @@ TEST_F(DebriefLevelTest, AWatchedVideoAddsItsBonusToTheLevelsCredits) {
     EXPECT_FALSE(shown("labelButtonResume"));
     EXPECT_TRUE(shown("labelReward"));
     EXPECT_EQ(text("labelReward"), "Watch to the end to earn 200 bitcoins");
+    EXPECT_EQ(text("labelBitcoins"), "CREDITS... B100") << "nothing is earned before the end of the video";
+    advance(kSecond);
+    EXPECT_EQ(text("labelBitcoins"), "CREDITS... B100");
+
     video.watched = true;
+    advance(1);
+    EXPECT_TRUE(debrief_->videoBonusShown());
+    EXPECT_EQ(text("labelReward"), "Video watched: 200 bonus bitcoins earned");
+    EXPECT_EQ(text("labelBitcoins"), "CREDITS... B300") << "the credits line counts the bonus";
+    advance(kSecond / 4);
+    EXPECT_EQ(debrief_->child("labelReward")->getOpacity(), 255) << "the earned line no longer blinks";
+    EXPECT_EQ(profile->header().bitcoins, before) << "the bonus is paid on continue, not before";
+    EXPECT_TRUE(video.watched) << "the report is left for continue";
+
     debrief_->onButtonStop();
     EXPECT_EQ(profile->header().bitcoins, before + 200 + 100);
     EXPECT_FALSE(video.watched) << "the report is taken";
+}
+
+// The reward lines start at the window's left margin, so that neither language's text sticks out of it.
+TEST_F(DebriefLevelTest, TheVideoLinesStayInsideTheWindowInBothLanguages) {
+    FakeVideo video;
+    setRewardedVideo(&video);
+    for (const char* language : {"en", "es"}) {
+        SCOPED_TRACE(language);
+        engine::setDeviceLanguageOverride(language);
+        LocalizationManager::destroyInstance();
+        show();
+        advance(3 * kSecond + 1);
+        debrief_->onButtonVideo();
+        engine::Node* window = debrief_->child("panelWindow");
+        engine::Node* reward = debrief_->child("labelReward");
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(reward, nullptr);
+        for (bool watched : {false, true}) {
+            video.watched = watched;
+            advance(1);
+            const engine::Rect box = reward->getBoundingBox();
+            EXPECT_GE(box.getMinX(), 0.f) << "watched " << watched;
+            EXPECT_LE(box.getMaxX(), window->getContentSize().width) << "watched " << watched;
+            EXPECT_GT(box.size.width, 100.f) << "the line has its text";
+        }
+        debrief_->removeFromParent();
+    }
 }
 
 TEST_F(DebriefLevelTest, SpanishPlayersReadTheirOwnTexts) {

@@ -614,6 +614,23 @@ TEST_F(GameplayTest, MusicStartsAfter100FramesOnlyWhenSwitchedOn) {
     EXPECT_NE(UserProfile::getInstance()->musicName(), track);  // the index moved on with the start
 }
 
+// Without a sound device the track still plays for its own length, so its line comes once a track.
+TEST_F(GameplayTest, EachShippedTrackIsAnnouncedOnceAndTheNextOnlyAfterItHasEnded) {
+    useLevels(LevelFiles::Shipped);
+    Desktop::addContentSearchPaths();
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    ASSERT_TRUE(audio->isSilent());
+    UserProfile::getInstance()->header().musicOn = 1;
+    startLevel();
+    ASSERT_LE(framesUntil([&] { return hud()->console()->messages() == 1; }, 200), 200);
+    const int trackFrames = int(audio->silentSecondsLeft() * kFramesPerSecond);
+    ASSERT_GT(trackFrames, 60 * kFramesPerSecond) << "the shipped tracks last about a minute";
+    // The pause between tracks (251 frames) is counted from the start, so a longer track is followed at once.
+    const int toNext = framesUntil([&] { return hud()->console()->messages() == 2; }, trackFrames + 400);
+    EXPECT_GE(toNext, trackFrames) << "not before the track has ended";
+    EXPECT_LE(toNext, trackFrames + 2);
+}
+
 TEST_F(GameplayTest, NoMusicWhenSwitchedOff) {
     startLevel();
     advance(400);
