@@ -70,11 +70,6 @@ void writeKey(const LevelModel::Snapshot& state, bool counters, std::string& key
         w.put(b.seenCrashed);
         w.put(b.atPost);
     }
-    // A loot's timer and whether it was taken: a loot taken and a loot lost both leave the map.
-    for (const auto& loot : state.loot) {
-        w.put(loot.info.turns);
-        w.put(loot.collected);
-    }
     for (const auto& hub : state.hubs) {
         w.put(hub.stageIndex);
         for (int key : hub.pendingKeys) w.put(key);
