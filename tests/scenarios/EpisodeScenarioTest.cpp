@@ -156,4 +156,48 @@ TEST_F(EpisodeCampaignScenarioTest, FinishingTheMissionOpensTheConsoleThenTheEpi
     EXPECT_EQ(int32At(bytes, 0x50), 2) << "the next mission is current";
 }
 
+// The third pack's missions that end with a story episode, through their shipped last level as the
+// solver plays it: the debrief's continue opens the loading console, then the mission's episode,
+// whose chat leads on to the next screen.
+class StoryMissionScenarioTest : public ProgramScenarioTest {
+protected:
+    /// The solver's input script that wins `start` (a fresh profile's), or "" when it found none.
+    std::string solution(const std::string& start) {
+        const std::string script = dir_ + "/solution.txt";
+        const std::string command = "'" + std::string(ZEMBRAK_BIN) + "' --assets '" + ZEMBRAK_ASSETS + "' --solve " +
+                                    start + " --out '" + script + "' > /dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) return "";
+        std::ifstream in(script);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+};
+
+TEST_F(StoryMissionScenarioTest, TheLastLevelOfEachStoryMissionLeadsIntoItsEpisode) {
+    const struct {
+        const char* level;
+        const char* screen;
+        int episode;
+        const char* after;
+    } cases[] = {{"level:3,2,3", "DesktopReview", 3, "Jobs"}, {"level:3,3,3", "DesktopCookies", 4, "Desktop"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        fs::remove_all(dir_ + "/data");
+        const std::string script = solution(c.level);
+        ASSERT_FALSE(script.empty()) << "no solution";
+        // The level's turns end well before frame 4600; its debrief's continue is then tapped.
+        const std::string taps = "4600 tap 828 132\n" + tapTrains(4900, 7400);
+        const ProgramRun run = runProgram(ZEMBRAK_ASSETS, c.level, script + taps, 7500);
+        EXPECT_EQ(run.exitCode, 0) << run.log;
+        const std::string number = std::to_string(c.episode);
+        const std::vector<std::string> expected = {"scene Gameplay",
+                                                   "scene ConsoleLoadDesktop",
+                                                   std::string("scene ") + c.screen,
+                                                   "episode " + number + " start",
+                                                   "chat-choice ...",
+                                                   "episode " + number + " end",
+                                                   std::string("scene ") + c.after};
+        EXPECT_EQ(withRepliesFolded(episodeLines(run)), expected) << run.log;
+    }
+}
+
 }  // namespace

@@ -177,6 +177,41 @@ TEST_F(SolverTest, AChallengeAskedForIsMetByTheWinFound) {
     }
 }
 
+// A hub whose first stage shows loot on (12,3) for eight moves and whose second repairs the cable
+// from there to the exit: taking the loot means bringing the keys one at a time, so that states with
+// the loot shown at different moves meet on the same nodes. The loot's timer is part of a state.
+TEST_F(SolverTest, StatesThatDifferOnlyInALootTimerAreKeptApart) {
+    const std::vector<std::string> floor = {
+        "N--N--N--N--N...",  //
+        "|.....|.....|...",  //
+        "|.....|.....|...",  //
+        "N.....N--N--NabN",  //
+        "|.....|.........",  //
+        "|.....|.........",  //
+        "N--N--N.........",
+    };
+    LevelSetup setup;
+    setup.level = 1;
+    ASSERT_TRUE(model.buildFromString(level_text::levelTmx(floor, {},
+                                                           {{ObjectGid::kAvatar, 0, 0},
+                                                            {ObjectGid::kServerHub, 9, 1},
+                                                            {ObjectGid::kFirstHubKey, 0, 6},
+                                                            {ObjectGid::kFirstHubKey + 1, 6, 6},
+                                                            {ObjectGid::kLootBitcoin, 12, 3},
+                                                            {ObjectGid::kExitLevel, 15, 3}}),
+                                      setup));
+    model.applyMapEvent(MapEvent::AvatarAppeared);
+    ASSERT_TRUE(model.readLootFile(R"(<Loot><loot id="1" type="bitcoins" turns="8" total="100"/></Loot>)"));
+    model.readHubFile(model.firstHub(), R"(<Server><step name="loadLoot" id="1" key="1"/>
+        <step name="loadPath" id="1" floor="0" key="2"/></Server>)");
+    solver::Options allLoot;
+    allLoot.goal = solver::Goal::AllLoot;
+    const solver::Result result = solver::solve(model, allLoot);
+    ASSERT_EQ(result.status, Status::Solved);
+    expectReplayWins(result);
+    EXPECT_EQ(model.challengeCounter(challenge_rules::kLoot), 1);
+}
+
 class ShippedLevelsSolverTest : public ::testing::Test {
 protected:
     void SetUp() override {
