@@ -119,7 +119,8 @@ void withPlainRoute(Proof& proof, LevelModel& model, LevelModel& withoutBots, si
     walking.hacks = false;
     walking.stateCap = cap;
     proof.route = solver::solve(withoutBots, walking);
-    proof.walk = solver::solve(model, walking);
+    // Without a plain route there is nothing to walk: the level asks more already.
+    if (proof.route.status == Status::Solved) proof.walk = solver::solve(model, walking);
     proof.routeMeasured = true;
 }
 
@@ -147,7 +148,10 @@ std::string summary(const Proof& proof) {
         text += "; needs:";
         for (size_t i = 0; i < proof.needs.size(); ++i) text += std::string(i ? ", " : " ") + functionName(proof.needs[i]);
     }
-    if (proof.routeMeasured) text += "; plain route " + figure(proof.route) + ", walking " + figure(proof.walk);
+    if (proof.routeMeasured) {
+        text += "; plain route " + figure(proof.route);
+        if (proof.route.status == Status::Solved) text += ", walking " + figure(proof.walk);
+    }
     return text;
 }
 

@@ -29,8 +29,8 @@ struct Proof {
     std::vector<int> needs;                  // functions without which the exit (or no alert) is lost
     bool sound = false;
     /// The plain route: the fewest moves to the exit on the level without its bots, walking alone (no
-    /// function, no server, no hub); and the fewest such walking moves that win with the bots there.
-    /// Measured only when asked for (`withPlainRoute`).
+    /// function, no server, no hub); and, when there is one, the fewest such walking moves that win
+    /// with the bots there. Measured only when asked for (`withPlainRoute`).
     bool routeMeasured = false;
     solver::Result route, walk;
 };
