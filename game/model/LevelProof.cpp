@@ -73,7 +73,8 @@ void subsetsOf(const std::vector<int>& items, size_t size, size_t from, std::vec
 
 }  // namespace
 
-solver::Result solveTogether(LevelModel& model, const std::vector<int>& offered, size_t cap, unsigned functions) {
+solver::Result solveTogether(LevelModel& model, const std::vector<int>& offered, size_t cap, unsigned functions,
+                             std::vector<int>* metTogether) {
     std::vector<int> asked;
     for (int id : offered)
         if (id != 0 && id != challenge_rules::kTurnLimitChallenge && id != challenge_rules::kEmptySlot) asked.push_back(id);
@@ -84,8 +85,10 @@ solver::Result solveTogether(LevelModel& model, const std::vector<int>& offered,
         subsetsOf(asked, size, 0, chosen, sets);
         for (const std::vector<int>& set : sets) {
             const solver::Result result = solveFor(model, solver::Goal::Exit, set, functions, cap);
-            if (result.status == Status::Solved && (best.status != Status::Solved || result.moves < best.moves))
+            if (result.status == Status::Solved && (best.status != Status::Solved || result.moves < best.moves)) {
                 best = result;
+                if (metTogether) *metTogether = set;
+            }
         }
         if (best.status == Status::Solved) return best;
     }
@@ -98,9 +101,16 @@ Proof prove(LevelModel& model, const LEVEL_CHALLENGES& offered, size_t cap) {
     proof.exit = solveFor(model, solver::Goal::Exit, {}, ~0u, cap);
     proof.noAlert = solveFor(model, solver::Goal::NoAlert, {}, ~0u, cap);
     proof.allLoot = solveFor(model, solver::Goal::AllLoot, {}, ~0u, cap);
-    for (int id : {offered.id1, offered.id2, offered.id3})
-        if (id != challenge_rules::kEmptySlot) proof.challenges.push_back(proveChallenge(model, id, proof, cap));
-    proof.together = solveTogether(model, {offered.id1, offered.id2, offered.id3}, cap);
+    std::vector<int> metTogether;
+    proof.together = solveTogether(model, {offered.id1, offered.id2, offered.id3}, cap, ~0u, &metTogether);
+    // A challenge the together win meets within the limit needs no search of its own.
+    const bool togetherInLimit = proof.together.status == Status::Solved && proof.together.moves <= proof.turnLimit;
+    for (int id : {offered.id1, offered.id2, offered.id3}) {
+        if (id == challenge_rules::kEmptySlot) continue;
+        const bool metByTogether = std::find(metTogether.begin(), metTogether.end(), id) != metTogether.end();
+        proof.challenges.push_back(togetherInLimit && metByTogether ? ChallengeProof{id, true, proof.together.moves}
+                                                                     : proveChallenge(model, id, proof, cap));
+    }
     for (int function : functionsAtHand(model)) {
         const unsigned without = ~(1u << function);
         const bool exitLost = solveFor(model, solver::Goal::Exit, {}, without, cap).status == Status::NoSolution;

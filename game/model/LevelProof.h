@@ -16,7 +16,8 @@ namespace level_proof {
 struct ChallengeProof {
     int id = 0;
     bool met = false;
-    int moves = 0;  // the fewest moves that meet it (met only)
+    int moves = 0;  // the moves of a win that meets it (met only): the fewest, unless the win that
+                    // meets every offered challenge together already does within the limit
 };
 
 struct Proof {
@@ -49,8 +50,9 @@ bool shapedBeyondPlainRoute(const Proof& proof);
 
 /// The most of the offered challenges (ids) that one win can meet together, and that win: the full
 /// set first, then every set one smaller, and so on; with only the `functions` (bit `id`) allowed.
+/// `metTogether` receives the set that win meets (the asked ids, without 0 and 7).
 solver::Result solveTogether(LevelModel& model, const std::vector<int>& offered, size_t stateCap = 2000000,
-                             unsigned functions = ~0u);
+                             unsigned functions = ~0u, std::vector<int>* metTogether = nullptr);
 
 /// "exit in 9 moves (limit 12); no alert 11; all loot 13; together 12; challenges 0 ok, 2 ok, 7 ok;
 /// needs: ping; plain route 7, walking 9"
