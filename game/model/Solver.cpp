@@ -230,6 +230,7 @@ struct Search {
     std::unordered_map<std::string, int> seen;  // key -> node
     std::deque<std::pair<int, LevelModel::Snapshot>> current, next;
     std::string key;
+    LevelModel::Snapshot scratch;  // the state just played, before it is known to be new
 
     std::vector<Action> pathTo(int node) const {
         std::vector<Action> actions;
@@ -240,14 +241,17 @@ struct Search {
 
     /// A state found from `parent` by `action`: kept when new, or when found in fewer moves (a
     /// function's use found in this layer after a move found it for the next).
-    bool record(int parent, const Action& action, int moves, LevelModel::Snapshot&& state) {
-        writeKey(state, !options.challenges.empty(), key);
+    /// The state is taken from `scratch` only when kept: most states found are found again, and the
+    /// scratch's buffers then serve the next one without allocating.
+    bool recordScratch(int parent, const Action& action, int moves) {
+        writeKey(scratch, !options.challenges.empty(), key);
         const auto found = seen.find(key);
         if (found != seen.end() && nodes[size_t(found->second)].moves <= moves) return false;
         const int index = int(nodes.size());
         nodes.push_back({parent, action, moves});
         seen[key] = index;
-        (moves == nodes[size_t(parent)].moves ? current : next).emplace_back(index, std::move(state));
+        (moves == nodes[size_t(parent)].moves ? current : next).emplace_back(index, std::move(scratch));
+        scratch = LevelModel::Snapshot();
         return true;
     }
 };
@@ -290,9 +294,8 @@ bool expand(Search& search, int index, const LevelModel::Snapshot& state, Result
             result.actions.push_back(action);
             return true;
         }
-        LevelModel::Snapshot child;
-        model.saveSnapshot(child);
-        search.record(index, action, moves + cost, std::move(child));
+        model.saveSnapshot(search.scratch);
+        search.recordScratch(index, action, moves + cost);
         if (search.nodes.size() > options.stateCap) {
             result.status = Result::Status::Unknown;
             return true;
@@ -309,7 +312,7 @@ Result solve(LevelModel& model, const Options& options) {
     Result result;
     LevelModel::Snapshot start;
     model.saveSnapshot(start);
-    Search search{model, options, {}, {}, {}, {}, {}};
+    Search search{model, options, {}, {}, {}, {}, {}, {}};
     search.nodes.push_back({});
     writeKey(start, !options.challenges.empty(), search.key);
     search.seen[search.key] = 0;
