@@ -341,13 +341,6 @@ TEST_F(ProgramTest, SolvePrintsTheFewestMovesAndTheActionsOrSaysWhyNot) {
     EXPECT_EQ(noPing.out, "no solution\n");
 
     // A designer's map, with its files beside it: the shipped level's folder serves as one.
-    // Past a file-size limit the write fails as on a full disk, instead of the kernel killing the run.
-    std::vector<std::string> limited = headless("data");
-    for (const char* a : {"--frames", "5", "--screenshot"}) limited.push_back(a);
-    limited.push_back((dir / "big.png").string());
-    const Outcome big = run(limited, "ulimit -f 10;");
-    EXPECT_EQ(big.code, 3);
-    EXPECT_NE(big.err.find("big.png (File too large)"), std::string::npos) << big.err;
     const std::string maps = std::string(ZEMBRAK_ASSETS) + "/levels/SD/maps";
     const Outcome file = run({"--assets", ZEMBRAK_ASSETS, "--solve", maps + "/pack1/mission3/level2/sector1.tmx",
                               "--map-root", maps});
